@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+// The folder separator this build's platform uses ("\" on Windows, "/" elsewhere).
+extern const char kFolderSeparator;
+
+// Appends the folder separator unless the text already ends in one; an
+// empty text becomes the separator alone. Only the last character counts.
+void EnsureTrailingBackslash(std::string& folder);
+
+// The text up to and including the last folder separator; empty when the
+// path holds none.
+std::string FolderOfPath(const std::string& path);

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+
+// A stream of bytes read in blocks: the print job on standard input, or a
+// buffer in tests.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Up to `size` bytes into `buffer`; 0 at the end, negative on a read
+    // error (which the job treats as its end).
+    virtual long Read(char* buffer, std::size_t size) = 0;
+};
