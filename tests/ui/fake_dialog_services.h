@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/qt/dialog_services.h"
+
+// Answers the dialogs' questions from prepared values and records what the
+// dialogs showed and opened.
+class FakeDialogServices : public DialogServices {
+public:
+    std::optional<std::string> folderAnswer;
+    std::optional<std::string> outputPathAnswer;
+    std::vector<std::string> foldersAskedFrom;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::vector<std::string> opened;
+
+    std::optional<std::string> AskOutputPath(const std::string&, const std::string&) override {
+        return outputPathAnswer;
+    }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    std::optional<std::string> ChooseFolder(const std::string& startFolder) override {
+        foldersAskedFrom.push_back(startFolder);
+        return folderAnswer;
+    }
+    void OpenWithDefaultHandler(const std::string& target) override { opened.push_back(target); }
+};

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/main_dialog_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "ui/help_addresses.h"
+#include "ui/properties_rules.h"
+
+namespace {
+
+constexpr const char* kAskFolder = "Please select a specific folder.";
+
+TEST(DialogModeRule, JobOnlyWithAUsableStandardInput) {
+    EXPECT_EQ(DefaultButtonText(DecideMode(true)), "Create PDF");
+    EXPECT_EQ(DefaultButtonText(DecideMode(false)), "Save");
+}
+
+TEST(FolderRowRule, SaveAsDecidesLabelAndButton) {
+    ConversionSettings settings;
+    settings.SpecificFolderPath = "/data/pdf/";
+    FolderRow row = InitialFolderRow(settings);
+    EXPECT_EQ(row.label, kAskFolder);
+    EXPECT_FALSE(row.openFolderEnabled);
+
+    settings.SaveAs = 1;
+    settings.SpecificFolderPath.clear();  // enabled with an empty label
+    row = InitialFolderRow(settings);
+    EXPECT_EQ(row.label, "");
+    EXPECT_TRUE(row.openFolderEnabled);
+}
+
+TEST(SaveAsHandler, ChosenFolderIsStoredWithTrailingSeparator) {
+    ConversionSettings settings;
+    settings.SpecificFolderPath = "/start/";
+    std::vector<std::string> asked;
+    const SaveAsOutcome outcome = HandleSaveAsChange(settings, 1, [&](const std::string& start) {
+        asked.push_back(start);
+        return std::optional<std::string>("/home/u/out");
+    });
+    EXPECT_EQ(asked, std::vector<std::string>{"/start/"});
+    EXPECT_EQ(outcome.listSelection, 1);
+    ASSERT_TRUE(outcome.folderRow);
+    EXPECT_EQ(outcome.folderRow->label, "/home/u/out/");
+    EXPECT_TRUE(outcome.folderRow->openFolderEnabled);
+    EXPECT_EQ(settings.SpecificFolderPath, "/home/u/out/");
+    EXPECT_EQ(settings.SaveAs, 1);
+}
+
+TEST(SaveAsHandler, CancelledChoiceReturnsToAskAndChangesNothingElse) {
+    ConversionSettings settings;
+    settings.SaveAs = 1;
+    settings.SpecificFolderPath = "/kept/";
+    const SaveAsOutcome outcome = HandleSaveAsChange(
+        settings, 1, [](const std::string&) { return std::optional<std::string>(); });
+    EXPECT_EQ(outcome.listSelection, 0);
+    EXPECT_FALSE(outcome.folderRow);
+    EXPECT_EQ(settings.SaveAs, 0);
+    EXPECT_EQ(settings.SpecificFolderPath, "/kept/");
+}
+
+TEST(SaveAsHandler, AskEntryKeepsTheFolderButDisablesOpenFolder) {
+    ConversionSettings settings;
+    settings.SaveAs = 1;
+    settings.SpecificFolderPath = "/kept/";
+    bool asked = false;
+    const SaveAsOutcome outcome = HandleSaveAsChange(settings, 0, [&](const std::string&) {
+        asked = true;
+        return std::optional<std::string>("/other");
+    });
+    EXPECT_FALSE(asked);
+    ASSERT_TRUE(outcome.folderRow);
+    EXPECT_EQ(outcome.folderRow->label, kAskFolder);
+    EXPECT_FALSE(outcome.folderRow->openFolderEnabled);
+    EXPECT_EQ(settings.SaveAs, 0);
+    EXPECT_EQ(settings.SpecificFolderPath, "/kept/");
+}
+
+struct OkCase {
+    const char* name;
+    DialogMode mode;
+    int32_t userPasswordUser;
+    int32_t userPasswordOwner;
+    std::optional<SecurityVariant> converted;
+};
+
+class OkHandler : public testing::TestWithParam<OkCase> {};
+
+TEST_P(OkHandler, TakesOverListsThenConvertsOnlyInJobMode) {
+    ConversionSettings settings;
+    settings.UserPasswordUser = GetParam().userPasswordUser;
+    settings.UserPasswordOwner = GetParam().userPasswordOwner;
+    std::optional<SecurityVariant> converted;
+    ConversionSettings seenByConversion;
+    HandleOk(settings, GetParam().mode, ListSelections{1, 2, -1, 4}, [&](SecurityVariant v) {
+        converted = v;
+        seenByConversion = settings;
+    });
+    EXPECT_EQ(settings.SaveAs, 1);
+    EXPECT_EQ(settings.AfterFinished, 2);
+    EXPECT_EQ(settings.PDFCompatibility, -1);
+    EXPECT_EQ(settings.OutputParam, 4);
+    EXPECT_EQ(converted, GetParam().converted);
+    if (converted) {
+        EXPECT_EQ(seenByConversion.AfterFinished, 2);  // lists taken over first
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OkHandler,
+    testing::Values(OkCase{"SettingsOnlyNeverConverts", DialogMode::SettingsOnly, 1, 1, {}},
+                    OkCase{"Plain", DialogMode::Job, 0, 0, SecurityVariant::Plain},
+                    OkCase{"OpenPassword", DialogMode::Job, 1, 0, SecurityVariant::OpenPassword},
+                    OkCase{"OwnerOnly", DialogMode::Job, 0, 1,
+                           SecurityVariant::OwnerAndPermissions},
+                    OkCase{"Both", DialogMode::Job, 1, 1, SecurityVariant::OwnerAndPermissions}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(OpenFolderRule, OpensOnlyWhatExists) {
+    ConversionSettings settings;
+    EXPECT_EQ(FolderToOpen(settings), std::nullopt);
+    settings.SpecificFolderPath = testing::TempDir();
+    EXPECT_EQ(FolderToOpen(settings), testing::TempDir());
+    settings.SpecificFolderPath = testing::TempDir() + "/no-such-folder-here/";
+    EXPECT_EQ(FolderToOpen(settings), std::nullopt);
+}
+
+TEST(ListHandlers, StoreTheSelectionAtOnce) {
+    ConversionSettings settings;
+    StoreOutputParam(settings, 3);
+    StorePDFCompatibility(settings, 2);
+    EXPECT_EQ(settings.OutputParam, 3);
+    EXPECT_EQ(settings.PDFCompatibility, 2);
+}
+
+TEST(HelpAddresses, ThreeCommandsOnTheVendorsPlainWebSite) {
+    EXPECT_EQ(HelpAddress(kCmdOnlineHelp),
+              "http://www.tavrol.example/help-scrivanto.html?from=Scrivanto");
+    EXPECT_EQ(HelpAddress(kCmdEmailSupport), "mailto:support@tavrol.example");
+    EXPECT_EQ(HelpAddress(kCmdCheckForUpdate),
+              "http://www.tavrol.example/scrivanto.html?from=Scrivanto");
+    EXPECT_EQ(HelpAddress(1014), std::nullopt);
+}
+
+TEST(PropertiesOk, TrimsBothEndsAndKeepsInnerWhiteSpace) {
+    ConversionSettings settings;
+    settings.PropertiesAlways = 1;
+    ApplyPropertiesOk(settings, {"  Annual  Report  ", " \t\r\n\v\f", "", "\tk1, k2\n"});
+    EXPECT_EQ(settings.PDFTitle, "Annual  Report");
+    EXPECT_EQ(settings.PDFAuthor, "");
+    EXPECT_EQ(settings.PDFSubject, "");
+    EXPECT_EQ(settings.PDFKeywords, "k1, k2");
+    EXPECT_EQ(settings.PropertiesAlways, 1);
+    StorePropertiesAlways(settings, false);
+    EXPECT_EQ(settings.PropertiesAlways, 0);
+}
+
+}  // namespace

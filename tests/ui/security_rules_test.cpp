@@ -1,0 +1,185 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/security_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/password_check.h"
+
+namespace {
+
+const char* const kLegalTail = "\nPassword must be Letters, Digits or Symbols.";
+
+struct CharsCase {
+    const char* name;
+    std::string password;
+    PasswordChars expected;
+};
+
+class PasswordCharsCheck : public testing::TestWithParam<CharsCase> {};
+
+TEST_P(PasswordCharsCheck, FirstUnacceptableCharacterDecides) {
+    EXPECT_EQ(CheckPasswordChars(GetParam().password), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasswordCharsCheck,
+    testing::Values(CharsCase{"AllPrintableAscii", "!Az09~", PasswordChars::Acceptable},
+                    CharsCase{"SpaceBeforeIllegal", "ab c\tx", PasswordChars::SpaceFound},
+                    CharsCase{"IllegalBeforeSpace", "ab\tc x", PasswordChars::IllegalCharacter},
+                    CharsCase{"AccentedLetter", "caf\xC3\xA9", PasswordChars::IllegalCharacter},
+                    CharsCase{"Delete", "a\x7F", PasswordChars::IllegalCharacter},
+                    CharsCase{"ControlByte", "\x01", PasswordChars::IllegalCharacter},
+                    CharsCase{"HighLatinByte", "\xFF", PasswordChars::IllegalCharacter}),
+    [](const auto& info) { return info.param.name; });
+
+struct OkCase {
+    const char* name;
+    SecurityForm form;
+    std::optional<std::string> message;
+    int32_t userPasswordUser;
+    int32_t userPasswordOwner;
+    std::string userPassword;
+    std::string ownerPassword;
+};
+
+SecurityForm OpenOnly(std::string a, std::string b) {
+    SecurityForm form;
+    form.openPasswordRequired = true;
+    form.openPassword = std::move(a);
+    form.openPasswordRepeat = std::move(b);
+    return form;
+}
+
+SecurityForm OwnerOnly(std::string a, std::string b) {
+    SecurityForm form;
+    form.ownerPasswordRequired = true;
+    form.ownerPassword = std::move(a);
+    form.ownerPasswordRepeat = std::move(b);
+    return form;
+}
+
+SecurityForm Both(std::string open, std::string owner) {
+    SecurityForm form = OpenOnly(open, open);
+    form.ownerPasswordRequired = true;
+    form.ownerPassword = form.ownerPasswordRepeat = std::move(owner);
+    return form;
+}
+
+class SecurityOk : public testing::TestWithParam<OkCase> {};
+
+TEST_P(SecurityOk, ChecksInOrderAndDropsTheFailingFlag) {
+    ConversionSettings settings;
+    settings.UserPassword = "oldOpen";
+    settings.OwnerPassword = "oldOwner";
+    const OkCase& c = GetParam();
+    EXPECT_EQ(ApplySecurityOk(settings, c.form), c.message);
+    EXPECT_EQ(settings.UserPasswordUser, c.userPasswordUser);
+    EXPECT_EQ(settings.UserPasswordOwner, c.userPasswordOwner);
+    EXPECT_EQ(settings.UserPassword, c.userPassword);
+    EXPECT_EQ(settings.OwnerPassword, c.ownerPassword);
+}
+
+const std::string kOpenSpace =
+    std::string("Your Open Document Password contains Space.") + kLegalTail;
+const std::string kOpenIllegal =
+    std::string("Your Open Document Password contains illegal character.") + kLegalTail;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecurityOk,
+    testing::Values(
+        OkCase{"NoPasswordsKeepsStoredOnes", SecurityForm{}, std::nullopt, 0, 0, "oldOpen",
+               "oldOwner"},
+        OkCase{"OpenMismatch", OpenOnly("abc", "abd"),
+               "The specified Open Document Password does not match.", 0, 0, "oldOpen", "oldOwner"},
+        OkCase{"OpenDiffersOnlyInCase", OpenOnly("Secret", "secret"),
+               "The specified Open Document Password does not match.", 0, 0, "oldOpen", "oldOwner"},
+        OkCase{"OpenEmpty", OpenOnly("", ""), "Please set your Open Document Password.", 0, 0,
+               "oldOpen", "oldOwner"},
+        OkCase{"MismatchCheckedBeforeEmpty", OpenOnly("", "x"),
+               "The specified Open Document Password does not match.", 0, 0, "oldOpen", "oldOwner"},
+        OkCase{"OpenSpace", OpenOnly("a b", "a b"), kOpenSpace, 0, 0, "oldOpen", "oldOwner"},
+        OkCase{"OpenIllegal", OpenOnly("caf\xC3\xA9", "caf\xC3\xA9"), kOpenIllegal, 0, 0, "oldOpen",
+               "oldOwner"},
+        OkCase{"OpenValid", OpenOnly("s3cr#t", "s3cr#t"), std::nullopt, 1, 0, "s3cr#t", "oldOwner"},
+        OkCase{"OwnerMismatch", OwnerOnly("x", "y"), "The specified Owner Password does not match.",
+               0, 0, "oldOpen", "oldOwner"},
+        OkCase{"OwnerEmptyAfterValidOpen", Both("open1", ""), "Please set your Owner Password.", 1,
+               0, "open1", "oldOwner"},
+        OkCase{"OwnerSpace", OwnerOnly(" x", " x"),
+               std::string("Your Owner Password contains Space.") + kLegalTail, 0, 0, "oldOpen",
+               "oldOwner"},
+        OkCase{"OwnerIllegal", OwnerOnly("x\x7F", "x\x7F"),
+               std::string("Your Owner Password contains illegal character.") + kLegalTail, 0, 0,
+               "oldOpen", "oldOwner"},
+        OkCase{"OpenFailureSkipsOwnerCheck", Both("a b", "valid"), kOpenSpace, 0, 1, "oldOpen",
+               "oldOwner"},
+        OkCase{"SamePasswordForBothAccepted", Both("same", "same"), std::nullopt, 1, 1, "same",
+               "same"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SecurityOk, StoresEveryBoxBeforeTheChecksFail) {
+    ConversionSettings settings;
+    settings.PermissionsCopy = 1;
+    SecurityForm form = OpenOnly("", "");
+    form.disallowPrint = true;
+    form.allowDocAssembly = true;
+    form.always = true;
+    ASSERT_TRUE(ApplySecurityOk(settings, form));
+    EXPECT_EQ(settings.PermissionsPrint, 1);
+    EXPECT_EQ(settings.PermissionsCopy, 0);
+    EXPECT_EQ(settings.PermissionsDocAssembly, 1);
+    EXPECT_EQ(settings.PermissionsAlways, 1);
+    EXPECT_EQ(settings.UserPasswordUser, 0);
+}
+
+TEST(SecurityCancel, DropsOnlyFlagsWithoutAStoredPassword) {
+    ConversionSettings settings;
+    settings.UserPasswordUser = 1;
+    settings.UserPasswordOwner = 1;
+    settings.OwnerPassword = "kept";
+    ApplySecurityCancel(settings);
+    EXPECT_EQ(settings.UserPasswordUser, 0);
+    EXPECT_EQ(settings.UserPasswordOwner, 1);
+    EXPECT_EQ(settings.OwnerPassword, "kept");
+
+    settings.UserPasswordUser = 2;  // only exactly 1 is reset
+    ApplySecurityCancel(settings);
+    EXPECT_EQ(settings.UserPasswordUser, 2);
+}
+
+TEST(SecurityForm, ShowsNonZeroFlagsCheckedAndPasswordsTwice) {
+    ConversionSettings settings;
+    settings.UserPasswordUser = 7;
+    settings.PermissionsEditNotes = -1;
+    settings.UserPassword = "pw";
+    const SecurityForm form = SecurityFormFromSettings(settings);
+    EXPECT_TRUE(form.openPasswordRequired);
+    EXPECT_FALSE(form.ownerPasswordRequired);
+    EXPECT_TRUE(form.disallowEditNotes);
+    EXPECT_FALSE(form.disallowCopy);
+    EXPECT_EQ(form.openPasswordRepeat, "pw");
+}
+
+TEST(SecurityEnabling, EachPasswordFlagGovernsItsOwnControls) {
+    ConversionSettings settings;
+    EXPECT_FALSE(SecurityEnablingOf(settings).openPasswordEdits);
+    EXPECT_FALSE(SecurityEnablingOf(settings).ownerControls);
+    StoreOpenPasswordRequired(settings, true);
+    EXPECT_TRUE(SecurityEnablingOf(settings).openPasswordEdits);
+    EXPECT_FALSE(SecurityEnablingOf(settings).ownerControls);
+    settings.UserPasswordOwner = 5;
+    EXPECT_TRUE(SecurityEnablingOf(settings).ownerControls);
+}
+
+TEST(RepeatWarnings, OnlyWhenTheTwoEditsDiffer) {
+    SecurityForm form;
+    EXPECT_EQ(OpenRepeatWarning(form), std::nullopt);
+    form.openPasswordRepeat = "a";
+    EXPECT_EQ(OpenRepeatWarning(form), "The specified Open Passwords do not match.");
+    EXPECT_EQ(OwnerRepeatWarning(form), std::nullopt);
+    form.ownerPassword = "A";
+    form.ownerPasswordRepeat = "a";
+    EXPECT_EQ(OwnerRepeatWarning(form), "The specified Owner Passwords do not match.");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/summaries.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct SummaryCase {
+    const char* name;
+    std::function<void(ConversionSettings&)> set;
+    const char* expected;
+};
+
+class PropertiesSummary : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(PropertiesSummary, NamesTheSetFieldsInOrder) {
+    ConversionSettings settings;
+    GetParam().set(settings);
+    EXPECT_EQ(BuildPropertiesSummary(settings), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PropertiesSummary,
+    testing::Values(SummaryCase{"NothingSet", [](ConversionSettings&) {}, ""},
+                    SummaryCase{"OnlyKeywordsLosesTrailingBlank",
+                                [](ConversionSettings& s) { s.PDFKeywords = "k"; }, "Keywords;"},
+                    SummaryCase{"AllFourInFixedOrder",
+                                [](ConversionSettings& s) {
+                                    s.PDFKeywords = "k";
+                                    s.PDFSubject = "s";
+                                    s.PDFAuthor = "a";
+                                    s.PDFTitle = "t";
+                                },
+                                "Title; Author; Subject; Keywords;"},
+                    SummaryCase{"ValuesNeverShown",
+                                [](ConversionSettings& s) {
+                                    s.PDFTitle = "Secret Plan";
+                                    s.PDFSubject = " ";
+                                },
+                                "Title; Subject;"}),
+    [](const auto& info) { return info.param.name; });
+
+class SecuritySummary : public testing::TestWithParam<SummaryCase> {};
+
+TEST_P(SecuritySummary, NamesProtectionsInForce) {
+    ConversionSettings settings;
+    settings.PermissionsCopy = 1;  // the loaded default
+    GetParam().set(settings);
+    EXPECT_EQ(BuildSecuritySummary(settings), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SecuritySummary,
+    testing::Values(SummaryCase{"NoPasswords", [](ConversionSettings&) {}, ""},
+                    SummaryCase{"OwnerWithDefaultPermissions",
+                                [](ConversionSettings& s) { s.UserPasswordOwner = 1; },
+                                "Owner Password; Disallow User Set;"},
+                    SummaryCase{"OpenComesFirst",
+                                [](ConversionSettings& s) {
+                                    s.UserPasswordUser = 1;
+                                    s.UserPasswordOwner = 1;
+                                },
+                                "Open Password; Owner Password; Disallow User Set;"},
+                    SummaryCase{"PermissionsIgnoredWithoutOwner",
+                                [](ConversionSettings& s) {
+                                    s.UserPasswordUser = 1;
+                                    s.PermissionsPrint = 1;
+                                    s.PermissionsDocAssembly = 1;
+                                },
+                                "Open Password;"},
+                    SummaryCase{"AllowSetOnly",
+                                [](ConversionSettings& s) {
+                                    s.UserPasswordOwner = 1;
+                                    s.PermissionsCopy = 0;
+                                    s.PermissionsAccessible = 1;
+                                },
+                                "Owner Password; Allow User Set;"},
+                    SummaryCase{"BothSets",
+                                [](ConversionSettings& s) {
+                                    s.UserPasswordOwner = 1;
+                                    s.PermissionsHighPrint = 1;
+                                },
+                                "Owner Password; Disallow User Set; Allow User Set;"},
+                    SummaryCase{"FlagsCountOnlyWhenExactlyOne",
+                                [](ConversionSettings& s) {
+                                    s.UserPasswordUser = 2;
+                                    s.UserPasswordOwner = 1;
+                                    s.PermissionsCopy = 2;
+                                    s.PermissionsFillAndSign = -1;
+                                },
+                                "Owner Password;"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(OptimizationDescription, EachEntryAndOutOfRangeFallsBackToDefault) {
+    EXPECT_EQ(OptimizationDescription(0),
+              "Larger than Screen, be useful across a wide variety of uses.");
+    EXPECT_EQ(OptimizationDescription(1), "Smallest file, low-resolution output.");
+    EXPECT_EQ(OptimizationDescription(2), "Medium file, medium-resolution output.");
+    EXPECT_EQ(OptimizationDescription(3), "Large file, images retain high quality for printing.");
+    EXPECT_EQ(OptimizationDescription(4),
+              "Largest file, preserves source image quality if possible.");
+    EXPECT_EQ(OptimizationDescription(9), OptimizationDescription(0));
+    EXPECT_EQ(OptimizationDescription(-1), OptimizationDescription(0));
+}
+
+}  // namespace

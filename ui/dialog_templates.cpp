@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/dialog_templates.h"
+
+using K = ControlKind;
+
+bool IsTabStop(ControlKind kind) {
+    return kind != K::Label && kind != K::SummaryLabel && kind != K::GroupBox;
+}
+
+const DialogTemplate& MainDialogTemplate() {
+    static const DialogTemplate kTemplate{
+        "Scrivanto",
+        319,
+        191,
+        {
+            {ctl::kOk, K::DefaultButton, "Create PDF", {204, 173, 50, 14}},
+            {ctl::kCancel, K::Button, "Cancel", {258, 173, 50, 14}},
+            {0, K::Label, "Document Properties:", {11, 49, 72, 8}},
+            {ctl::kPropertiesSummary, K::SummaryLabel, "", {89, 49, 161, 8}},
+            {ctl::kEditProperties, K::Button, "Edit", {258, 46, 50, 14}},
+            {0, K::Label, "PDF Security:", {11, 67, 46, 8}},
+            {ctl::kSecuritySummary, K::SummaryLabel, "", {89, 67, 161, 8}},
+            {ctl::kEditSecurity, K::Button, "Edit", {258, 64, 50, 14}},
+            {0, K::GroupBox, "Options", {7, 1, 305, 102}},
+            {0, K::GroupBox, "Basic", {7, 104, 305, 64}},
+            {0, K::Label, "Save As:", {11, 115, 31, 8}},
+            {0, K::Label, "After Finished:", {11, 151, 48, 8}},
+            {ctl::kSaveAs,
+             K::DropDownList,
+             "",
+             {61, 113, 247, 43},
+             {"Ask when Creating PDF", "Specific Folder"}},
+            {ctl::kAfterFinished,
+             K::DropDownList,
+             "",
+             {61, 149, 247, 44},
+             {"Open PDF with Default Viewer", "Email PDF", "DoNothing"}},
+            {0, K::Label, "PDF Compatibility:", {11, 85, 62, 8}},
+            {ctl::kCompatibility, K::DropDownList, "", {89, 83, 219, 43}, {"1.3", "1.4", "1.5"}},
+            {ctl::kFolderLabel, K::Label, "", {61, 134, 191, 8}},
+            {ctl::kOpenFolder, K::Button, "Open Folder", {258, 130, 50, 14}},
+            {ctl::kDescription, K::SummaryLabel, "", {89, 30, 219, 13}},
+            {ctl::kOptimization,
+             K::DropDownList,
+             "",
+             {89, 11, 219, 66},
+             {"Default", "Screen", "eBook", "Print", "Prepress"}},
+            {0, K::Label, "Output Optimization:", {11, 13, 68, 8}},
+            {ctl::kHelp, K::MenuButton, "Help", {7, 173, 50, 14}},
+        }};
+    return kTemplate;
+}
+
+const DialogTemplate& PropertiesDialogTemplate() {
+    static const DialogTemplate kTemplate{
+        "Scrivanto - Document Properties",
+        310,
+        168,
+        {
+            {ctl::kOk, K::DefaultButton, "OK", {199, 147, 50, 14}},
+            {ctl::kCancel, K::Button, "Cancel", {253, 147, 50, 14}},
+            {0, K::Label, "Title:", {7, 10, 40, 8}},
+            {ctl::kEdit1, K::Edit, "", {52, 8, 251, 12}},
+            {0, K::Label, "Author:", {7, 28, 40, 8}},
+            {ctl::kEdit2, K::Edit, "", {52, 26, 251, 12}},
+            {0, K::Label, "Subject:", {7, 46, 40, 8}},
+            {ctl::kEdit3, K::Edit, "", {52, 44, 251, 12}},
+            {0, K::Label, "Keywords:", {7, 64, 40, 8}},
+            {ctl::kEdit4, K::Edit, "", {52, 62, 251, 59}},
+            {ctl::kAlwaysProperties, K::CheckBox, "Always use these settings", {7, 129, 150, 10}},
+            {ctl::kClearAll, K::Button, "Clear All", {7, 147, 50, 14}},
+        }};
+    return kTemplate;
+}
+
+const DialogTemplate& SecurityDialogTemplate() {
+    static const DialogTemplate kTemplate{
+        "Scrivanto - PDF Security",
+        287,
+        267,
+        {
+            {ctl::kOk, K::DefaultButton, "OK", {176, 246, 50, 14}},
+            {ctl::kCancel, K::Button, "Cancel", {230, 246, 50, 14}},
+            {0, K::GroupBox, "Open Password", {7, 7, 273, 62}},
+            {ctl::kOpenRequired,
+             K::CheckBox,
+             "Password required to open document",
+             {14, 19, 259, 10}},
+            {0, K::GroupBox, "Owner Password", {7, 73, 273, 62}},
+            {ctl::kOwnerRequired,
+             K::CheckBox,
+             "Password required to change Permissions and Passwords",
+             {14, 85, 259, 10}},
+            {0, K::Label, "Password:", {14, 35, 70, 8}},
+            {ctl::kEdit1, K::MaskedEdit, "", {90, 33, 183, 12}},
+            {0, K::Label, "Repeat Password:", {14, 51, 70, 8}},
+            {ctl::kEdit2, K::MaskedEdit, "", {90, 49, 183, 12}},
+            {0, K::Label, "Password:", {14, 101, 70, 8}},
+            {ctl::kEdit3, K::MaskedEdit, "", {90, 99, 183, 12}},
+            {0, K::Label, "Repeat Password:", {14, 117, 70, 8}},
+            {ctl::kEdit4, K::MaskedEdit, "", {90, 115, 183, 12}},
+            {0, K::GroupBox, "Disallow User to:", {7, 139, 273, 44}},
+            {1029, K::CheckBox, "Print the document", {14, 152, 125, 10}},
+            {1030, K::CheckBox, "Copy text and images", {147, 152, 126, 10}},
+            {1031, K::CheckBox, "Modify the document", {14, 166, 125, 10}},
+            {1032, K::CheckBox, "Modify comments", {147, 166, 126, 10}},
+            {0, K::GroupBox, "Enhanced Permissions", {7, 187, 273, 44}},
+            {1033, K::CheckBox, "Allow printing in low resolution", {14, 200, 125, 10}},
+            {1034, K::CheckBox, "Allow filling in form fields", {147, 200, 126, 10}},
+            {1035, K::CheckBox, "Allow Screen Readers", {14, 214, 125, 10}},
+            {1036, K::CheckBox, "Allow changes to the Assembly", {147, 214, 126, 10}},
+            {ctl::kAlwaysSecurity, K::CheckBox, "Always use these settings", {7, 248, 150, 10}},
+        }};
+    return kTemplate;
+}

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <vector>
+
+#include "ui/dialog_units.h"
+
+enum class ControlKind {
+    DefaultButton,
+    Button,
+    MenuButton,    // push button with an attached drop-down menu
+    Label,         // plain static text
+    SummaryLabel,  // static text that cuts its text and offers a tool tip
+    GroupBox,
+    DropDownList,  // items follow in `items`
+    Edit,
+    MaskedEdit,
+    CheckBox,
+};
+
+// One control of a dialog template. Controls come in template order, which
+// is also the tab order of those that are tab stops (buttons, lists, edits,
+// check boxes). Id 0 marks a control nobody addresses.
+struct TemplateControl {
+    int id = 0;
+    ControlKind kind = ControlKind::Label;
+    const char* text = "";
+    DialogRect place;
+    std::vector<const char*> items = {};
+};
+
+struct DialogTemplate {
+    const char* caption;
+    int width;  // client area, dialog units
+    int height;
+    std::vector<TemplateControl> controls;
+};
+
+bool IsTabStop(ControlKind kind);
+
+const DialogTemplate& MainDialogTemplate();        // 102
+const DialogTemplate& PropertiesDialogTemplate();  // 130
+const DialogTemplate& SecurityDialogTemplate();    // 131
+
+// Control ids shared by the templates and their dialogs.
+namespace ctl {
+constexpr int kOk = 1;
+constexpr int kCancel = 2;
+constexpr int kEditProperties = 1001;  // also "Clear All" in template 130
+constexpr int kEditSecurity = 1002;
+constexpr int kSaveAs = 1008;
+constexpr int kAfterFinished = 1009;
+constexpr int kDescription = 1010;
+constexpr int kPropertiesSummary = 1011;
+constexpr int kSecuritySummary = 1012;
+constexpr int kCompatibility = 1013;
+constexpr int kHelp = 1014;
+constexpr int kOpenFolder = 1017;
+constexpr int kFolderLabel = 1018;
+constexpr int kOptimization = 1019;
+constexpr int kClearAll = 1001;
+constexpr int kEdit1 = 1020;
+constexpr int kEdit2 = 1021;
+constexpr int kEdit3 = 1022;
+constexpr int kEdit4 = 1023;
+constexpr int kAlwaysProperties = 1024;  // template 130
+constexpr int kOpenRequired = 1024;      // template 131
+constexpr int kOwnerRequired = 1028;
+constexpr int kFirstPermission = 1029;
+constexpr int kLastPermission = 1036;
+constexpr int kAlwaysSecurity = 1037;
+}  // namespace ctl

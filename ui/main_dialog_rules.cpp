@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/main_dialog_rules.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/folders.h"
+
+namespace {
+
+constexpr int kSpecificFolder = 1;
+
+FolderRow AskFolderRow() {
+    return {"Please select a specific folder.", false};
+}
+
+}  // namespace
+
+DialogMode DecideMode(bool standardInputHoldsJob) {
+    return standardInputHoldsJob ? DialogMode::Job : DialogMode::SettingsOnly;
+}
+
+std::string DefaultButtonText(DialogMode mode) {
+    return mode == DialogMode::Job ? "Create PDF" : "Save";
+}
+
+FolderRow InitialFolderRow(const ConversionSettings& settings) {
+    if (settings.SaveAs == 0) return AskFolderRow();
+    return {settings.SpecificFolderPath, true};
+}
+
+SaveAsOutcome HandleSaveAsChange(ConversionSettings& settings, int selection,
+                                 const FolderChooser& chooseFolder) {
+    SaveAsOutcome outcome{selection, std::nullopt};
+    if (selection == kSpecificFolder) {
+        if (auto folder = chooseFolder(settings.SpecificFolderPath)) {
+            settings.SpecificFolderPath = *folder;
+            EnsureTrailingBackslash(settings.SpecificFolderPath);
+            outcome.folderRow = FolderRow{settings.SpecificFolderPath, true};
+        } else {
+            outcome.listSelection = 0;
+        }
+    } else {
+        outcome.folderRow = AskFolderRow();
+    }
+    settings.SaveAs = outcome.listSelection;
+    return outcome;
+}
+
+void StoreOutputParam(ConversionSettings& settings, int selection) {
+    settings.OutputParam = selection;
+}
+
+void StorePDFCompatibility(ConversionSettings& settings, int selection) {
+    settings.PDFCompatibility = selection;
+}
+
+void TakeOverLists(ConversionSettings& settings, const ListSelections& lists) {
+    settings.SaveAs = lists.saveAs;
+    settings.AfterFinished = lists.afterFinished;
+    settings.PDFCompatibility = lists.pdfCompatibility;
+    settings.OutputParam = lists.outputParam;
+}
+
+void HandleOk(ConversionSettings& settings, DialogMode mode, const ListSelections& lists,
+              const JobConversion& convert) {
+    TakeOverLists(settings, lists);
+    if (mode == DialogMode::Job) {
+        convert(ChooseSecurityVariant(settings));
+    }
+}
+
+std::optional<std::string> FolderToOpen(const ConversionSettings& settings) {
+    std::error_code error;
+    if (!std::filesystem::exists(settings.SpecificFolderPath, error)) return std::nullopt;
+    return settings.SpecificFolderPath;
+}

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/conversion_settings.h"
+#include "convert/security_variant.h"
+
+enum class DialogMode { Job, SettingsOnly };
+
+// A job waits on standard input exactly when the platform says it is usable.
+DialogMode DecideMode(bool standardInputHoldsJob);
+
+// "Create PDF" in job mode, "Save" in settings-only mode.
+std::string DefaultButtonText(DialogMode mode);
+
+// The folder label and the Open Folder button.
+struct FolderRow {
+    std::string label;
+    bool openFolderEnabled = false;
+};
+
+FolderRow InitialFolderRow(const ConversionSettings& settings);
+
+// What the Save As list, the folder label and the Open Folder button show
+// after the user picked an entry; a row left unset stays as it was.
+struct SaveAsOutcome {
+    int listSelection = 0;
+    std::optional<FolderRow> folderRow;
+};
+
+// Asks for a folder starting at the given one; nothing when cancelled.
+using FolderChooser = std::function<std::optional<std::string>(const std::string& startFolder)>;
+
+// Picking "Specific Folder" asks for the folder (a cancel returns the list
+// to "Ask when Creating PDF"); stores SaveAs and, on a choice, the folder.
+SaveAsOutcome HandleSaveAsChange(ConversionSettings& settings, int selection,
+                                 const FolderChooser& chooseFolder);
+
+// Picking an Output Optimization entry stores it at once.
+void StoreOutputParam(ConversionSettings& settings, int selection);
+void StorePDFCompatibility(ConversionSettings& settings, int selection);
+
+// The four lists as the OK handler takes them over; -1 is no selection.
+struct ListSelections {
+    int saveAs = -1;
+    int afterFinished = -1;
+    int pdfCompatibility = -1;
+    int outputParam = -1;
+};
+
+void TakeOverLists(ConversionSettings& settings, const ListSelections& lists);
+
+// Converts the waiting job with the given variant (job mode only).
+using JobConversion = std::function<void(SecurityVariant)>;
+
+// OK: takes over the lists, then in job mode converts the job with the
+// variant the two password flags choose.
+void HandleOk(ConversionSettings& settings, DialogMode mode, const ListSelections& lists,
+              const JobConversion& convert);
+
+// Open Folder: the specific folder, when a file or folder of that name
+// exists; otherwise nothing is opened.
+std::optional<std::string> FolderToOpen(const ConversionSettings& settings);

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/qt/qt_dialog_services.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "platform/desktop_shell.h"
+
+namespace {
+
+void ShowMessage(QMessageBox::Icon icon, const std::string& text) {
+    QMessageBox box(icon, QCoreApplication::applicationName(), QString::fromStdString(text),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+std::optional<std::string> ChosenPath(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> QtDialogServices::AskOutputPath(const std::string& proposedName,
+                                                           const std::string& folder) {
+    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Select a Filename to Save"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("All Files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
+    dialog.selectFile(QString::fromStdString(proposedName));
+    return ChosenPath(dialog);
+}
+
+void QtDialogServices::ShowError(const std::string& text) {
+    ShowMessage(QMessageBox::Critical, text);
+}
+
+void QtDialogServices::ShowWarning(const std::string& text) {
+    ShowMessage(QMessageBox::Warning, text);
+}
+
+std::optional<std::string> QtDialogServices::ChooseFolder(const std::string& startFolder) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setDirectory(QString::fromStdString(startFolder));
+    return ChosenPath(dialog);
+}
+
+void QtDialogServices::OpenWithDefaultHandler(const std::string& target) {
+    OpenWithDefaultApplication(target);
+}

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/security_rules.h"
+
+#include "ui/password_check.h"
+
+namespace {
+
+int32_t AsFlag(bool checked) {
+    return checked ? 1 : 0;
+}
+
+// The four messages of one password, in the order the checks run.
+struct PasswordMessages {
+    const char* mismatch;
+    const char* empty;
+    const char* space;
+    const char* illegal;
+};
+
+constexpr PasswordMessages kOpenMessages = {
+    "The specified Open Document Password does not match.",
+    "Please set your Open Document Password.",
+    "Your Open Document Password contains Space.\nPassword must be Letters, Digits or Symbols.",
+    "Your Open Document Password contains illegal character.\nPassword must be Letters, Digits "
+    "or Symbols.",
+};
+
+constexpr PasswordMessages kOwnerMessages = {
+    "The specified Owner Password does not match.",
+    "Please set your Owner Password.",
+    "Your Owner Password contains Space.\nPassword must be Letters, Digits or Symbols.",
+    "Your Owner Password contains illegal character.\nPassword must be Letters, Digits or "
+    "Symbols.",
+};
+
+std::optional<std::string> CheckPassword(const std::string& password, const std::string& repeat,
+                                         const PasswordMessages& messages) {
+    if (password != repeat) return messages.mismatch;
+    if (password.empty()) return messages.empty;
+    switch (CheckPasswordChars(password)) {
+        case PasswordChars::SpaceFound:
+            return messages.space;
+        case PasswordChars::IllegalCharacter:
+            return messages.illegal;
+        case PasswordChars::Acceptable:
+            break;
+    }
+    return std::nullopt;
+}
+
+// Runs one password's checks when its flag is exactly 1: on success the
+// password is stored, on failure the flag drops to 0.
+std::optional<std::string> ApplyPassword(int32_t& flag, std::string& stored,
+                                         const std::string& password, const std::string& repeat,
+                                         const PasswordMessages& messages) {
+    if (flag != 1) return std::nullopt;
+    auto error = CheckPassword(password, repeat, messages);
+    if (error) {
+        flag = 0;
+    } else {
+        stored = password;
+    }
+    return error;
+}
+
+std::optional<std::string> RepeatWarning(const std::string& password, const std::string& repeat,
+                                         const char* warning) {
+    if (password == repeat) return std::nullopt;
+    return warning;
+}
+
+}  // namespace
+
+SecurityForm SecurityFormFromSettings(const ConversionSettings& s) {
+    SecurityForm form;
+    form.always = s.PermissionsAlways != 0;
+    form.openPassword = form.openPasswordRepeat = s.UserPassword;
+    form.ownerPassword = form.ownerPasswordRepeat = s.OwnerPassword;
+    form.openPasswordRequired = s.UserPasswordUser != 0;
+    form.ownerPasswordRequired = s.UserPasswordOwner != 0;
+    form.disallowPrint = s.PermissionsPrint != 0;
+    form.disallowCopy = s.PermissionsCopy != 0;
+    form.disallowEdit = s.PermissionsEdit != 0;
+    form.disallowEditNotes = s.PermissionsEditNotes != 0;
+    form.allowHighPrint = s.PermissionsHighPrint != 0;
+    form.allowFillAndSign = s.PermissionsFillAndSign != 0;
+    form.allowAccessible = s.PermissionsAccessible != 0;
+    form.allowDocAssembly = s.PermissionsDocAssembly != 0;
+    return form;
+}
+
+SecurityEnabling SecurityEnablingOf(const ConversionSettings& settings) {
+    return {settings.UserPasswordUser != 0, settings.UserPasswordOwner != 0};
+}
+
+void StoreOpenPasswordRequired(ConversionSettings& settings, bool checked) {
+    settings.UserPasswordUser = AsFlag(checked);
+}
+
+void StoreOwnerPasswordRequired(ConversionSettings& settings, bool checked) {
+    settings.UserPasswordOwner = AsFlag(checked);
+}
+
+void StorePermissionsAlways(ConversionSettings& settings, bool checked) {
+    settings.PermissionsAlways = AsFlag(checked);
+}
+
+std::optional<std::string> OpenRepeatWarning(const SecurityForm& form) {
+    return RepeatWarning(form.openPassword, form.openPasswordRepeat,
+                         "The specified Open Passwords do not match.");
+}
+
+std::optional<std::string> OwnerRepeatWarning(const SecurityForm& form) {
+    return RepeatWarning(form.ownerPassword, form.ownerPasswordRepeat,
+                         "The specified Owner Passwords do not match.");
+}
+
+std::optional<std::string> ApplySecurityOk(ConversionSettings& s, const SecurityForm& form) {
+    s.PermissionsAlways = AsFlag(form.always);
+    s.PermissionsPrint = AsFlag(form.disallowPrint);
+    s.PermissionsCopy = AsFlag(form.disallowCopy);
+    s.PermissionsEdit = AsFlag(form.disallowEdit);
+    s.PermissionsEditNotes = AsFlag(form.disallowEditNotes);
+    s.PermissionsHighPrint = AsFlag(form.allowHighPrint);
+    s.PermissionsFillAndSign = AsFlag(form.allowFillAndSign);
+    s.PermissionsAccessible = AsFlag(form.allowAccessible);
+    s.PermissionsDocAssembly = AsFlag(form.allowDocAssembly);
+    s.UserPasswordUser = AsFlag(form.openPasswordRequired);
+    s.UserPasswordOwner = AsFlag(form.ownerPasswordRequired);
+
+    if (auto error = ApplyPassword(s.UserPasswordUser, s.UserPassword, form.openPassword,
+                                   form.openPasswordRepeat, kOpenMessages)) {
+        return error;
+    }
+    return ApplyPassword(s.UserPasswordOwner, s.OwnerPassword, form.ownerPassword,
+                         form.ownerPasswordRepeat, kOwnerMessages);
+}
+
+void ApplySecurityCancel(ConversionSettings& settings) {
+    if (settings.UserPasswordUser == 1 && settings.UserPassword.empty()) {
+        settings.UserPasswordUser = 0;
+    }
+    if (settings.UserPasswordOwner == 1 && settings.OwnerPassword.empty()) {
+        settings.UserPasswordOwner = 0;
+    }
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/conversion_settings.h"
+
+// What the PDF Security dialog shows: its eleven boxes and four edits.
+struct SecurityForm {
+    bool openPasswordRequired = false;   // box 1024
+    bool ownerPasswordRequired = false;  // box 1028
+    bool disallowPrint = false;          // 1029
+    bool disallowCopy = false;           // 1030
+    bool disallowEdit = false;           // 1031
+    bool disallowEditNotes = false;      // 1032
+    bool allowHighPrint = false;         // 1033
+    bool allowFillAndSign = false;       // 1034
+    bool allowAccessible = false;        // 1035
+    bool allowDocAssembly = false;       // 1036
+    bool always = false;                 // 1037
+    std::string openPassword;            // 1020
+    std::string openPasswordRepeat;      // 1021
+    std::string ownerPassword;           // 1022
+    std::string ownerPasswordRepeat;     // 1023
+};
+
+// Which controls the two password boxes govern are enabled.
+struct SecurityEnabling {
+    bool openPasswordEdits = false;
+    bool ownerControls = false;  // owner edits and the eight permission boxes
+};
+
+// The form as the dialog opens; a field other than 0 shows checked.
+SecurityForm SecurityFormFromSettings(const ConversionSettings& settings);
+SecurityEnabling SecurityEnablingOf(const ConversionSettings& settings);
+
+// The boxes that act at once when clicked.
+void StoreOpenPasswordRequired(ConversionSettings& settings, bool checked);
+void StoreOwnerPasswordRequired(ConversionSettings& settings, bool checked);
+void StorePermissionsAlways(ConversionSettings& settings, bool checked);
+
+// Leaving a repeat field: the warning to show, if the two texts differ.
+std::optional<std::string> OpenRepeatWarning(const SecurityForm& form);
+std::optional<std::string> OwnerRepeatWarning(const SecurityForm& form);
+
+// OK: stores the boxes, then checks the open and the owner password in that
+// order. Returns the first error to show (the dialog then stays open with
+// the failing flag at 0), or nothing when the dialog may close.
+std::optional<std::string> ApplySecurityOk(ConversionSettings& settings, const SecurityForm& form);
+
+// Cancel: a password flag without a stored password falls back to 0.
+void ApplySecurityCancel(ConversionSettings& settings);
