@@ -71,11 +71,12 @@ ConversionOutcome RunConversion(SecurityVariant variant, JobIntake& job, Convers
     }
     ScopedFile partialFile(*partial);
 
-    const auto pdfmarkPath = WritePdfmarkFile(
-        app.m_settingsFolder, BuildPdfmarkProgram(settings, naming.cleanedTitle));
+    const auto pdfmarkPath =
+        WritePdfmarkFile(app.m_settingsFolder, BuildPdfmarkProgram(settings, naming.cleanedTitle));
     if (!pdfmarkPath) {
-        ui.ShowError("The document information cannot be prepared: no temporary file can be "
-                     "created in the settings folder or in the temporary folder.");
+        ui.ShowError(
+            "The document information cannot be prepared: no temporary file can be "
+            "created in the settings folder or in the temporary folder.");
         return ConversionOutcome::Failed;
     }
     ScopedFile pdfmarkFile(*pdfmarkPath);

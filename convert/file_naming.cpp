@@ -49,7 +49,8 @@ DefaultFileName MakeDefaultFileName(const std::string& title) {
 std::string FitFileNameToFolder(const std::string& proposedName, const std::string& folder) {
     // The buffer holds the folder, the name and a terminating zero; a single
     // name is limited on its own as well.
-    const std::size_t limit = std::min(kMaxNameLength, kMaxPathBuffer - 1 - std::min(folder.size(), kMaxPathBuffer - 1));
+    const std::size_t limit =
+        std::min(kMaxNameLength, kMaxPathBuffer - 1 - std::min(folder.size(), kMaxPathBuffer - 1));
     if (proposedName.size() <= limit) return proposedName;
     const std::size_t dot = proposedName.rfind('.');
     const std::string extension =

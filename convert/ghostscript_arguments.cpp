@@ -39,7 +39,7 @@ std::string CompatibilityLevel(int32_t pdfCompatibility, SecurityVariant variant
 
 std::string PresetName(int32_t outputParam) {
     static const std::array<const char*, 5> kPresets = {"default", "screen", "ebook", "printer",
-                                                         "prepress"};
+                                                        "prepress"};
     if (outputParam < 0 || outputParam >= static_cast<int32_t>(kPresets.size())) return "default";
     return kPresets[outputParam];
 }
@@ -73,9 +73,14 @@ std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
                                                    const std::string& outputPath,
                                                    const std::string& pdfmarkPath) {
     std::vector<std::string> args = {
-        "PS2PDF",           "-dNOPAUSE",          "-dBATCH",
-        "-dSAFER",          "-dDEBUG",            "-sDEVICE=pdfwrite",
-        SearchPathArgument(folders), ResourceArgument(folders),
+        "PS2PDF",
+        "-dNOPAUSE",
+        "-dBATCH",
+        "-dSAFER",
+        "-dDEBUG",
+        "-sDEVICE=pdfwrite",
+        SearchPathArgument(folders),
+        ResourceArgument(folders),
     };
     if (variant == SecurityVariant::OpenPassword) {
         args.push_back("-sUserPassword=" + s.UserPassword);

@@ -33,7 +33,8 @@ long GhostscriptSession::Revision() {
 
 bool GhostscriptSession::Run(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     const int initCode =
         gsapi_init_with_args(m_instance, static_cast<int>(argv.size()), argv.data());
     // pdfwrite completes the file when the device closes, inside gsapi_exit.

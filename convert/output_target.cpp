@@ -38,8 +38,7 @@ std::string NumberedName(const std::string& name, int n) {
 
 std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
                                                const ConversionSettings& settings,
-                                               const ConversionRequest& request,
-                                               ConversionUi& ui) {
+                                               const ConversionRequest& request, ConversionUi& ui) {
     // Without a dialog nobody sees the name, and ".pdf" alone would be a
     // hidden file.
     const std::string unattendedName = proposedName == ".pdf" ? "Untitled.pdf" : proposedName;

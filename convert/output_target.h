@@ -23,8 +23,7 @@ std::string NumberedName(const std::string& name, int n);
 // the save dialog. Nothing when the user cancelled.
 std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
                                                const ConversionSettings& settings,
-                                               const ConversionRequest& request,
-                                               ConversionUi& ui);
+                                               const ConversionRequest& request, ConversionUi& ui);
 
 // Moves the finished temporary file into place. A program-picked name that
 // is taken by now gets the next number; `target.path` tells where it went.

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/standard_input.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -26,8 +26,7 @@ private:
 
 bool IsNullDevice(const struct stat& info) {
     struct stat null;
-    return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 &&
-           info.st_rdev == null.st_rdev;
+    return S_ISCHR(info.st_mode) && ::stat("/dev/null", &null) == 0 && info.st_rdev == null.st_rdev;
 }
 
 }  // namespace

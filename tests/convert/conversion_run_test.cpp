@@ -173,13 +173,15 @@ TEST_F(ConversionRunTest, BinaryBytesReachGhostscriptUnchanged) {
     // The job reads its own raw bytes with readstring and records in the
     // document information whether they arrived as written: CR LF, Ctrl-Z
     // and 255 once inside the first block and once far beyond it.
-    const std::string check = "currentfile 4 string readstring\n\r\n\x1a\xff"
-                              " pop <0D0A1AFF> eq ok and /ok exch def\n";
+    const std::string check =
+        "currentfile 4 string readstring\n\r\n\x1a\xff"
+        " pop <0D0A1AFF> eq ok and /ok exch def\n";
     const std::string body = "/ok true def\n" + check + "%" + std::string(2000, 'p') + "\n" +
                              check +
                              "[ /Keywords ok {(bytes intact)} {(bytes changed)} ifelse "
                              "/DOCINFO pdfmark\n";
-    ASSERT_EQ(Convert(Job("Bytes", body)), ConversionOutcome::Written) << (ui.errors.empty() ? "" : ui.errors.front());
+    ASSERT_EQ(Convert(Job("Bytes", body)), ConversionOutcome::Written)
+        << (ui.errors.empty() ? "" : ui.errors.front());
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Keywords"), "bytes intact");
 }
 

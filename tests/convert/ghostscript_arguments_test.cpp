@@ -119,7 +119,7 @@ TEST(GhostscriptArguments, CompatibilityLevels) {
 
 TEST(GhostscriptArguments, Presets) {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "default"}, {1, "screen"},  {2, "ebook"},   {3, "printer"},
+        {0, "default"},  {1, "screen"},  {2, "ebook"},    {3, "printer"},
         {4, "prepress"}, {5, "default"}, {-1, "default"}, {7, "default"},
     };
     for (const auto& [value, preset] : cases) EXPECT_EQ(PresetName(value), preset) << value;
@@ -164,8 +164,8 @@ TEST(GhostscriptArguments, MissingGhostscriptFoldersNeverReplaceItsOwnPaths) {
 
 TEST(GhostscriptArguments, PercentInTheOutputPathIsLiteral) {
     EXPECT_EQ(EscapeOutputFileName("/a/100%d done.pdf"), "/a/100%%d done.pdf");
-    const auto args =
-        BuildGhostscriptArguments(SecurityVariant::Plain, Defaults(), Installed(), "/a/%s.pdf", "m");
+    const auto args = BuildGhostscriptArguments(SecurityVariant::Plain, Defaults(), Installed(),
+                                                "/a/%s.pdf", "m");
     EXPECT_EQ(args[8], "-sOutputFile=/a/%%s.pdf");
 }
 
