@@ -56,7 +56,7 @@ ConversionOutcome RunConversion(SecurityVariant variant, JobIntake& job, Convers
     std::optional<OutputTarget> target =
         ChooseOutputTarget(naming.proposedName, settings, request, ui);
     if (!target) return ConversionOutcome::Cancelled;
-    if (FileExists(target->path) && IsFileInUse(target->path)) {
+    if (PathExists(target->path) && IsFileInUse(target->path)) {
         ui.ShowError(target->path + "\nhas been opened, please close it and create again.");
         return ConversionOutcome::TargetInUse;
     }

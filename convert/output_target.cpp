@@ -16,7 +16,7 @@ OutputTarget InFolder(std::string folder, const std::string& proposedName) {
     for (int n = 1; n < kMaxNumberedNames; ++n) {
         const std::string candidate =
             folder + FitFileNameToFolder(n == 1 ? name : NumberedName(name, n), folder);
-        if (!FileExists(candidate)) return {candidate, false};
+        if (!PathExists(candidate)) return {candidate, false};
     }
     return {folder + name, false};
 }
@@ -65,7 +65,7 @@ bool MoveIntoPlace(const std::string& temporaryPath, OutputTarget& target) {
             target.path = candidate;
             return true;
         }
-        if (!FileExists(candidate)) return false;
+        if (!PathExists(candidate)) return false;
         candidate = folder + FitFileNameToFolder(NumberedName(name, n), folder);
     }
     return false;

@@ -4,7 +4,15 @@
 #include <optional>
 #include <string>
 
-bool FileExists(const std::string& path);  // a file or folder of that name
+// True when anything (file, folder, link) exists at the path.
+bool PathExists(const std::string& path);
+
+// Creates one folder with the default permissions; false when it could not.
+bool CreateFolder(const std::string& path);
+
+// The whole content of a file; nothing when it is missing or unreadable.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
 bool IsFolder(const std::string& path);
 
 // True when the existing file cannot be opened for reading and writing, or

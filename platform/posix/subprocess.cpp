@@ -54,7 +54,7 @@ std::optional<ProcessResult> RunProcess(const std::vector<std::string>& argv) {
     UniqueFd writeEnd(pipeFds[1]);
     pid_t pid = 0;
     {
-        SpawnActions actions(writeEnd.get());
+        SpawnActions actions(writeEnd.Get());
         std::vector<char*> args = ArgvPointers(argv);
         if (::posix_spawnp(&pid, args[0], actions.get(), nullptr, args.data(), environ) != 0)
             return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<ProcessResult> RunProcess(const std::vector<std::string>& argv) {
     ProcessResult result;
     char buffer[4096];
     for (;;) {
-        const ssize_t n = ::read(readEnd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(readEnd.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         result.output.append(buffer, static_cast<std::size_t>(n));

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
     int exitCode;
     std::string out;
     std::string err;
@@ -23,7 +23,7 @@ class HeadlessCliTest : public ::testing::Test {
 protected:
     // Runs the program with `args` and `input` as standard input, in a
     // home of its own so the user's settings are never touched.
-    Run Scrivanto(const std::string& args, const std::string& input = "/dev/null") {
+    CliRun Scrivanto(const std::string& args, const std::string& input = "/dev/null") {
         const std::string command = "env HOME='" + home.path() + "' XDG_CONFIG_HOME='" +
                                     home.file("config") + "' XDG_DATA_HOME='" + home.file("data") +
                                     "' '" SCRIVANTO_BINARY "' " + args + " < '" + input + "' > '" +
@@ -49,23 +49,23 @@ protected:
 };
 
 TEST_F(HeadlessCliTest, HelpVersionAndBadOptions) {
-    Run help = Scrivanto("--help");
+    CliRun help = Scrivanto("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--output PATH"), std::string::npos);
 
-    Run version = Scrivanto("--version");
+    CliRun version = Scrivanto("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "scrivanto " SCRIVANTO_VERSION "\n");
 
     for (const char* bad : {"--bogus", "--output", "--output ''"}) {
-        Run run = Scrivanto(bad);
+        CliRun run = Scrivanto(bad);
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_NE(run.err.find("Usage"), std::string::npos) << bad;
     }
 }
 
 TEST_F(HeadlessCliTest, ConvertsIntoAFolderUnderTheJobsTitleSilently) {
-    Run run = Scrivanto("--output '" + work.path() + "'", Job("job.ps", goodJob));
+    CliRun run = Scrivanto("--output '" + work.path() + "'", Job("job.ps", goodJob));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_EQ(PdfInfoField(PdfInfo(work.file("Script Output.pdf")), "Title"), "Script Output");
@@ -79,7 +79,7 @@ TEST_F(HeadlessCliTest, ConvertsToANamedFileWithGarbageSettings) {
     std::ofstream(home.file("config/Tavrol/Scrivanto/Settings.ini"))
         << "[General Settings]\nOutputParam=banana\nPDFCompatibility=99999999999\n"
            "SaveAs=-7\n\x01\x02garbage line\n=\n[\nAfterFinished=\n";
-    Run run = Scrivanto("--output '" + work.file("named.pdf") + "'", Job("job.ps", goodJob));
+    CliRun run = Scrivanto("--output '" + work.file("named.pdf") + "'", Job("job.ps", goodJob));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(PdfInfoField(PdfInfo(work.file("named.pdf")), "Title"), "Script Output");
 }
@@ -96,7 +96,7 @@ TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
         {"no job at all", "/dev/null", 2, "no print job"},
     };
     for (const auto& c : cases) {
-        Run run = Scrivanto("--output '" + work.file("out.pdf") + "'", c.input);
+        CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", c.input);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(Read(work.file("out.pdf")), "") << c.name;
