@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/conversion_run.h"
+
+#include <optional>
+
+#include "app/folders.h"
+#include "app/scrivanto_app.h"
+#include "convert/after_finish.h"
+#include "convert/file_naming.h"
+#include "convert/ghostscript_arguments.h"
+#include "convert/ghostscript_session.h"
+#include "convert/output_target.h"
+#include "convert/pdfmark.h"
+#include "convert/scoped_file.h"
+#include "platform/file_system.h"
+#include "platform/ghostscript_install.h"
+
+namespace {
+
+// The pdfmark program goes to the settings folder, or to the system's
+// temporary folder when that one refuses; a fresh name every run keeps two
+// runs of one user apart.
+std::optional<std::string> WritePdfmarkFile(const std::string& settingsFolder,
+                                            const std::string& program) {
+    for (const std::string& folder : {settingsFolder, TemporaryFolder()}) {
+        if (folder.empty()) continue;
+        const auto path = CreateUniqueFile(folder, "pdfmarks-", "");
+        if (!path) continue;
+        if (WriteFileContents(*path, program)) return path;
+        RemoveFile(*path);
+    }
+    return std::nullopt;
+}
+
+std::string FailureMessage(const std::string& errorLine) {
+    std::string text = "The PDF could not be created.";
+    if (!errorLine.empty()) text += "\nGhostscript reported: " + errorLine;
+    return text;
+}
+
+}  // namespace
+
+ConversionOutcome RunConversion(SecurityVariant variant, JobIntake& job, ConversionUi& ui,
+                                const ConversionRequest& request) {
+    CScrivantoApp& app = TheApp();
+    const ConversionSettings& settings = app.m_settings;
+
+    auto session = GhostscriptSession::Create(job);
+    if (!session) {
+        ui.ShowError("Ghostscript could not be started, so no PDF was created.");
+        return ConversionOutcome::Failed;
+    }
+    if (job.Prefetch() == 0) return ConversionOutcome::NoJob;
+
+    const DefaultFileName naming = MakeDefaultFileName(ExtractTitle(job.HeadText()));
+    std::optional<OutputTarget> target =
+        ChooseOutputTarget(naming.proposedName, settings, request, ui);
+    if (!target) return ConversionOutcome::Cancelled;
+    if (PathExists(target->path) && IsFileInUse(target->path)) {
+        ui.ShowError(target->path + "\nhas been opened, please close it and create again.");
+        return ConversionOutcome::TargetInUse;
+    }
+
+    // Ghostscript writes beside the target; the target itself changes only
+    // once a complete PDF exists.
+    const auto partial = CreateUniqueFile(FolderOfPath(target->path), ".scrivanto-", ".part");
+    if (!partial) {
+        ui.ShowError("The PDF cannot be written to\n" + target->path +
+                     "\nThe folder does not exist or may not be written to.");
+        return ConversionOutcome::Failed;
+    }
+    ScopedFile partialFile(*partial);
+
+    const auto pdfmarkPath =
+        WritePdfmarkFile(app.m_settingsFolder, BuildPdfmarkProgram(settings, naming.cleanedTitle));
+    if (!pdfmarkPath) {
+        ui.ShowError(
+            "The document information cannot be prepared: no temporary file can be "
+            "created in the settings folder or in the temporary folder.");
+        return ConversionOutcome::Failed;
+    }
+    ScopedFile pdfmarkFile(*pdfmarkPath);
+
+    const GhostscriptFolders folders = FindGhostscriptFolders(GhostscriptSession::Revision());
+    const bool converted = session->Run(BuildGhostscriptArguments(
+        variant, settings, folders, partialFile.path(), pdfmarkFile.path()));
+    const std::string errorLine = session->ErrorLine();
+    session.reset();
+    app.m_outputFilePath = target->path;
+    if (!converted) {
+        ui.ShowError(FailureMessage(errorLine));
+        return ConversionOutcome::Failed;
+    }
+    if (!MoveIntoPlace(partialFile.path(), *target)) {
+        ui.ShowError("The PDF could not be saved as\n" + target->path);
+        return ConversionOutcome::Failed;
+    }
+    partialFile.Release();
+    app.m_outputFilePath = target->path;
+    if (request.runAfterFinishedAction)
+        RunAfterFinishedAction(settings.AfterFinished, target->path, ui);
+    return ConversionOutcome::Written;
+}

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/ghostscript_arguments.h"
+
+#include <array>
+
+namespace {
+
+// Stands in for a folder argument when the folder does not exist, so the
+// vector keeps its shape without pointing Ghostscript at a wrong place.
+constexpr const char* kNeutralArgument = "-dNOPAUSE";
+
+// Harmless where the operator no longer exists (Ghostscript 9.50 and later).
+constexpr const char* kSetPdfWrite = "/.setpdfwrite where { pop .setpdfwrite } if";
+
+std::string SearchPathArgument(const GhostscriptFolders& folders) {
+    if (folders.searchPath.empty()) return kNeutralArgument;
+    std::string argument = "-I";
+    for (const std::string& folder : folders.searchPath) {
+        argument += folder;
+        argument += folders.pathListSeparator;
+    }
+    return argument;
+}
+
+std::string ResourceArgument(const GhostscriptFolders& folders) {
+    if (folders.resourceFolder.empty()) return kNeutralArgument;
+    return "-sGenericResourceDir=" + folders.resourceFolder;
+}
+
+}  // namespace
+
+std::string CompatibilityLevel(int32_t pdfCompatibility, SecurityVariant variant) {
+    std::string level = "1.3";
+    if (pdfCompatibility == 1) level = "1.4";
+    if (pdfCompatibility == 2) level = "1.5";
+    if (variant != SecurityVariant::Plain && level == "1.3") level = "1.4";
+    return level;
+}
+
+std::string PresetName(int32_t outputParam) {
+    static const std::array<const char*, 5> kPresets = {"default", "screen", "ebook", "printer",
+                                                        "prepress"};
+    if (outputParam < 0 || outputParam >= static_cast<int32_t>(kPresets.size())) return "default";
+    return kPresets[outputParam];
+}
+
+int32_t ComputePermissions(const ConversionSettings& s) {
+    int32_t value = 0;
+    if (s.PermissionsPrint == 0) value += 4;
+    if (s.PermissionsEdit == 0) value += 8;
+    if (s.PermissionsCopy == 0) value += 16;
+    if (s.PermissionsEditNotes == 0) value += 32;
+    if (s.PermissionsFillAndSign == 1) value += 256;
+    if (s.PermissionsAccessible == 1) value += 512;
+    if (s.PermissionsDocAssembly == 1) value += 1024;
+    if (s.PermissionsHighPrint == 0) value += 2048;
+    return value;
+}
+
+std::string EscapeOutputFileName(const std::string& path) {
+    std::string escaped;
+    escaped.reserve(path.size());
+    for (const char c : path) {
+        if (c == '%') escaped += '%';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
+                                                   const ConversionSettings& s,
+                                                   const GhostscriptFolders& folders,
+                                                   const std::string& outputPath,
+                                                   const std::string& pdfmarkPath) {
+    std::vector<std::string> args = {
+        "PS2PDF",
+        "-dNOPAUSE",
+        "-dBATCH",
+        "-dSAFER",
+        "-dDEBUG",
+        "-sDEVICE=pdfwrite",
+        SearchPathArgument(folders),
+        ResourceArgument(folders),
+    };
+    if (variant == SecurityVariant::OpenPassword) {
+        args.push_back("-sUserPassword=" + s.UserPassword);
+        args.push_back("-sOwnerPassword=" + s.UserPassword);
+    } else if (variant == SecurityVariant::OwnerAndPermissions) {
+        args.push_back("-sUserPassword=" + (s.UserPasswordUser == 1 ? s.UserPassword : ""));
+        args.push_back("-sOwnerPassword=" + s.OwnerPassword);
+        args.push_back("-dPermissions=" + std::to_string(ComputePermissions(s)));
+    }
+    if (variant != SecurityVariant::Plain) {
+        args.push_back("-dKeyLength=128");
+        args.push_back("-dEncryptionR=3");
+    }
+    args.push_back("-sOutputFile=" + EscapeOutputFileName(outputPath));
+    // Level and preset only take effect before the first file operand.
+    args.push_back("-dCompatibilityLevel=" + CompatibilityLevel(s.PDFCompatibility, variant));
+    args.push_back("-dPDFSETTINGS=/" + PresetName(s.OutputParam));
+    args.push_back(pdfmarkPath);
+    args.push_back("-c");
+    args.push_back(kSetPdfWrite);
+    // Block-buffered standard input: Ghostscript asks for whole buffers
+    // instead of a byte at a time.
+    args.push_back("-_");
+    return args;
+}

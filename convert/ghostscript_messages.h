@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Watches what Ghostscript writes and keeps the one line that says why a
+// run failed; everything else (banners, debugging output) is dropped.
+class GhostscriptMessages {
+public:
+    void OnStdout(std::string_view text) { Scan(text, m_stdoutLine, true); }
+    void OnStderr(std::string_view text) { Scan(text, m_stderrLine, false); }
+
+    // Ghostscript's "Error: ..." line, else the first line of its error
+    // output; empty when it said nothing of use.
+    std::string ErrorLine() const;
+
+private:
+    void Scan(std::string_view text, std::string& partial, bool fromStdout);
+    void TakeLine(const std::string& line, bool fromStdout);
+
+    std::string m_stdoutLine;
+    std::string m_stderrLine;
+    std::string m_errorLine;
+    std::string m_firstStderrLine;
+};

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/posix/unique_fd.h"
+
+namespace {
+
+bool WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes the rename itself durable.
+void SyncFolder(const std::string& folder) {
+    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsValid()) ::fsync(fd.Get());
+}
+
+bool WriteSynced(UniqueFd fd, const std::string& path, std::string_view content) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && ::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
+        return false;
+    return WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0 && fd.Close();
+}
+
+}  // namespace
+
+bool ReplaceFileContent(const std::string& path, const std::string& content) {
+    std::string pattern = path + ".XXXXXX";
+    std::vector<char> tempPath(pattern.begin(), pattern.end());
+    tempPath.push_back('\0');
+    UniqueFd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
+    if (!fd.IsValid()) return false;
+    if (!WriteSynced(std::move(fd), path, content) ||
+        ::rename(tempPath.data(), path.c_str()) != 0) {
+        ::unlink(tempPath.data());
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+FileLock::FileLock(const std::string& lockPath) {
+    UniqueFd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!fd.IsValid()) return;
+    int result;
+    do {
+        result = ::flock(fd.Get(), LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) m_fd = fd.Release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+// Closing the descriptor releases the lock.
+FileLock::~FileLock() {
+    if (m_fd >= 0) ::close(m_fd);
+}

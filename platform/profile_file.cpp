@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "platform/profile_file.h"
+
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+
+ProfileSnapshot ProfileSnapshot::Load(const std::string& path) {
+    return ProfileSnapshot(IniText(ReadWholeFile(path).value_or(std::string())));
+}
+
+std::string ProfileSnapshot::GetString(const std::string& section, const std::string& key,
+                                       const std::string& fallback, std::size_t bufferSize) const {
+    const auto raw = m_text.RawValue(section, key);
+    return raw ? ProfileText(*raw, bufferSize) : CutToBuffer(fallback, bufferSize);
+}
+
+int32_t ProfileSnapshot::GetInt(const std::string& section, const std::string& key,
+                                int32_t fallback) const {
+    const auto raw = m_text.RawValue(section, key);
+    return raw ? ProfileInteger(*raw, fallback) : fallback;
+}
+
+bool WriteProfileEntries(const std::string& path, const std::string& section,
+                         const std::vector<ProfileEntry>& entries) {
+    const FileLock lock(path + ".lock");
+    if (!lock.IsHeld()) return false;
+    std::string current;
+    if (PathExists(path)) {
+        // Writing without what the file holds would drop the keys we keep.
+        auto content = ReadWholeFile(path);
+        if (!content) return false;
+        current = std::move(*content);
+    }
+    IniText text(current);
+    for (const ProfileEntry& entry : entries) text.SetValue(section, entry.key, entry.value);
+    return ReplaceFileContent(path, text.Content());
+}

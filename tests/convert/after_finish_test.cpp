@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The after-finish actions against stand-ins for the desktop's tools, put
+// first on PATH so the real desktop is never touched.
+#include "convert/after_finish.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "tests/convert/recording_ui.h"
+#include "tests/convert/temp_folder.h"
+
+namespace {
+
+class AfterFinishTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_oldPath = std::getenv("PATH");
+        ::setenv("PATH", (tools.path() + ":" + m_oldPath).c_str(), 1);
+    }
+    void TearDown() override { ::setenv("PATH", m_oldPath.c_str(), 1); }
+
+    // A stand-in tool that records its arguments in `<name>.log`.
+    void Tool(const std::string& name, const std::string& body) {
+        const std::string path = tools.file(name);
+        std::ofstream(path) << "#!/bin/sh\necho \"$@\" >> '" << tools.file(name + ".log") << "'\n"
+                            << body << "\n";
+        ::chmod(path.c_str(), 0755);
+    }
+    std::string Log(const std::string& name) {
+        std::ifstream in(tools.file(name + ".log"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The viewer is started without waiting, so its log may come late.
+    std::string LogOnceItHolds(const std::string& name, std::size_t bytes) {
+        for (int i = 0; i < 200 && Log(name).size() < bytes; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return Log(name);
+    }
+
+    TempFolder tools;
+    RecordingUi ui;
+
+private:
+    std::string m_oldPath;
+};
+
+TEST_F(AfterFinishTest, MailResultsMapToTheirMessages) {
+    const std::pair<int, const char*> cases[] = {
+        {0, nullptr},
+        {3, "Mail system DLL is invalid."},
+        {4, "Send Mail failed to send message."},
+        {2, "Send Mail failed to send message."},
+    };
+    for (const auto& [exitCode, message] : cases) {
+        Tool("xdg-email", "exit " + std::to_string(exitCode));
+        ui.warnings.clear();
+        RunAfterFinishedAction(1, "/docs/a b.pdf", ui);
+        if (message) {
+            ASSERT_EQ(ui.warnings.size(), 1u) << exitCode;
+            EXPECT_EQ(ui.warnings[0], message);
+        } else {
+            EXPECT_TRUE(ui.warnings.empty()) << exitCode;
+        }
+    }
+    EXPECT_NE(Log("xdg-email").find("--attach /docs/a b.pdf"), std::string::npos);
+}
+
+TEST_F(AfterFinishTest, NoMailToolAtAll) {
+    ::setenv("PATH", tools.path().c_str(), 1);  // nothing but the empty tool folder
+    RunAfterFinishedAction(1, "/docs/a.pdf", ui);
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_EQ(ui.warnings[0], "Unable to load mail system support.");
+}
+
+TEST_F(AfterFinishTest, ViewerOpensOnlyWhenADefaultApplicationIsRegistered) {
+    Tool("xdg-open", "");
+    Tool("xdg-mime", "");  // prints nothing: no default application
+    RunAfterFinishedAction(0, "/docs/a.pdf", ui);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Log("xdg-open"), "");
+
+    Tool("xdg-mime", "echo org.example.Viewer.desktop");
+    for (const int value : {0, 7, -1}) RunAfterFinishedAction(value, "/docs/a.pdf", ui);
+    const std::string opened = "/docs/a.pdf\n/docs/a.pdf\n/docs/a.pdf\n";
+    EXPECT_EQ(LogOnceItHolds("xdg-open", opened.size()), opened);
+    EXPECT_NE(Log("xdg-mime").find("query default application/pdf"), std::string::npos);
+    EXPECT_TRUE(ui.warnings.empty());
+}
+
+TEST_F(AfterFinishTest, DoNothingMeansNothing) {
+    Tool("xdg-open", "");
+    Tool("xdg-mime", "echo viewer.desktop");
+    Tool("xdg-email", "");
+    RunAfterFinishedAction(2, "/docs/a.pdf", ui);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(Log("xdg-open") + Log("xdg-mime") + Log("xdg-email"), "");
+}
+
+}  // namespace

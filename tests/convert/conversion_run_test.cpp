@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Whole conversions through the real Ghostscript library, checked on the
+// PDF that comes out.
+#include "convert/conversion_run.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/scrivanto_app.h"
+#include "tests/convert/pdf_inspect.h"
+#include "tests/convert/recording_ui.h"
+#include "tests/convert/string_source.h"
+#include "tests/convert/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Job(const std::string& title, const std::string& body = "") {
+    return "%!PS-Adobe-3.0\n%%Title: " + title +
+           "\n%%EndComments\n"
+           "/Helvetica findfont 20 scalefont setfont 72 700 moveto (Hello) show\n" +
+           body + "showpage\n%%EOF\n";
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ConversionRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CScrivantoApp& app = TheApp();
+        app.m_settings = ConversionSettings{};
+        app.m_settings.PermissionsCopy = 1;
+        app.m_settings.PDFCompatibility = 1;
+        app.m_settings.AfterFinished = 2;  // no viewer during tests
+        app.m_settingsFolder = settingsDir.path() + "/";
+        app.m_outputFilePath.clear();
+        ui.answer = out.file("out.pdf");
+    }
+
+    ConversionOutcome Convert(const std::string& job) {
+        StringSource source(job, 4096);
+        JobIntake intake(source);
+        return RunConversion(ChooseSecurityVariant(settings()), intake, ui);
+    }
+
+    ConversionSettings& settings() { return TheApp().m_settings; }
+
+    std::vector<std::string> Leftovers(const std::string& folder) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename());
+        return names;
+    }
+
+    TempFolder settingsDir;
+    TempFolder out;
+    RecordingUi ui;
+};
+
+TEST_F(ConversionRunTest, TitleFromTheJobNamesTheFileAndTheDocument) {
+    ASSERT_EQ(Convert(Job("Quarterly Report")), ConversionOutcome::Written);
+    EXPECT_EQ(ui.proposed, "Quarterly Report.pdf");
+    const std::string info = PdfInfo(out.file("out.pdf"));
+    EXPECT_EQ(PdfInfoField(info, "Title"), "Quarterly Report");
+    EXPECT_EQ(PdfInfoField(info, "Creator"), "Scrivanto");
+    EXPECT_EQ(TheApp().m_outputFilePath, out.file("out.pdf"));
+    EXPECT_TRUE(ui.errors.empty());
+    // Neither the pdfmark program nor the partial output stays behind.
+    EXPECT_TRUE(Leftovers(settingsDir.path()).empty());
+    EXPECT_EQ(Leftovers(out.path()), std::vector<std::string>{"out.pdf"});
+}
+
+TEST_F(ConversionRunTest, DocumentInformationBeyondAsciiAndWithSpecialCharacters) {
+    const std::string title = "Bericht über Größe – 日本";
+    settings().PDFAuthor = "Jürgen Ærø";
+    settings().PDFSubject = "Memo (final) \\ draft)";
+    settings().PDFKeywords = "Größe, 日本, plain";
+    ASSERT_EQ(Convert(Job(title)), ConversionOutcome::Written);
+    EXPECT_EQ(ui.proposed, title + ".pdf");
+    const std::string info = PdfInfo(out.file("out.pdf"));
+    EXPECT_EQ(PdfInfoField(info, "Title"), title);
+    EXPECT_EQ(PdfInfoField(info, "Author"), "Jürgen Ærø");
+    EXPECT_EQ(PdfInfoField(info, "Subject"), "Memo (final) \\ draft)");
+    EXPECT_EQ(PdfInfoField(info, "Keywords"), "Größe, 日本, plain");
+}
+
+TEST_F(ConversionRunTest, SettingsTitleWithParenthesesAndBackslashReachesThePdfIntact) {
+    settings().PDFTitle = "Memo (final) C:\\temp )";
+    ASSERT_EQ(Convert(Job("Ignored")), ConversionOutcome::Written);
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Memo (final) C:\\temp )");
+}
+
+TEST_F(ConversionRunTest, EachCompatibilityLevelGivesItsPdfVersion) {
+    const std::pair<int, const char*> cases[] = {{0, "1.3"}, {1, "1.4"}, {2, "1.5"}, {7, "1.3"}};
+    for (const auto& [level, version] : cases) {
+        settings().PDFCompatibility = level;
+        ASSERT_EQ(Convert(Job("v")), ConversionOutcome::Written) << level;
+        EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "PDF version"), version) << level;
+    }
+}
+
+TEST_F(ConversionRunTest, OpenPasswordEncryptsWithOnePasswordForBoth) {
+    settings().UserPasswordUser = 1;
+    settings().UserPassword = "Op3n-Sesame";
+    ASSERT_EQ(Convert(Job("Secret")), ConversionOutcome::Written);
+    const std::string pdf = out.file("out.pdf");
+    EXPECT_EQ(PdfInfo(pdf), "");  // cannot be opened without the password
+    EXPECT_EQ(PdfInfoField(PdfInfo(pdf, "Op3n-Sesame"), "Title"), "Secret");
+    const std::string json = EncryptionJson(pdf, "Op3n-Sesame");
+    EXPECT_NE(json.find("\"R\": 3"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"bits\": 128"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"ownerpasswordmatched\": true"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"userpasswordmatched\": true"), std::string::npos) << json;
+}
+
+TEST_F(ConversionRunTest, OwnerPasswordWithPermissions) {
+    struct Case {
+        const char* name;
+        int userBox;
+        int printForbidden;
+        int lowResOnly;
+        int assembly;
+        int permissions;
+    } cases[] = {
+        {"defaults, no open password", 0, 0, 0, 0, 2092},
+        {"print forbidden, assembly allowed", 0, 1, 0, 1, 2092 - 4 + 1024},
+        {"low resolution only, with open password", 1, 0, 1, 0, 2092 - 2048},
+    };
+    for (const auto& c : cases) {
+        settings().UserPasswordOwner = 1;
+        settings().OwnerPassword = "Own3r!";
+        settings().UserPasswordUser = c.userBox;
+        settings().UserPassword = "us3r";
+        settings().PermissionsPrint = c.printForbidden;
+        settings().PermissionsHighPrint = c.lowResOnly;
+        settings().PermissionsDocAssembly = c.assembly;
+        ASSERT_EQ(Convert(Job("Locked")), ConversionOutcome::Written) << c.name;
+        const std::string pdf = out.file("out.pdf");
+        EXPECT_EQ(PdfInfo(pdf).empty(), c.userBox == 1) << c.name;
+        const std::string json = EncryptionJson(pdf, "Own3r!");
+        EXPECT_NE(json.find("\"P\": " + std::to_string(c.permissions) + ","), std::string::npos)
+            << c.name << json;
+        EXPECT_NE(json.find("\"R\": 3"), std::string::npos) << c.name;
+        EXPECT_NE(json.find("\"bits\": 128"), std::string::npos) << c.name;
+        EXPECT_NE(json.find("\"ownerpasswordmatched\": true"), std::string::npos) << c.name;
+        if (c.userBox == 1) {
+            EXPECT_NE(EncryptionJson(pdf, "us3r").find("\"userpasswordmatched\": true"),
+                      std::string::npos)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(ConversionRunTest, EncryptionAtLevel13RaisesThePdfTo14) {
+    settings().PDFCompatibility = 0;
+    settings().UserPasswordUser = 1;
+    settings().UserPassword = "pw";
+    ASSERT_EQ(Convert(Job("Old reader")), ConversionOutcome::Written);
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf"), "pw"), "PDF version"), "1.4");
+}
+
+TEST_F(ConversionRunTest, BinaryBytesReachGhostscriptUnchanged) {
+    // The job reads its own raw bytes with readstring and records in the
+    // document information whether they arrived as written: CR LF, Ctrl-Z
+    // and 255 once inside the first block and once far beyond it.
+    const std::string check =
+        "currentfile 4 string readstring\n\r\n\x1a\xff"
+        " pop <0D0A1AFF> eq ok and /ok exch def\n";
+    const std::string body = "/ok true def\n" + check + "%" + std::string(2000, 'p') + "\n" +
+                             check +
+                             "[ /Keywords ok {(bytes intact)} {(bytes changed)} ifelse "
+                             "/DOCINFO pdfmark\n";
+    ASSERT_EQ(Convert(Job("Bytes", body)), ConversionOutcome::Written)
+        << (ui.errors.empty() ? "" : ui.errors.front());
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Keywords"), "bytes intact");
+}
+
+TEST_F(ConversionRunTest, EmptyJobEndsSilently) {
+    EXPECT_EQ(Convert(""), ConversionOutcome::NoJob);
+    EXPECT_EQ(ui.asked, 0);
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_TRUE(Leftovers(out.path()).empty());
+}
+
+TEST_F(ConversionRunTest, BrokenJobsFailWithGhostscriptsReasonAndLeaveTheTargetAlone) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"this is not PostScript at all\n", "Error: /undefined in this"},
+        {"%!PS\n/Helvetica findfont 12 scalefont setfont 72 72 moveto (cut off", "/syntaxerror"},
+    };
+    for (const auto& [job, reason] : cases) {
+        std::ofstream(out.file("out.pdf")) << "an older file";
+        ui.errors.clear();
+        EXPECT_EQ(Convert(job), ConversionOutcome::Failed);
+        ASSERT_EQ(ui.errors.size(), 1u);
+        EXPECT_NE(ui.errors[0].find("The PDF could not be created."), std::string::npos);
+        EXPECT_NE(ui.errors[0].find(reason), std::string::npos) << ui.errors[0];
+        EXPECT_EQ(Contents(out.file("out.pdf")), "an older file");
+        EXPECT_EQ(Leftovers(out.path()), std::vector<std::string>{"out.pdf"});
+        EXPECT_TRUE(Leftovers(settingsDir.path()).empty());
+    }
+}
+
+TEST_F(ConversionRunTest, TargetHeldByAnotherProgramIsRefused) {
+    const std::string target = out.file("out.pdf");
+    std::ofstream(target) << "open elsewhere";
+    const int holder = ::open(target.c_str(), O_RDWR);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(Convert(Job("Busy")), ConversionOutcome::TargetInUse);
+    ::close(holder);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0], target + "\nhas been opened, please close it and create again.");
+    EXPECT_EQ(Contents(target), "open elsewhere");
+}
+
+TEST_F(ConversionRunTest, CancelledSaveDialogWritesNothing) {
+    ui.answer.reset();
+    EXPECT_EQ(Convert(Job("Never")), ConversionOutcome::Cancelled);
+    EXPECT_TRUE(Leftovers(out.path()).empty());
+    EXPECT_TRUE(ui.errors.empty());
+}
+
+TEST_F(ConversionRunTest, UnwritableSettingsFolderFallsBackForTheDocumentInformation) {
+    // A path through a regular file can be created by nobody, root included.
+    std::ofstream(settingsDir.file("plain-file")) << "x";
+    TheApp().m_settingsFolder = settingsDir.file("plain-file/Tavrol/Scrivanto/");
+    ASSERT_EQ(Convert(Job("Fallback")), ConversionOutcome::Written);
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Fallback");
+}
+
+TEST_F(ConversionRunTest, UnwritableTargetFolderIsReported) {
+    std::ofstream(out.file("plain-file")) << "x";
+    ui.answer = out.file("plain-file/out.pdf");
+    EXPECT_EQ(Convert(Job("Nowhere")), ConversionOutcome::Failed);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_NE(ui.errors[0].find(out.file("plain-file/out.pdf")), std::string::npos);
+}
+
+TEST_F(ConversionRunTest, SpecificFolderPlacesNumberedCopiesWithoutAsking) {
+    settings().SaveAs = 1;
+    settings().SpecificFolderPath = out.path() + "/";
+    ASSERT_EQ(Convert(Job("Weekly")), ConversionOutcome::Written);
+    ASSERT_EQ(Convert(Job("Weekly")), ConversionOutcome::Written);
+    EXPECT_EQ(ui.asked, 0);
+    EXPECT_FALSE(PdfInfo(out.file("Weekly.pdf")).empty());
+    EXPECT_FALSE(PdfInfo(out.file("Weekly (2).pdf")).empty());
+    EXPECT_EQ(TheApp().m_outputFilePath, out.file("Weekly (2).pdf"));
+}
+
+}  // namespace

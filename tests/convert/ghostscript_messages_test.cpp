@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/ghostscript_messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GhostscriptMessages, ErrorLineFromStandardOutputWinsEvenWhenSplitAcrossWrites) {
+    GhostscriptMessages m;
+    m.OnStdout("GPL Ghostscript 10.0.0\nErr");
+    m.OnStdout("or: /undefined in this\nOperand stack:\n");
+    m.OnStderr("GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\n");
+    EXPECT_EQ(m.ErrorLine(), "Error: /undefined in this");
+}
+
+TEST(GhostscriptMessages, FirstErrorOutputLineWhenNoErrorLine) {
+    GhostscriptMessages m;
+    m.OnStdout("START 0 1454880\nbanner\n");
+    m.OnStderr("\nGPL Ghostscript 10.00.0: PDF 1.3 only supports 40 bits keys.\n");
+    m.OnStderr("**** Unable to open the initial device, quitting.\n");
+    EXPECT_EQ(m.ErrorLine(), "GPL Ghostscript 10.00.0: PDF 1.3 only supports 40 bits keys.");
+}
+
+TEST(GhostscriptMessages, UnterminatedErrorOutputAndSilence) {
+    GhostscriptMessages quiet;
+    quiet.OnStdout("nothing wrong\n");
+    EXPECT_EQ(quiet.ErrorLine(), "");
+
+    GhostscriptMessages partial;
+    partial.OnStderr("  fatal without newline ");
+    EXPECT_EQ(partial.ErrorLine(), "fatal without newline");
+}
+
+}  // namespace

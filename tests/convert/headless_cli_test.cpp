@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The program as scripts use it: `scrivanto --output PATH < job.ps`.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/convert/pdf_inspect.h"
+#include "tests/convert/temp_folder.h"
+
+namespace {
+
+struct CliRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessCliTest : public ::testing::Test {
+protected:
+    // Runs the program with `args` and `input` as standard input, in a
+    // home of its own so the user's settings are never touched.
+    CliRun Scrivanto(const std::string& args, const std::string& input = "/dev/null") {
+        const std::string command = "env HOME='" + home.path() + "' XDG_CONFIG_HOME='" +
+                                    home.file("config") + "' XDG_DATA_HOME='" + home.file("data") +
+                                    "' '" SCRIVANTO_BINARY "' " + args + " < '" + input + "' > '" +
+                                    home.file("out.txt") + "' 2> '" + home.file("err.txt") + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(home.file("out.txt")),
+                Read(home.file("err.txt"))};
+    }
+    std::string Job(const std::string& name, const std::string& text) {
+        std::ofstream(work.file(name), std::ios::binary) << text;
+        return work.file(name);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    TempFolder home;
+    TempFolder work;
+    const std::string goodJob =
+        "%!PS\n%%Title: Script Output\n/Helvetica findfont 9 scalefont setfont 9 9 moveto "
+        "(x) show showpage\n";
+};
+
+TEST_F(HeadlessCliTest, HelpVersionAndBadOptions) {
+    CliRun help = Scrivanto("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--output PATH"), std::string::npos);
+
+    CliRun version = Scrivanto("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, "scrivanto " SCRIVANTO_VERSION "\n");
+
+    for (const char* bad : {"--bogus", "--output", "--output ''"}) {
+        CliRun run = Scrivanto(bad);
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_NE(run.err.find("Usage"), std::string::npos) << bad;
+    }
+}
+
+TEST_F(HeadlessCliTest, ConvertsIntoAFolderUnderTheJobsTitleSilently) {
+    CliRun run = Scrivanto("--output '" + work.path() + "'", Job("job.ps", goodJob));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("Script Output.pdf")), "Title"), "Script Output");
+    // A second run never overwrites the first.
+    EXPECT_EQ(Scrivanto("--output '" + work.path() + "'", work.file("job.ps")).exitCode, 0);
+    EXPECT_FALSE(PdfInfo(work.file("Script Output (2).pdf")).empty());
+}
+
+TEST_F(HeadlessCliTest, ConvertsToANamedFileWithGarbageSettings) {
+    std::filesystem::create_directories(home.file("config/Tavrol/Scrivanto"));
+    std::ofstream(home.file("config/Tavrol/Scrivanto/Settings.ini"))
+        << "[General Settings]\nOutputParam=banana\nPDFCompatibility=99999999999\n"
+           "SaveAs=-7\n\x01\x02garbage line\n=\n[\nAfterFinished=\n";
+    CliRun run = Scrivanto("--output '" + work.file("named.pdf") + "'", Job("job.ps", goodJob));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("named.pdf")), "Title"), "Script Output");
+}
+
+TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
+    struct Case {
+        const char* name;
+        std::string input;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"empty job", Job("empty.ps", ""), 1, "empty"},
+        {"not PostScript", Job("text.ps", "hello there\n"), 1, "Ghostscript reported: Error:"},
+        {"no job at all", "/dev/null", 2, "no print job"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", c.input);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(Read(work.file("out.pdf")), "") << c.name;
+    }
+}
+
+}  // namespace

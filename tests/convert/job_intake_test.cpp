@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/job_intake.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/convert/string_source.h"
+
+namespace {
+
+// Everything GsStdinRead delivers, one entry per call, until it reports the end.
+std::vector<std::string> DrainCalls(JobIntake& job, int length) {
+    std::vector<std::string> calls;
+    std::string buffer(length, '\0');
+    for (;;) {
+        const int n = job.GsStdinRead(buffer.data(), length);
+        if (n == 0) return calls;
+        calls.emplace_back(buffer.data(), n);
+    }
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string all;
+    for (const auto& p : parts) all += p;
+    return all;
+}
+
+TEST(JobIntake, ShortJobIsServedFromTheHeadThenEnds) {
+    const std::string job(100, 'x');
+    StringSource source(job);
+    JobIntake intake(source);
+    EXPECT_EQ(intake.Prefetch(), 100);
+    EXPECT_EQ(Joined(DrainCalls(intake, 4096)), job);
+}
+
+TEST(JobIntake, EmptyJobPrefetchesNothing) {
+    StringSource source("");
+    JobIntake intake(source);
+    EXPECT_EQ(intake.Prefetch(), 0);
+    char c;
+    EXPECT_EQ(intake.GsStdinRead(&c, 1), 0);
+}
+
+TEST(JobIntake, PrefetchFillsTheHeadAcrossShortReads) {
+    StringSource source(std::string(2000, 'a'), 7);
+    JobIntake intake(source);
+    EXPECT_EQ(intake.Prefetch(), JobIntake::kHeadSize);
+}
+
+TEST(JobIntake, EachCallDeliversAtMostOneLineAndTheHeadContinuesSeamlessly) {
+    // The head ends in the middle of the third line; that line must arrive
+    // whole in one call, continued from the stream.
+    std::string job = "%!PS\n" + std::string(510, 'a') + "\n" + std::string(30, 'b') + "\nend";
+    StringSource source(job, 5);
+    JobIntake intake(source);
+    ASSERT_EQ(intake.Prefetch(), JobIntake::kHeadSize);
+    const auto calls = DrainCalls(intake, 4096);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "%!PS\n");
+    EXPECT_EQ(calls[1], std::string(510, 'a') + "\n");
+    EXPECT_EQ(calls[2], std::string(30, 'b') + "\n");
+    EXPECT_EQ(calls[3], "end");  // last line without a line feed, then the end
+}
+
+TEST(JobIntake, LongLinesAreCutAtTheCallersLength) {
+    StringSource source(std::string(1000, 'z') + "\n");
+    JobIntake intake(source);
+    intake.Prefetch();
+    const auto calls = DrainCalls(intake, 300);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].size(), 300u);
+    EXPECT_EQ(calls[3], std::string(100, 'z') + "\n");
+}
+
+TEST(JobIntake, EveryByteValueArrivesUnchangedInHeadAndStream) {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    // CR LF, Ctrl-Z and 255 both inside the head and far beyond it.
+    const std::string job = "%!\r\n" + bytes + "\r\n\x1a\xff" + std::string(5000, 'q') + bytes;
+    StringSource source(job, 333);
+    JobIntake intake(source);
+    intake.Prefetch();
+    EXPECT_EQ(Joined(DrainCalls(intake, 64)), job);
+}
+
+TEST(JobIntake, NonPositiveLengthDeliversNothing) {
+    StringSource source("abc\n");
+    JobIntake intake(source);
+    intake.Prefetch();
+    char buffer[4];
+    EXPECT_EQ(intake.GsStdinRead(buffer, 0), 0);
+    EXPECT_EQ(intake.GsStdinRead(buffer, -5), 0);
+    EXPECT_EQ(intake.GsStdinRead(buffer, 4), 4);
+}
+
+TEST(JobIntake, HeadTextStopsAtTheFirstZeroByte) {
+    StringSource source(std::string("abc\0%%Title: Hidden\n", 20));
+    JobIntake intake(source);
+    intake.Prefetch();
+    EXPECT_EQ(intake.HeadText(), "abc");
+}
+
+TEST(JobIntake, LargeJobIsReadInBlocksNotBytes) {
+    StringSource source(std::string(4 << 20, 'x'));
+    JobIntake intake(source);
+    intake.Prefetch();
+    EXPECT_EQ(Joined(DrainCalls(intake, 1 << 16)).size(), 4u << 20);
+    EXPECT_LT(source.reads(), 200);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/pdfmark.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PdfTextString, AsciiIsALiteralStringWithItsSpecialCharactersEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Budget Plan", "(Budget Plan)"},
+        {"", "()"},
+        {"Memo (final)", R"((Memo \(final\)))"},
+        {R"(a\b)", R"((a\\b))"},
+        {"x)", R"((x\)))"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(PdfTextString(text), expected) << text;
+}
+
+TEST(PdfTextString, NonAsciiBecomesUtf16WithByteOrderMark) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"über", "<FEFF00FC006200650072>"},
+        {"– 日本", "<FEFF2013002065E5672C>"},
+        {"𝄞", "<FEFFD834DD1E>"},         // outside the basic plane: a surrogate pair
+        {"\xff(", "<FEFF00FF0028>"},     // not UTF-8: the byte stands for itself
+        {"\xe6\x97", "<FEFF00E60097>"},  // a sequence cut short
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(PdfTextString(text), expected) << text;
+}
+
+TEST(BuildPdfmarkProgram, JobTitleAndNoOptionalEntries) {
+    ConversionSettings s;
+    EXPECT_EQ(BuildPdfmarkProgram(s, "Budget Plan"),
+              "/pdfmark where\n"
+              "{pop} {userdict /pdfmark /cleartomark load put} ifelse\n"
+              "[ /Title (Budget Plan)\n"
+              "/Creator (Scrivanto)\n"
+              "/Producer (Scrivanto http://www.tavrol.example)\n"
+              "/DOCINFO pdfmark\n"
+              "%%EOF\n");
+}
+
+TEST(BuildPdfmarkProgram, SettingsTitleWinsAndEntriesFollowInOrder) {
+    ConversionSettings s;
+    s.PDFTitle = "Memo (final)";
+    s.PDFAuthor = "Anna";
+    s.PDFSubject = "Sub";
+    s.PDFKeywords = "k1, k2";
+    const std::string program = BuildPdfmarkProgram(s, "Job Title");
+    EXPECT_NE(program.find("[ /Title (Memo \\(final\\))\n/Author (Anna)\n/Subject (Sub)\n"
+                           "/Keywords (k1, k2)\n/Creator (Scrivanto)\n"),
+              std::string::npos);
+    EXPECT_EQ(program.find("Job Title"), std::string::npos);
+}
+
+TEST(BuildPdfmarkProgram, EmptyTitleStillWritesTheEntry) {
+    EXPECT_NE(BuildPdfmarkProgram(ConversionSettings{}, "").find("[ /Title ()\n"),
+              std::string::npos);
+}
+
+}  // namespace

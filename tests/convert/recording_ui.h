@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/conversion_ui.h"
+
+// Answers the save dialog with a fixed path and records every message.
+class RecordingUi : public ConversionUi {
+public:
+    std::optional<std::string> answer;
+    int asked = 0;
+    std::string proposed;
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+
+    std::optional<std::string> AskOutputPath(const std::string& proposedName,
+                                             const std::string&) override {
+        ++asked;
+        proposed = proposedName;
+        return answer;
+    }
+    void ShowError(const std::string& text) override { errors.push_back(text); }
+    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+};

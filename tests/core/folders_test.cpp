@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/folders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FolderCase {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+TEST(EnsureTrailingBackslash, AppendsTheSeparatorOnlyWhenTheLastCharacterIsNotOne) {
+    const FolderCase cases[] = {
+        {"empty text becomes the separator", "", "/"},
+        {"folder without separator", "/home/anna", "/home/anna/"},
+        {"folder with separator", "/home/anna/", "/home/anna/"},
+        {"only the last character counts", "/home/anna//", "/home/anna//"},
+        {"a backslash is no separator here", "/home/anna\\", "/home/anna\\/"},
+        {"multi-byte last character", "/home/\xE6\x96\x87", "/home/\xE6\x96\x87/"},
+    };
+    for (const auto& c : cases) {
+        std::string folder = c.input;
+        EnsureTrailingBackslash(folder);
+        EXPECT_EQ(folder, c.expected) << c.name;
+    }
+}
+
+TEST(FolderOfPath, KeepsEverythingUpToTheLastSeparator) {
+    const FolderCase cases[] = {
+        {"program file", "/opt/Tools/scrivanto", "/opt/Tools/"},
+        {"file in the root", "/scrivanto", "/"},
+        {"no separator at all", "scrivanto", ""},
+        {"path ending in a separator", "/opt/Tools/", "/opt/Tools/"},
+        {"umlauts and CJK", "/home/j\xC3\xBCrgen/\xE6\x96\x87\xE6\xA1\xA3/scrivanto",
+         "/home/j\xC3\xBCrgen/\xE6\x96\x87\xE6\xA1\xA3/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FolderOfPath(c.input), c.expected) << c.name;
+}
+
+}  // namespace

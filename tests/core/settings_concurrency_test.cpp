@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "app/scrivanto_app.h"
+#include "platform/ini_text.h"
+#include "tests/core/settings_printer.h"
+#include "tests/core/test_environment.h"
+
+namespace {
+
+// What saver `n` writes: every key differs from one saver to the next, so a
+// mixed file would show. Odd savers keep the document information, even
+// ones leave it to whatever the file holds.
+ConversionSettings RecordOfSaver(int n) {
+    ConversionSettings s;
+    s.OutputParam = n;
+    s.SaveAs = n;
+    s.AfterFinished = n;
+    s.SpecificFolderPath = "/saver/" + std::to_string(n) + "/" + std::string(100 * n, 'p');
+    s.PDFTitle = "title " + std::to_string(n);
+    s.PDFAuthor = "author " + std::to_string(n);
+    s.PDFSubject = "subject " + std::to_string(n);
+    s.PDFKeywords = "keywords " + std::to_string(n);
+    s.PropertiesAlways = n % 2;
+    s.PermissionsCopy = 1;
+    s.PDFCompatibility = n;
+    return s;
+}
+
+const std::string kOtherSection = "[Other]\nKeep=me\n";
+
+void SaveAsChild(const std::string& path, int n) {
+    CScrivantoApp app;
+    app.m_settingsFilePath = path;
+    app.m_settings = RecordOfSaver(n);
+    app.SaveSettings();
+}
+
+// A process starting while others save sees the file as it was before a
+// save or after it, never half written: the other section is always there
+// and the common keys always belong to one saver.
+bool LoadsOnlyWholeFiles(const std::string& path) {
+    for (int i = 0; i < 30; ++i) {
+        if (!ReadTextFile(path).starts_with(kOtherSection)) return false;
+        CScrivantoApp app;
+        app.m_settingsFilePath = path;
+        app.LoadSettings();
+        const int n = app.m_settings.OutputParam;
+        if (n == 0) continue;  // not yet saved in this round
+        const ConversionSettings expected = RecordOfSaver(n);
+        if (app.m_settings.SpecificFolderPath != expected.SpecificFolderPath ||
+            app.m_settings.PDFCompatibility != expected.PDFCompatibility)
+            return false;
+    }
+    return true;
+}
+
+TEST(SettingsConcurrency, ProcessesSavingTogetherFollowOneAnother) {
+    constexpr int kChildren = 9;  // every third one only reads
+    constexpr int kRounds = 20;
+    const TemporaryHome home;
+    const std::string path = home.Config() + "/Settings.ini";
+
+    for (int round = 0; round < kRounds; ++round) {
+        WriteTextFile(path, kOtherSection);
+        std::vector<pid_t> children;
+        for (int n = 1; n <= kChildren; ++n) {
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                if (n % 3 == 0) {
+                    ::_exit(LoadsOnlyWholeFiles(path) ? 0 : 1);
+                }
+                SaveAsChild(path, n);
+                ::_exit(0);
+            }
+            children.push_back(pid);
+        }
+        for (const pid_t pid : children) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << round << ": a reader saw a half-written file";
+        }
+
+        const std::string content = ReadTextFile(path);
+        ASSERT_TRUE(content.starts_with(kOtherSection)) << "round " << round;
+        CScrivantoApp reader;
+        reader.m_settingsFilePath = path;
+        reader.LoadSettings();
+        const int last = reader.m_settings.OutputParam;
+        ASSERT_TRUE(last >= 1 && last <= kChildren && last % 3 != 0) << "round " << round;
+        ConversionSettings expected = RecordOfSaver(last);
+        if (last % 2 == 0)
+            expected.PDFTitle = expected.PDFAuthor = expected.PDFSubject = expected.PDFKeywords =
+                "";
+        EXPECT_EQ(reader.m_settings, expected) << "round " << round;
+
+        // Some saver that kept the document information ran before the
+        // last one, or was the last one: its texts are in the file, whole.
+        const IniText text(content);
+        const auto title = text.RawValue("General Settings", "PDFTitle");
+        ASSERT_TRUE(title) << "round " << round << ": a saver's texts were dropped";
+        const int keeper = std::stoi(std::string(title->substr(6)));
+        EXPECT_EQ(keeper % 2, 1);
+        EXPECT_EQ(text.RawValue("General Settings", "PDFKeywords"),
+                  "keywords " + std::to_string(keeper));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,435 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "app/scrivanto_app.h"
+#include "app/secret_text.h"
+#include "tests/core/settings_printer.h"
+#include "tests/core/test_environment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgramFolder = "/opt/scrivanto/";
+
+ConversionSettings Defaults(const std::string& specificFolder) {
+    ConversionSettings s;
+    s.SpecificFolderPath = specificFolder;
+    s.PermissionsCopy = 1;
+    s.PDFCompatibility = 1;
+    return s;
+}
+
+// Every field away from its default, both groups kept.
+ConversionSettings FullRecord() {
+    ConversionSettings s;
+    s.OutputParam = 3;
+    s.SaveAs = 1;
+    s.AfterFinished = 2;
+    s.SpecificFolderPath = "/srv/pdf/";
+    s.PDFTitle =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus M\xC3\xBCnchen";
+    s.PDFAuthor = "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E";
+    s.PDFSubject = "\xE4\xB8\xAD\xE6\x96\x87 and \xC3\xA9t\xC3\xA9";
+    s.PDFKeywords = "a, b; c = d";
+    s.PropertiesAlways = 1;
+    s.UserPassword = "open s\xC3\xA9same";
+    s.OwnerPassword = std::string(1023, 'o');
+    s.UserPasswordUser = 1;
+    s.UserPasswordOwner = 1;
+    s.PermissionsPrint = 1;
+    s.PermissionsHighPrint = 1;
+    s.PermissionsEdit = 1;
+    s.PermissionsCopy = 0;
+    s.PermissionsEditNotes = 1;
+    s.PermissionsFillAndSign = 1;
+    s.PermissionsAccessible = 1;
+    s.PermissionsDocAssembly = 1;
+    s.PermissionsAlways = 1;
+    s.PDFCompatibility = 2;
+    return s;
+}
+
+// The key of each line of the section, in file order.
+std::vector<std::string> KeysInOrder(const std::string& content) {
+    std::vector<std::string> keys;
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) keys.push_back(line.substr(0, equals));
+    }
+    return keys;
+}
+
+std::string ValueOf(const std::string& content, const std::string& key) {
+    std::istringstream lines(content);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+    return "<missing>";
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    SettingsFileTest() {
+        m_app.m_programFolder = kProgramFolder;
+        m_app.m_settingsFilePath = m_home.Config() + "/Settings.ini";
+    }
+
+    ConversionSettings LoadFrom(const std::string& content) {
+        WriteTextFile(m_app.m_settingsFilePath, content);
+        return Load();
+    }
+    ConversionSettings Load() {
+        m_app.LoadSettings();
+        return m_app.m_settings;
+    }
+    std::string Save(const ConversionSettings& settings) {
+        m_app.m_settings = settings;
+        m_app.SaveSettings();
+        return ReadTextFile(m_app.m_settingsFilePath);
+    }
+
+    TemporaryHome m_home;
+    CScrivantoApp m_app;
+};
+
+TEST_F(SettingsFileTest, NoFileGivesTheDefaults) {
+    EXPECT_EQ(Load(), Defaults(m_home.Home() + "/"));
+}
+
+struct DocumentsCase {
+    const char* name;
+    std::optional<std::string> userDirs;  // content of user-dirs.dirs
+    std::string expected;                 // "~" stands for the home folder
+};
+
+TEST_F(SettingsFileTest, DefaultFolderIsTheDocumentsFolderWithItsSeparator) {
+    const DocumentsCase cases[] = {
+        {"no user-dirs file", std::nullopt, "~/"},
+        {"documents under home", "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+         "~/Dokumente/"},
+        {"absolute documents folder", "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n", "/srv/docs/"},
+        {"last assignment wins", "XDG_DOCUMENTS_DIR=\"/a\"\nXDG_DOCUMENTS_DIR=\"/b\"\n", "/b/"},
+        {"relative value ignored", "XDG_DOCUMENTS_DIR=\"docs\"\n", "~/"},
+        {"unquoted value ignored", "XDG_DOCUMENTS_DIR=/srv/docs\n", "~/"},
+        {"other folders only", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "~/"},
+        {"UTF-8 folder", "XDG_DOCUMENTS_DIR=\"$HOME/\xE6\x96\x87\xE6\xA1\xA3\"\n",
+         "~/\xE6\x96\x87\xE6\xA1\xA3/"},
+    };
+    for (const auto& c : cases) {
+        const std::string userDirsPath = m_home.Config() + "/user-dirs.dirs";
+        fs::remove(userDirsPath);
+        if (c.userDirs) WriteTextFile(userDirsPath, *c.userDirs);
+        std::string expected = c.expected;
+        if (expected.starts_with('~')) expected.replace(0, 1, m_home.Home());
+        EXPECT_EQ(Load().SpecificFolderPath, expected) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, WithoutAHomeTheDefaultFolderIsTheProgramFolder) {
+    const ScopedEnvironmentVariable noHome("HOME", std::nullopt);
+    EXPECT_EQ(Load().SpecificFolderPath, kProgramFolder);
+}
+
+TEST_F(SettingsFileTest, SpecificFolderFromTheFileIsUsedUnchanged) {
+    EXPECT_EQ(LoadFrom("[General Settings]\nSpecificFolderPath=\n").SpecificFolderPath, "");
+    EXPECT_EQ(LoadFrom("[General Settings]\nSpecificFolderPath=/srv\n").SpecificFolderPath, "/srv");
+}
+
+TEST_F(SettingsFileTest, FullRecordSurvivesASaveAndALoadByteForByte) {
+    Save(FullRecord());
+    EXPECT_EQ(Load(), FullRecord());
+}
+
+TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
+    const std::vector<std::string> everyKey = {
+        "OutputParam",
+        "SaveAs",
+        "AfterFinished",
+        "SpecificFolderPath",
+        "PDFTitle",
+        "PDFAuthor",
+        "PDFSubject",
+        "PDFKeywords",
+        "PropertiesAlways",
+        "UserPasswordUser",
+        "UserPasswordOwner",
+        "UserPassword",
+        "OwnerPassword",
+        "PermissionsPrint",
+        "PermissionsHighPrint",
+        "PermissionsEdit",
+        "PermissionsCopy",
+        "PermissionsEditNotes",
+        "PermissionsFillAndSign",
+        "PermissionsAccessible",
+        "PermissionsDocAssembly",
+        "PermissionsAlways",
+        "PDFCompatibility",
+    };
+    const std::string content = Save(FullRecord());
+    EXPECT_TRUE(content.starts_with("[General Settings]\n"));
+    EXPECT_EQ(KeysInOrder(content), everyKey);
+
+    fs::remove(m_app.m_settingsFilePath);
+    const std::vector<std::string> withoutGroups = {
+        "OutputParam",        "SaveAs",           "AfterFinished",
+        "SpecificFolderPath", "PropertiesAlways", "PermissionsAlways",
+        "PDFCompatibility",
+    };
+    EXPECT_EQ(KeysInOrder(Save(Defaults("/d/"))), withoutGroups);
+}
+
+struct GroupCase {
+    const char* name;
+    int32_t propertiesAlways;
+    int32_t permissionsAlways;
+};
+
+// A file left by an earlier run that kept both groups.
+const std::string kEarlierFile =
+    "[General Settings]\n"
+    "PDFTitle=old title\nPDFAuthor=old author\nPDFSubject=old subject\nPDFKeywords=old kw\n"
+    "PropertiesAlways=1\n"
+    "UserPasswordUser=9\nUserPasswordOwner=9\nUserPassword=oldopen\nOwnerPassword=oldowner\n"
+    "PermissionsPrint=9\nPermissionsHighPrint=9\nPermissionsEdit=9\nPermissionsCopy=9\n"
+    "PermissionsEditNotes=9\nPermissionsFillAndSign=9\nPermissionsAccessible=9\n"
+    "PermissionsDocAssembly=9\nPermissionsAlways=1\n";
+
+TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagIsOne) {
+    const char* const propertyKeys[] = {"PDFTitle", "PDFAuthor", "PDFSubject", "PDFKeywords"};
+    const char* const permissionKeys[] = {
+        "UserPasswordUser",       "UserPasswordOwner",     "UserPassword",
+        "OwnerPassword",          "PermissionsPrint",      "PermissionsHighPrint",
+        "PermissionsEdit",        "PermissionsCopy",       "PermissionsEditNotes",
+        "PermissionsFillAndSign", "PermissionsAccessible", "PermissionsDocAssembly"};
+    const GroupCase cases[] = {
+        {"both kept", 1, 1},
+        {"neither kept", 0, 0},
+        {"only properties kept", 1, 0},
+        {"only permissions kept", 0, 1},
+        {"a flag of 2 counts as unset", 2, 2},
+    };
+    for (const auto& c : cases) {
+        WriteTextFile(m_app.m_settingsFilePath, kEarlierFile);
+        ConversionSettings record = FullRecord();
+        record.PropertiesAlways = c.propertiesAlways;
+        record.PermissionsAlways = c.permissionsAlways;
+        const std::string content = Save(record);
+        const ConversionSettings loaded = Load();
+
+        const bool keepProperties = c.propertiesAlways == 1;
+        for (const char* key : propertyKeys) {
+            const std::string old = ValueOf(kEarlierFile, key);
+            EXPECT_EQ(ValueOf(content, key) == old, !keepProperties) << c.name << ": " << key;
+        }
+        EXPECT_EQ(loaded.PDFTitle, keepProperties ? record.PDFTitle : "") << c.name;
+        EXPECT_EQ(loaded.PDFKeywords, keepProperties ? record.PDFKeywords : "") << c.name;
+
+        const bool keepPermissions = c.permissionsAlways == 1;
+        for (const char* key : permissionKeys) {
+            const std::string old = ValueOf(kEarlierFile, key);
+            EXPECT_EQ(ValueOf(content, key) == old, !keepPermissions) << c.name << ": " << key;
+        }
+        ConversionSettings expected = keepPermissions ? record : Defaults("");
+        EXPECT_EQ(loaded.UserPassword, expected.UserPassword) << c.name;
+        EXPECT_EQ(loaded.OwnerPassword, expected.OwnerPassword) << c.name;
+        EXPECT_EQ(loaded.UserPasswordUser, expected.UserPasswordUser) << c.name;
+        EXPECT_EQ(loaded.UserPasswordOwner, expected.UserPasswordOwner) << c.name;
+        EXPECT_EQ(loaded.PermissionsPrint, expected.PermissionsPrint) << c.name;
+        EXPECT_EQ(loaded.PermissionsCopy, expected.PermissionsCopy) << c.name;
+        EXPECT_EQ(loaded.PermissionsDocAssembly, expected.PermissionsDocAssembly) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, LongTitleComesBackAsItsFirst1023Characters) {
+    ConversionSettings record = FullRecord();
+    record.PDFTitle = std::string(1500, 't');
+    record.PDFAuthor = std::string(1022, 'a') + "\xE6\x96\x87";  // would split at 1023
+    Save(record);
+    const ConversionSettings loaded = Load();
+    EXPECT_EQ(loaded.PDFTitle, std::string(1023, 't'));
+    EXPECT_EQ(loaded.PDFAuthor, std::string(1022, 'a'));
+}
+
+struct IntegerFileCase {
+    const char* name;
+    std::string value;
+    int32_t outputParam;       // default 0
+    int32_t pdfCompatibility;  // default 1
+};
+
+TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigits) {
+    const IntegerFileCase cases[] = {
+        {"out of the list's range", "7", 7, 7},
+        {"negative", "-1", -1, -1},
+        {"letters", "abc", 0, 1},
+        {"trailing letters", "12abc", 12, 12},
+        {"empty", "", 0, 1},
+        {"blanks only", "   ", 0, 1},
+        {"overflow", "4294967296", 2147483647, 2147483647},
+        {"quoted", "\"2\"", 2, 2},
+    };
+    for (const auto& c : cases) {
+        const ConversionSettings loaded = LoadFrom("[General Settings]\nOutputParam=" + c.value +
+                                                   "\nPDFCompatibility=" + c.value + "\n");
+        EXPECT_EQ(loaded.OutputParam, c.outputParam) << c.name;
+        EXPECT_EQ(loaded.PDFCompatibility, c.pdfCompatibility) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, NegativeValuesAreWrittenWithTheirMinusAndReadBack) {
+    ConversionSettings record = Defaults("/d/");
+    record.OutputParam = -1;
+    record.AfterFinished = -2147483647 - 1;
+    const std::string content = Save(record);
+    EXPECT_EQ(ValueOf(content, "OutputParam"), "-1");
+    EXPECT_EQ(ValueOf(content, "AfterFinished"), "-2147483648");
+    EXPECT_EQ(Load(), record);
+}
+
+TEST_F(SettingsFileTest, ReadingIgnoresCaseBlanksQuotesAndGarbage) {
+    const std::string content =
+        "\x01\x02 binary junk \xFF\xFE\n"
+        "OutputParam=4\n"  // before any section: not ours
+        "[Other]\nSaveAs=1\n"
+        "[general settings]\n"
+        "no equals sign here\n"
+        "=value without key\n"
+        "  outputparam  =  2  \n"
+        "OutputParam=3\n"
+        "PDFCOMPATIBILITY='0'\n"
+        "SpecificFolderPath = \" /srv/with blanks/ \" \r\n"
+        "[General Settings]\nAfterFinished=2\n";
+    const ConversionSettings loaded = LoadFrom(content);
+    EXPECT_EQ(loaded.OutputParam, 2);
+    EXPECT_EQ(loaded.SaveAs, 0);
+    EXPECT_EQ(loaded.AfterFinished, 0);
+    EXPECT_EQ(loaded.PDFCompatibility, 0);
+    EXPECT_EQ(loaded.SpecificFolderPath, " /srv/with blanks/ ");
+}
+
+TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
+    const std::string before =
+        "; written by hand\n"
+        "[Window]\nLeft=10\nOutputParam=99\n\n"
+        "[General Settings]\n"
+        "Language=de\n"
+        "outputparam=0\n"
+        "junk line\n"
+        "\n"
+        "[Recent]\nFile1=/tmp/a.pdf\n";
+    const std::string expected =
+        "; written by hand\n"
+        "[Window]\nLeft=10\nOutputParam=99\n\n"
+        "[General Settings]\n"
+        "Language=de\n"
+        "outputparam=0\n"
+        "junk line\n"
+        "SaveAs=0\nAfterFinished=0\nSpecificFolderPath=/d/\n"
+        "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\n"
+        "\n"
+        "[Recent]\nFile1=/tmp/a.pdf\n";
+    WriteTextFile(m_app.m_settingsFilePath, before);
+    EXPECT_EQ(Save(Defaults("/d/")), expected);
+    EXPECT_EQ(Save(Defaults("/d/")), expected) << "a second save changes nothing";
+}
+
+TEST_F(SettingsFileTest, LineBreaksInAValueCannotCreateKeysOrSections) {
+    ConversionSettings record = Defaults("/d/\n[General Settings]\nSaveAs=1");
+    record.PropertiesAlways = 1;
+    record.PDFTitle = "title\r\nOutputParam=4\rPDFCompatibility=0";
+    Save(record);
+    const ConversionSettings loaded = Load();
+    EXPECT_EQ(loaded.OutputParam, 0);
+    EXPECT_EQ(loaded.SaveAs, 0);
+    EXPECT_EQ(loaded.PDFCompatibility, 1);
+    EXPECT_EQ(loaded.PDFTitle, "title  OutputParam=4 PDFCompatibility=0");
+    EXPECT_EQ(loaded.SpecificFolderPath, "/d/ [General Settings] SaveAs=1");
+}
+
+TEST_F(SettingsFileTest, ClearPasswordFromAnEarlierVersionIsRewrittenProtected) {
+    const ConversionSettings loaded = LoadFrom(
+        "[General Settings]\nPermissionsAlways=1\nUserPassword=open\nOwnerPassword= \"owner\" \n");
+    EXPECT_EQ(loaded.UserPassword, "open");
+    EXPECT_EQ(loaded.OwnerPassword, "owner");
+
+    const std::string content = Save(loaded);
+    EXPECT_NE(ValueOf(content, "UserPassword"), "open");
+    EXPECT_EQ(UnprotectSecret(ValueOf(content, "UserPassword")), "open");
+    EXPECT_EQ(UnprotectSecret(ValueOf(content, "OwnerPassword")), "owner");
+    EXPECT_EQ(content.find("owner"), std::string::npos);
+    EXPECT_EQ(Load(), loaded);
+}
+
+TEST_F(SettingsFileTest, PasswordProtectedForAnotherUserIsTakenAsItsText) {
+    std::string foreign;
+    {
+        const ScopedEnvironmentVariable otherUser("XDG_DATA_HOME", m_home.Root() + "/other");
+        foreign = ProtectSecret("theirs");
+    }
+    const ConversionSettings loaded =
+        LoadFrom("[General Settings]\nPermissionsAlways=1\nUserPassword=" + foreign + "\n");
+    EXPECT_EQ(loaded.UserPassword, foreign);
+}
+
+TEST_F(SettingsFileTest, EmptyPasswordsAreWrittenEmpty) {
+    ConversionSettings record = FullRecord();
+    record.UserPassword.clear();
+    record.OwnerPassword.clear();
+    const std::string content = Save(record);
+    EXPECT_EQ(ValueOf(content, "UserPassword"), "");
+    EXPECT_EQ(ValueOf(content, "OwnerPassword"), "");
+}
+
+TEST_F(SettingsFileTest, UnwritableSettingsFolderSavesNothingAndLoadsDefaults) {
+    struct Case {
+        const char* name;
+        std::string settingsFile;
+    };
+    WriteTextFile(m_home.Config() + "/Tavrol", "a file");
+    const Case cases[] = {
+        {"folder missing", m_home.Config() + "/missing/Settings.ini"},
+        {"a file where a folder should be", m_home.Config() + "/Tavrol/Scrivanto/Settings.ini"},
+        {"folder of the system", "/proc/Scrivanto/Settings.ini"},
+    };
+    for (const auto& c : cases) {
+        m_app.m_settingsFilePath = c.settingsFile;
+        m_app.m_settings = FullRecord();
+        m_app.SaveSettings();
+        EXPECT_FALSE(fs::exists(c.settingsFile)) << c.name;
+        EXPECT_EQ(Load(), Defaults(m_home.Home() + "/")) << c.name;
+    }
+}
+
+TEST_F(SettingsFileTest, ReadOnlySettingsFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const std::string folder = m_home.Config() + "/ro";
+    fs::create_directory(folder);
+    m_app.m_settingsFilePath = folder + "/Settings.ini";
+    WriteTextFile(m_app.m_settingsFilePath, "[General Settings]\nSaveAs=1\n");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    m_app.m_settings = FullRecord();
+    m_app.SaveSettings();
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(ReadTextFile(m_app.m_settingsFilePath), "[General Settings]\nSaveAs=1\n");
+}
+
+TEST_F(SettingsFileTest, SavedFileIsPrivateWhenNewAndKeepsThePermissionsItHad) {
+    Save(Defaults("/d/"));
+    EXPECT_EQ(fs::status(m_app.m_settingsFilePath).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(m_app.m_settingsFilePath, shared);
+    Save(Defaults("/d/"));
+    EXPECT_EQ(fs::status(m_app.m_settingsFilePath).permissions(), shared);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Sets (or, with nothing, removes) one environment variable and restores
+// its earlier value on destruction.
+class ScopedEnvironmentVariable {
+public:
+    ScopedEnvironmentVariable(std::string name, const std::optional<std::string>& value);
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+    ~ScopedEnvironmentVariable();
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_previous;
+};
+
+// A fresh folder tree for one test, removed afterwards, with HOME,
+// XDG_CONFIG_HOME and XDG_DATA_HOME pointing into it.
+class TemporaryHome {
+public:
+    TemporaryHome();
+    TemporaryHome(const TemporaryHome&) = delete;
+    TemporaryHome& operator=(const TemporaryHome&) = delete;
+    ~TemporaryHome();
+
+    const std::string& Root() const { return m_root; }
+    std::string Home() const { return m_root + "/home"; }
+    std::string Config() const { return m_root + "/config"; }
+    std::string Data() const { return m_root + "/data"; }
+
+private:
+    std::string m_root;
+    ScopedEnvironmentVariable m_home;
+    ScopedEnvironmentVariable m_config;
+    ScopedEnvironmentVariable m_data;
+};
+
+std::string ReadTextFile(const std::string& path);
+void WriteTextFile(const std::string& path, const std::string& content);
