@@ -5,6 +5,7 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/headless_run.h"
+#include "ui/main_dialog_runner.h"
 
 namespace {
 
@@ -48,9 +49,8 @@ int main(int argc, char** argv) {
         // Scripts read the settings but never change them.
         return app.InitInstance([&](CScrivantoApp&) { return RunHeadlessConversion(outputPath); });
     }
-    const int code = app.InitInstance([](CScrivantoApp& self) {
-        return RunHeadlessConversion(self.m_settings.SpecificFolderPath);
-    });
+    const int code = app.InitInstance(
+        [argc, argv](CScrivantoApp& self) { return RunMainDialog(self, argc, argv); });
     app.ExitInstance();
     return code;
 }

@@ -7,16 +7,18 @@
 
 #include "ui/qt/dialog_services.h"
 
+using Strings = std::vector<std::string>;
+
 // Answers the dialogs' questions from prepared values and records what the
 // dialogs showed and opened.
 class FakeDialogServices : public DialogServices {
 public:
     std::optional<std::string> folderAnswer;
     std::optional<std::string> outputPathAnswer;
-    std::vector<std::string> foldersAskedFrom;
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    std::vector<std::string> opened;
+    Strings foldersAskedFrom;
+    Strings errors;
+    Strings warnings;
+    Strings opened;
 
     std::optional<std::string> AskOutputPath(const std::string&, const std::string&) override {
         return outputPathAnswer;

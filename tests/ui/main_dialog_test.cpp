@@ -1,0 +1,250 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+#include "fake_dialog_services.h"
+#include "qt_test_support.h"
+#include "ui/dialog_templates.h"
+#include "ui/qt/cool_btn.h"
+#include "ui/qt/scrivanto_dlg.h"
+#include "ui/qt/tool_tip_static.h"
+#include "ui/summaries.h"
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+
+    ConversionSettings m_settings;
+    FakeDialogServices m_services;
+    std::unique_ptr<CScrivantoDlg> m_dialog;
+    std::optional<SecurityVariant> m_converted;
+    bool m_visibleDuringConversion = false;
+
+    void Open(DialogMode mode) {
+        m_converted.reset();
+        m_dialog = std::make_unique<CScrivantoDlg>(
+            m_settings, m_services, mode, [this](SecurityVariant variant) {
+                m_converted = variant;
+                m_visibleDuringConversion = m_dialog->isVisible();
+            });
+        QVERIFY(ShowActive(*m_dialog));
+    }
+    template <class Widget = QWidget>
+    Widget* Control(int id) const {
+        return FindControl<Widget>(*m_dialog, id);
+    }
+    QComboBox* List(int id) const { return Control<QComboBox>(id); }
+    QString Label(int id) const { return Control<CToolTipStatic>(id)->fullText(); }
+    void Click(int id) { QTest::mouseClick(Control(id), Qt::LeftButton); }
+    // Picks the next entry of a closed list with the keyboard.
+    void PickNext(int id) {
+        List(id)->setFocus();
+        QTest::keyClick(List(id), Qt::Key_Down);
+    }
+
+private slots:
+    void initTestCase() { UseFixedFonts(); }
+
+    void init() {
+        m_settings = {};
+        m_settings.PermissionsCopy = 1;
+        m_settings.PDFCompatibility = 1;
+        m_settings.SpecificFolderPath = "/docs/";
+        m_services = {};
+    }
+
+    void cleanup() { m_dialog.reset(); }
+
+    void settingsOnlySaveStoresListsWithoutConverting() {
+        m_settings.AfterFinished = 1;
+        Open(DialogMode::SettingsOnly);
+        QCOMPARE(Control<QPushButton>(ctl::kOk)->text(), QStringLiteral("Save"));
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Scrivanto"));
+        QVERIFY(m_dialog->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(QApplication::focusWidget(), Control(ctl::kOk));
+        PickNext(ctl::kAfterFinished);
+        QTest::keyClick(Control(ctl::kOk), Qt::Key_Return);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+        QVERIFY(!m_converted);
+        QCOMPARE(m_settings.AfterFinished, 2);
+        QCOMPARE(m_settings.PDFCompatibility, 1);
+    }
+
+    void jobModeHidesThenConvertsWithTheChosenVariant() {
+        m_settings.UserPasswordUser = 1;
+        Open(DialogMode::Job);
+        QCOMPARE(Control<QPushButton>(ctl::kOk)->text(), QStringLiteral("Create PDF"));
+        Click(ctl::kOk);
+        QCOMPARE(m_converted, SecurityVariant::OpenPassword);
+        QVERIFY(!m_visibleDuringConversion);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+    }
+
+    void outOfRangeOutputParamShowsNoEntryAndStoresMinusOne() {
+        m_settings.OutputParam = 9;
+        Open(DialogMode::SettingsOnly);
+        QCOMPARE(List(ctl::kOptimization)->currentIndex(), -1);
+        QCOMPARE(Label(ctl::kDescription), QString::fromStdString(OptimizationDescription(0)));
+        Click(ctl::kOk);
+        QCOMPARE(m_settings.OutputParam, -1);
+    }
+
+    void listsShowTheirItemsInOrder() {
+        Open(DialogMode::SettingsOnly);
+        QCOMPARE(List(ctl::kSaveAs)->itemText(1), QStringLiteral("Specific Folder"));
+        QCOMPARE(List(ctl::kAfterFinished)->itemText(2), QStringLiteral("DoNothing"));
+        QCOMPARE(List(ctl::kCompatibility)->currentText(), QStringLiteral("1.4"));
+        QCOMPARE(List(ctl::kOptimization)->count(), 5);
+        QCOMPARE(List(ctl::kOptimization)->itemText(4), QStringLiteral("Prepress"));
+    }
+
+    void cancelKeepsListChangesButNotAfterFinished() {
+        Open(DialogMode::SettingsOnly);
+        PickNext(ctl::kOptimization);
+        QCOMPARE(m_settings.OutputParam, 1);
+        QCOMPARE(Label(ctl::kDescription), QStringLiteral("Smallest file, low-resolution output."));
+        PickNext(ctl::kCompatibility);
+        PickNext(ctl::kAfterFinished);
+        Click(ctl::kCancel);
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(m_settings.OutputParam, 1);
+        QCOMPARE(m_settings.PDFCompatibility, 2);
+        QCOMPARE(m_settings.AfterFinished, 0);
+    }
+
+    void specificFolderCancelledReturnsToAsk() {
+        Open(DialogMode::SettingsOnly);
+        PickNext(ctl::kSaveAs);
+        QCOMPARE(m_services.foldersAskedFrom, Strings{"/docs/"});
+        QCOMPARE(List(ctl::kSaveAs)->currentIndex(), 0);
+        QCOMPARE(m_settings.SaveAs, 0);
+        QCOMPARE(Control<QLabel>(ctl::kFolderLabel)->text(),
+                 QStringLiteral("Please select a specific folder."));
+        QVERIFY(!Control(ctl::kOpenFolder)->isEnabled());
+    }
+
+    void specificFolderChosenShowsItAndOpensIt() {
+        const std::string folder = QDir::tempPath().toStdString();
+        m_services.folderAnswer = folder;
+        Open(DialogMode::SettingsOnly);
+        PickNext(ctl::kSaveAs);
+        QCOMPARE(m_settings.SaveAs, 1);
+        QCOMPARE(m_settings.SpecificFolderPath, folder + "/");
+        QCOMPARE(Control<QLabel>(ctl::kFolderLabel)->text(), QString::fromStdString(folder + "/"));
+        QVERIFY(Control(ctl::kOpenFolder)->isEnabled());
+        Click(ctl::kOpenFolder);
+        QCOMPARE(m_services.opened, Strings{folder + "/"});
+    }
+
+    void specificFolderWithoutPathOpensNothing() {
+        m_settings.SaveAs = 1;
+        m_settings.SpecificFolderPath.clear();
+        Open(DialogMode::SettingsOnly);
+        QVERIFY(Control(ctl::kOpenFolder)->isEnabled());
+        QCOMPARE(Control<QLabel>(ctl::kFolderLabel)->text(), QString());
+        Click(ctl::kOpenFolder);
+        QVERIFY(m_services.opened.empty());
+    }
+
+    void summariesAtStartFollowTheAlwaysFlags() {
+        m_settings.PDFKeywords = "k";
+        m_settings.PropertiesAlways = 1;
+        m_settings.UserPasswordOwner = 1;
+        m_settings.PermissionsAlways = 0;
+        Open(DialogMode::SettingsOnly);
+        QCOMPARE(Label(ctl::kPropertiesSummary), QStringLiteral("Keywords;"));
+        QCOMPARE(Label(ctl::kSecuritySummary), QString());
+    }
+
+    void propertiesOkRebuildsTheSummaryCancelLeavesIt() {
+        Open(DialogMode::SettingsOnly);
+        WhenModalOpens([](QWidget* properties) {
+            QTest::keyClicks(FindControl<QLineEdit>(*properties, ctl::kEdit1),
+                             QStringLiteral("Plan"));
+            QTest::mouseClick(FindControl<QWidget>(*properties, ctl::kOk), Qt::LeftButton);
+        });
+        Click(ctl::kEditProperties);
+        QCOMPARE(m_settings.PDFTitle, "Plan");
+        QCOMPARE(Label(ctl::kPropertiesSummary), QStringLiteral("Title;"));
+
+        WhenModalOpens([](QWidget* properties) {
+            QTest::mouseClick(FindControl<QWidget>(*properties, ctl::kClearAll), Qt::LeftButton);
+            QTest::mouseClick(FindControl<QWidget>(*properties, ctl::kCancel), Qt::LeftButton);
+        });
+        Click(ctl::kEditProperties);
+        QCOMPARE(m_settings.PDFTitle, "Plan");
+        QCOMPARE(Label(ctl::kPropertiesSummary), QStringLiteral("Title;"));
+    }
+
+    void securityBoxThenCancelResetsTheFlag() {
+        Open(DialogMode::Job);
+        WhenModalOpens([](QWidget* security) {
+            QTest::mouseClick(FindControl<QWidget>(*security, ctl::kOpenRequired), Qt::LeftButton);
+            QTest::mouseClick(FindControl<QWidget>(*security, ctl::kCancel), Qt::LeftButton);
+        });
+        Click(ctl::kEditSecurity);
+        QCOMPARE(m_settings.UserPasswordUser, 0);
+        QCOMPARE(Label(ctl::kSecuritySummary), QString());
+        Click(ctl::kOk);
+        QCOMPARE(m_converted, SecurityVariant::Plain);
+    }
+
+    void securityOkRebuildsTheSummary() {
+        Open(DialogMode::SettingsOnly);
+        WhenModalOpens([](QWidget* security) {
+            QTest::mouseClick(FindControl<QWidget>(*security, ctl::kOwnerRequired), Qt::LeftButton);
+            QTest::keyClicks(FindControl<QLineEdit>(*security, ctl::kEdit3), QStringLiteral("o"));
+            QTest::keyClicks(FindControl<QLineEdit>(*security, ctl::kEdit4), QStringLiteral("o"));
+            QTest::mouseClick(FindControl<QWidget>(*security, ctl::kOk), Qt::LeftButton);
+        });
+        Click(ctl::kEditSecurity);
+        QCOMPARE(Label(ctl::kSecuritySummary),
+                 QStringLiteral("Owner Password; Disallow User Set;"));
+    }
+
+    void helpFaceAndMenuOpenTheThreeAddresses() {
+        Open(DialogMode::SettingsOnly);
+        auto* help = Control<CCoolBtn>(ctl::kHelp);
+        QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(m_services.opened.size(), 1u);
+        for (const int item : {1, 2}) {
+            QTimer::singleShot(50, this, [help, item] {
+                QMenu& menu = help->popupMenu();
+                QTest::mouseClick(&menu, Qt::LeftButton, {},
+                                  menu.actionGeometry(menu.actions().at(item)).center());
+            });
+            QTest::mouseClick(help, Qt::LeftButton, {}, QPoint(help->width() - 4, 5));
+        }
+        QCOMPARE(m_services.opened,
+                 (Strings{"http://www.tavrol.example/help-scrivanto.html?from=Scrivanto",
+                          "mailto:support@tavrol.example",
+                          "http://www.tavrol.example/scrivanto.html?from=Scrivanto"}));
+    }
+
+    void escapeCancels() {
+        Open(DialogMode::Job);
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!m_converted);
+    }
+
+    void backgroundIsWhite() {
+        Open(DialogMode::SettingsOnly);
+        const QImage image = Grab(*m_dialog);
+        QCOMPARE(image.pixel(2, 2), QColor(Qt::white).rgb());
+        QCOMPARE(image.pixel(image.width() / 2, image.height() - 3), QColor(Qt::white).rgb());
+    }
+};
+
+QTEST_MAIN(MainDialogTest)
+#include "main_dialog_test.moc"

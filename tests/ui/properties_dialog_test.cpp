@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "qt_test_support.h"
+#include "ui/dialog_templates.h"
+#include "ui/qt/dialog_pdf_properties.h"
+
+class PropertiesDialogTest : public QObject {
+    Q_OBJECT
+
+    ConversionSettings m_settings;
+    std::unique_ptr<CDialogPDFProperties> m_dialog;
+
+    QLineEdit* Edit(int id) const { return FindControl<QLineEdit>(*m_dialog, id); }
+    QCheckBox* Always() const { return FindControl<QCheckBox>(*m_dialog, ctl::kAlwaysProperties); }
+    void Click(int id) {
+        QTest::mouseClick(FindControl<QPushButton>(*m_dialog, id), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() { UseFixedFonts(); }
+
+    void init() {
+        m_settings = {};
+        m_settings.PDFTitle = "Old Title";
+        m_settings.PDFAuthor = "Old Author";
+        m_settings.PDFSubject = "Old Subject";
+        m_settings.PDFKeywords = "old, keys";
+        m_settings.PropertiesAlways = 5;
+        m_dialog = std::make_unique<CDialogPDFProperties>(m_settings);
+        QVERIFY(ShowActive(*m_dialog));
+    }
+
+    void cleanup() { m_dialog.reset(); }
+
+    void opensWithTheRecordAndFocusOnOk() {
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Scrivanto - Document Properties"));
+        QCOMPARE(Edit(ctl::kEdit1)->text(), QStringLiteral("Old Title"));
+        QCOMPARE(Edit(ctl::kEdit4)->text(), QStringLiteral("old, keys"));
+        QVERIFY(Always()->isChecked());  // any value other than 0
+        QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(*m_dialog, ctl::kOk));
+    }
+
+    void tabVisitsTheControlsInTemplateOrder() {
+        const int order[] = {ctl::kCancel,   ctl::kEdit1, ctl::kEdit2,
+                             ctl::kEdit3,    ctl::kEdit4, ctl::kAlwaysProperties,
+                             ctl::kClearAll, ctl::kOk};
+        for (const int id : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), ControlName(id));
+        }
+    }
+
+    void enterInAnEditStoresTrimmedTexts() {
+        Edit(ctl::kEdit1)->clear();
+        QTest::keyClicks(Edit(ctl::kEdit1), QStringLiteral("  Quarterly  Report  "));
+        Edit(ctl::kEdit2)->setText(QStringLiteral(" \t "));
+        QTest::keyClick(Edit(ctl::kEdit1), Qt::Key_Return);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(m_settings.PDFTitle, "Quarterly  Report");
+        QCOMPARE(m_settings.PDFAuthor, "");
+        QCOMPARE(m_settings.PDFSubject, "Old Subject");
+    }
+
+    void clearAllThenCancelChangesNothing() {
+        const ConversionSettings before = m_settings;
+        Click(ctl::kClearAll);
+        QCOMPARE(Edit(ctl::kEdit3)->text(), QString());
+        QVERIFY(Always()->isChecked());
+        Click(ctl::kCancel);
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QVERIFY(m_settings == before);
+    }
+
+    void clearAllThenOkStoresFourEmptyTexts() {
+        Click(ctl::kClearAll);
+        Click(ctl::kOk);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(m_settings.PDFTitle + m_settings.PDFAuthor + m_settings.PDFSubject +
+                     m_settings.PDFKeywords,
+                 "");
+    }
+
+    void boxActsAtOnceEvenWhenCancelled() {
+        QTest::mouseClick(Always(), Qt::LeftButton);
+        QCOMPARE(m_settings.PropertiesAlways, 0);
+        Always()->setFocus();
+        QTest::keyClick(Always(), Qt::Key_Space);
+        QCOMPARE(m_settings.PropertiesAlways, 1);
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(m_settings.PropertiesAlways, 1);
+        QCOMPARE(m_settings.PDFTitle, "Old Title");
+    }
+};
+
+QTEST_MAIN(PropertiesDialogTest)
+#include "properties_dialog_test.moc"

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "fake_dialog_services.h"
+#include "qt_test_support.h"
+#include "ui/dialog_templates.h"
+#include "ui/qt/dialog_pdf_security.h"
+
+class SecurityDialogTest : public QObject {
+    Q_OBJECT
+
+    ConversionSettings m_settings;
+    FakeDialogServices m_services;
+    std::unique_ptr<CDialogPDFSecurity> m_dialog;
+
+    QLineEdit* Edit(int id) const { return FindControl<QLineEdit>(*m_dialog, id); }
+    QCheckBox* Box(int id) const { return FindControl<QCheckBox>(*m_dialog, id); }
+    void Click(int id) { QTest::mouseClick(FindControl<QWidget>(*m_dialog, id), Qt::LeftButton); }
+    void Type(int id, const QString& text) {
+        Edit(id)->clear();
+        QTest::keyClicks(Edit(id), text);
+    }
+    void Open() {
+        m_dialog = std::make_unique<CDialogPDFSecurity>(m_settings, m_services);
+        QVERIFY(ShowActive(*m_dialog));
+    }
+
+private slots:
+    void initTestCase() { UseFixedFonts(); }
+
+    void init() {
+        m_settings = {};
+        m_settings.PermissionsCopy = 1;
+        m_services = {};
+        Open();
+    }
+
+    void cleanup() { m_dialog.reset(); }
+
+    void opensMaskedWithEnablingAndFocusOnOk() {
+        QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Scrivanto - PDF Security"));
+        for (const int id : {ctl::kEdit1, ctl::kEdit2, ctl::kEdit3, ctl::kEdit4}) {
+            QCOMPARE(Edit(id)->echoMode(), QLineEdit::Password);
+            QVERIFY(!Edit(id)->isEnabled());
+        }
+        for (int id = ctl::kFirstPermission; id <= ctl::kLastPermission; ++id) {
+            QVERIFY(!Box(id)->isEnabled());
+        }
+        QVERIFY(Box(1030)->isChecked());
+        QVERIFY(Box(ctl::kOpenRequired)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(*m_dialog, ctl::kOk));
+    }
+
+    void tabOrder() {
+        Click(ctl::kOpenRequired);
+        Click(ctl::kOwnerRequired);
+        FindControl<QWidget>(*m_dialog, ctl::kOk)->setFocus();
+        const int order[] = {ctl::kCancel, 1024, 1028, 1020, 1021, 1022, 1023, 1029,    1030,
+                             1031,         1032, 1033, 1034, 1035, 1036, 1037, ctl::kOk};
+        for (const int id : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), ControlName(id));
+        }
+    }
+
+    void passwordBoxesActAtOnceAndEnableTheirControls() {
+        Click(ctl::kOpenRequired);
+        QCOMPARE(m_settings.UserPasswordUser, 1);
+        QVERIFY(Edit(ctl::kEdit1)->isEnabled());
+        QVERIFY(!Edit(ctl::kEdit3)->isEnabled());
+        Click(ctl::kOwnerRequired);
+        QCOMPARE(m_settings.UserPasswordOwner, 1);
+        QVERIFY(Edit(ctl::kEdit4)->isEnabled());
+        QVERIFY(Box(1036)->isEnabled());
+        Click(ctl::kAlwaysSecurity);
+        QCOMPARE(m_settings.PermissionsAlways, 1);
+    }
+
+    void storedFlagOtherThanOneEnablesItsControls() {
+        m_settings.UserPasswordOwner = 3;
+        m_settings.OwnerPassword = "owner";
+        Open();
+        QVERIFY(Box(ctl::kOwnerRequired)->isChecked());
+        QVERIFY(Edit(ctl::kEdit3)->isEnabled());
+        QCOMPARE(Edit(ctl::kEdit4)->text(), QStringLiteral("owner"));
+    }
+
+    void emptyOpenPasswordKeepsTheDialogOpen() {
+        Click(ctl::kOpenRequired);
+        Click(1030);  // permission boxes are disabled, but their state is stored
+        Click(ctl::kOk);
+        QCOMPARE(m_services.errors, Strings{"Please set your Open Document Password."});
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_settings.UserPasswordUser, 0);
+        QVERIFY(Box(ctl::kOpenRequired)->isChecked());
+        QCOMPARE(m_settings.PermissionsCopy, 1);
+
+        Type(ctl::kEdit1, QStringLiteral("Secret"));
+        Type(ctl::kEdit2, QStringLiteral("secret"));
+        m_services.errors.clear();
+        Click(ctl::kOk);  // the box is read again, then the case-different repeat fails
+        QCOMPARE(m_services.errors.back(), "The specified Open Document Password does not match.");
+
+        Type(ctl::kEdit2, QStringLiteral("Secret"));
+        Click(ctl::kOk);
+        QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(m_settings.UserPasswordUser, 1);
+        QCOMPARE(m_settings.UserPassword, "Secret");
+    }
+
+    void validOpenButEmptyOwnerStoresTheOpenPassword() {
+        Click(ctl::kOpenRequired);
+        Click(ctl::kOwnerRequired);
+        Type(ctl::kEdit1, QStringLiteral("open1"));
+        Type(ctl::kEdit2, QStringLiteral("open1"));
+        m_services.errors.clear();
+        QTest::keyClick(Edit(ctl::kEdit2), Qt::Key_Return);
+        QCOMPARE(m_services.errors, Strings{"Please set your Owner Password."});
+        QCOMPARE(m_settings.UserPassword, "open1");
+        QCOMPARE(m_settings.UserPasswordOwner, 0);
+        QVERIFY(m_dialog->isVisible());
+    }
+
+    void leavingARepeatFieldWarnsOnlyOnDifference() {
+        Click(ctl::kOpenRequired);
+        Edit(ctl::kEdit2)->setFocus();
+        QTest::keyClick(Edit(ctl::kEdit2), Qt::Key_Tab);  // both empty
+        QVERIFY(m_services.errors.empty());
+        Type(ctl::kEdit1, QStringLiteral("abc"));
+        Edit(ctl::kEdit2)->setFocus();
+        QTest::keyClicks(Edit(ctl::kEdit2), QStringLiteral("abd"));
+        QTest::keyClick(Edit(ctl::kEdit2), Qt::Key_Tab);
+        QCOMPARE(m_services.errors, Strings{"The specified Open Passwords do not match."});
+        QCOMPARE(m_settings.UserPassword, "");  // a warning only
+        QVERIFY(QApplication::focusWidget() != Edit(ctl::kEdit2));
+    }
+
+    void cancelResetsAFlagWithoutStoredPassword() {
+        Click(ctl::kOpenRequired);
+        Click(ctl::kCancel);
+        QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
+        QCOMPARE(m_settings.UserPasswordUser, 0);
+
+        m_settings.UserPassword = "kept";
+        Open();
+        Click(ctl::kOpenRequired);
+        QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+        QCOMPARE(m_settings.UserPasswordUser, 1);
+        QCOMPARE(m_settings.UserPassword, "kept");
+    }
+};
+
+QTEST_MAIN(SecurityDialogTest)
+#include "security_dialog_test.moc"
