@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include <QDir>
-#include <QGroupBox>
 #include <QTest>
 
 #include "fake_dialog_services.h"
 #include "qt_test_support.h"
 #include "ui/qt/dialog_pdf_properties.h"
 #include "ui/qt/dialog_pdf_security.h"
+#include "ui/qt/group_frame.h"
 #include "ui/qt/scrivanto_dlg.h"
 
 // Writes a picture of each dialog into the build tree, at the scale the
@@ -37,7 +37,7 @@ class DialogScreenshotsTest : public QObject {
         for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!child->isVisible()) continue;
             QVERIFY2(dialog.rect().contains(child->geometry()), qPrintable(child->objectName()));
-            if (!qobject_cast<QGroupBox*>(child)) controls.append(child);
+            if (!qobject_cast<GroupFrame*>(child)) controls.append(child);
         }
         for (qsizetype i = 0; i < controls.size(); ++i) {
             for (qsizetype j = i + 1; j < controls.size(); ++j) {

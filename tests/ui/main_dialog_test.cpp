@@ -80,6 +80,19 @@ private slots:
         QCOMPARE(m_settings.PDFCompatibility, 1);
     }
 
+    void tabVisitsTheControlsInTemplateOrder() {
+        m_settings.SaveAs = 1;  // Open Folder enabled
+        Open(DialogMode::SettingsOnly);
+        const int order[] = {ctl::kCancel,     ctl::kEditProperties, ctl::kEditSecurity,
+                             ctl::kSaveAs,     ctl::kAfterFinished,  ctl::kCompatibility,
+                             ctl::kOpenFolder, ctl::kOptimization,   ctl::kHelp,
+                             ctl::kOk};
+        for (const int id : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), ControlName(id));
+        }
+    }
+
     void jobModeHidesThenConvertsWithTheChosenVariant() {
         m_settings.UserPasswordUser = 1;
         Open(DialogMode::Job);

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <QScreen>
 
 #include "ui/qt/cool_btn.h"
+#include "ui/qt/group_frame.h"
 #include "ui/qt/tool_tip_static.h"
 
 namespace {
@@ -43,7 +43,7 @@ QWidget* CreateControl(const TemplateControl& control, QWidget* parent) {
         case ControlKind::SummaryLabel:
             return new CToolTipStatic(text, parent);
         case ControlKind::GroupBox:
-            return new QGroupBox(text, parent);
+            return new GroupFrame(text, parent);
         case ControlKind::DropDownList: {
             auto* list = new QComboBox(parent);
             for (const char* item : control.items) list->addItem(QString::fromUtf8(item));
@@ -120,8 +120,7 @@ TemplateView::TemplateView(QDialog& dialog, const DialogTemplate& dialogTemplate
         }
         previousTabStop = widget;
     }
-    // Group boxes only frame their controls; kept behind them so they
-    // never take the controls' mouse input.
+    // Group boxes only frame their controls; kept behind them.
     for (QWidget* box : groupBoxes) box->lower();
 
     QObject::connect(Control<QPushButton>(ctl::kOk), &QPushButton::clicked, &dialog,
