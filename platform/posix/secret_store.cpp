@@ -93,9 +93,11 @@ bool LoadKey(SecretKey& key, bool createWhenMissing) {
     if (!folder) return false;
     const std::string path = *folder + "/secret.key";
     if (ReadKey(path, key)) return true;
-    // A damaged key is left alone: replacing it would orphan every secret
-    // sealed with it.
-    if (!createWhenMissing || PathExists(path)) return false;
+    if (!createWhenMissing) return false;
+    // Another process may have put its key in place since the first read.
+    // A key that still does not read is damaged and left alone: replacing
+    // it would orphan every secret sealed with it.
+    if (PathExists(path)) return ReadKey(path, key);
     return CreatePrivateFolderPath(*folder) && CreateKey(path, key);
 }
 
