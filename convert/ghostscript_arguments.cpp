@@ -9,6 +9,11 @@ namespace {
 // vector keeps its shape without pointing Ghostscript at a wrong place.
 constexpr const char* kNeutralArgument = "-dNOPAUSE";
 
+// Ghostscript's debugging output would be dropped unread, yet producing it
+// (with a memory reclaim at each step of start-up) costs a noticeable part
+// of a short job; the slot stays, quiet.
+constexpr const char* kQuiet = "-dQUIET";
+
 // Harmless where the operator no longer exists (Ghostscript 9.50 and later).
 constexpr const char* kSetPdfWrite = "/.setpdfwrite where { pop .setpdfwrite } if";
 
@@ -77,7 +82,7 @@ std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
         "-dNOPAUSE",
         "-dBATCH",
         "-dSAFER",
-        "-dDEBUG",
+        kQuiet,
         "-sDEVICE=pdfwrite",
         SearchPathArgument(folders),
         ResourceArgument(folders),

@@ -2,6 +2,7 @@
 #include "platform/ini_text.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -43,6 +44,12 @@ std::optional<KeyLine> KeyOf(std::string_view line) {
     return KeyLine{key, line.substr(equals + 1)};
 }
 
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text.append(part);
+    return text;
+}
+
 std::string SingleLine(std::string_view value) {
     std::string line(value);
     std::ranges::replace(line, '\r', ' ');
@@ -61,7 +68,7 @@ IniText::IniText(std::string_view content) {
             content = {};
         } else {
             line.text = content.substr(0, newline);
-            line.ending = "\n";
+            line.ending = '\n';
             content.remove_prefix(newline + 1);
             if (line.text.ends_with('\r')) {
                 line.text.pop_back();
@@ -119,19 +126,19 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
     const std::string safeValue = SingleLine(value);
     const auto span = FindSection(section);
     if (!span) {
-        InsertLine(m_lines.size(), "[" + std::string(section) + "]");
-        InsertLine(m_lines.size(), std::string(key) + "=" + safeValue);
+        InsertLine(m_lines.size(), Joined({"[", section, "]"}));
+        InsertLine(m_lines.size(), Joined({key, "=", safeValue}));
         return;
     }
     if (const auto index = FindKey(*span, key)) {
-        m_lines[*index].text = std::string(KeyOf(m_lines[*index].text)->key) + "=" + safeValue;
+        m_lines[*index].text = Joined({KeyOf(m_lines[*index].text)->key, "=", safeValue});
         return;
     }
     // After the section's last non-blank line, so blank lines that separate
     // it from the next section stay below the new key.
     std::size_t at = span->end;
     while (at > span->header + 1 && TrimBlanks(m_lines[at - 1].text).empty()) --at;
-    InsertLine(at, std::string(key) + "=" + safeValue);
+    InsertLine(at, Joined({key, "=", safeValue}));
 }
 
 std::string IniText::Content() const {
@@ -155,6 +162,11 @@ bool IsUtf8Continuation(char c) {
 }
 
 }  // namespace
+
+std::string QuotedForReading(std::string_view value) {
+    if (Unquoted(value).size() == value.size()) return std::string(value);
+    return Joined({"\"", value, "\""});
+}
 
 std::string CutToBuffer(std::string text, std::size_t bufferSize) {
     const std::size_t limit = bufferSize == 0 ? 0 : bufferSize - 1;

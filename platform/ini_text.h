@@ -50,6 +50,10 @@ private:
 // `bufferSize` characters including the terminating zero.
 std::string ProfileText(std::string_view raw, std::size_t bufferSize);
 
+// The text to write for `value` so that ProfileText gives it back whole:
+// a value that reading would strip of blanks or quotes is put in quotes.
+std::string QuotedForReading(std::string_view value);
+
 // Cuts a text to fit a buffer of `bufferSize` characters including the
 // terminating zero, never leaving half of a UTF-8 sequence at the end.
 std::string CutToBuffer(std::string text, std::size_t bufferSize);

@@ -32,6 +32,7 @@ bool WriteProfileEntries(const std::string& path, const std::string& section,
         current = std::move(*content);
     }
     IniText text(current);
-    for (const ProfileEntry& entry : entries) text.SetValue(section, entry.key, entry.value);
+    for (const ProfileEntry& entry : entries)
+        text.SetValue(section, entry.key, QuotedForReading(entry.value));
     return ReplaceFileContent(path, text.Content());
 }

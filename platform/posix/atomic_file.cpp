@@ -9,23 +9,11 @@
 #include <cerrno>
 #include <string_view>
 #include <utility>
-#include <vector>
 
+#include "platform/posix/file_io.h"
 #include "platform/posix/unique_fd.h"
 
 namespace {
-
-bool WriteAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -49,14 +37,11 @@ bool WriteSynced(UniqueFd fd, const std::string& path, std::string_view content)
 }  // namespace
 
 bool ReplaceFileContent(const std::string& path, const std::string& content) {
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> tempPath(pattern.begin(), pattern.end());
-    tempPath.push_back('\0');
-    UniqueFd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (!fd.IsValid()) return false;
-    if (!WriteSynced(std::move(fd), path, content) ||
-        ::rename(tempPath.data(), path.c_str()) != 0) {
-        ::unlink(tempPath.data());
+    auto temporary = CreateTemporaryBeside(path);
+    if (!temporary) return false;
+    if (!WriteSynced(std::move(temporary->fd), path, content) ||
+        ::rename(temporary->path.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary->path.c_str());
         return false;
     }
     SyncFolder(FolderOf(path));

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/posix/file_io.h"
 #include "platform/posix/unique_fd.h"
 
 bool PathExists(const std::string& path) {
@@ -71,15 +72,7 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, const std
 
 bool WriteFileContents(const std::string& path, const std::string& data) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (!fd.IsValid()) return false;
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd.Get(), data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return fd.Close();
+    return fd.IsValid() && WriteAll(fd.Get(), data) && fd.Close();
 }
 
 bool ReplaceFile(const std::string& from, const std::string& to) {

@@ -3,16 +3,15 @@
 
 #include <fcntl.h>
 #include <sodium.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
+#include "platform/posix/file_io.h"
 #include "platform/posix/private_folders.h"
 #include "platform/posix/unique_fd.h"
 
@@ -70,19 +69,15 @@ bool ReadKey(const std::string& path, SecretKey& key) {
 // place, which fails if another process got there first; then its key is
 // the one to use. So no process ever reads a half-written key.
 bool CreateKey(const std::string& path, SecretKey& key) {
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> tempPath(pattern.begin(), pattern.end());
-    tempPath.push_back('\0');
-    UniqueFd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (!fd.IsValid()) return false;
+    auto temporary = CreateTemporaryBeside(path);
+    if (!temporary) return false;
     randombytes_buf(key.Data(), key.Size());
-    const bool written =
-        ::fchmod(fd.Get(), 0600) == 0 &&
-        ::write(fd.Get(), key.Data(), key.Size()) == static_cast<ssize_t>(key.Size()) &&
-        ::fsync(fd.Get()) == 0 && fd.Close();
-    const bool linked = written && ::link(tempPath.data(), path.c_str()) == 0;
+    const int fd = temporary->fd.Get();
+    const bool written = WriteAll(fd, {reinterpret_cast<const char*>(key.Data()), key.Size()}) &&
+                         ::fsync(fd) == 0 && temporary->fd.Close();
+    const bool linked = written && ::link(temporary->path.c_str(), path.c_str()) == 0;
     const int linkError = errno;
-    ::unlink(tempPath.data());
+    ::unlink(temporary->path.c_str());
     if (linked) return true;
     return written && linkError == EEXIST && ReadKey(path, key);
 }
@@ -93,9 +88,11 @@ bool LoadKey(SecretKey& key, bool createWhenMissing) {
     if (!folder) return false;
     const std::string path = *folder + "/secret.key";
     if (ReadKey(path, key)) return true;
-    // A damaged key is left alone: replacing it would orphan every secret
-    // sealed with it.
-    if (!createWhenMissing || PathExists(path)) return false;
+    if (!createWhenMissing) return false;
+    // Another process may have put its key in place since the first read.
+    // A key that still does not read is damaged and left alone: replacing
+    // it would orphan every secret sealed with it.
+    if (PathExists(path)) return ReadKey(path, key);
     return CreatePrivateFolderPath(*folder) && CreateKey(path, key);
 }
 

@@ -36,7 +36,7 @@ TEST(GhostscriptArguments, PlainVectorInOrder) {
         "-dNOPAUSE",
         "-dBATCH",
         "-dSAFER",
-        "-dDEBUG",
+        "-dQUIET",
         "-sDEVICE=pdfwrite",
         "-I/gs/fonts:/gs/10.00.0/lib:",
         "-sGenericResourceDir=/gs/10.00.0/Resource/",

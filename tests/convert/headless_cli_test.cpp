@@ -65,13 +65,15 @@ TEST_F(HeadlessCliTest, HelpVersionAndBadOptions) {
 }
 
 TEST_F(HeadlessCliTest, ConvertsIntoAFolderUnderTheJobsTitleSilently) {
-    CliRun run = Scrivanto("--output '" + work.path() + "'", Job("job.ps", goodJob));
+    const std::string folder = work.file("Größe 日本");
+    std::filesystem::create_directory(folder);
+    CliRun run = Scrivanto("--output '" + folder + "'", Job("job.ps", goodJob));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
-    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("Script Output.pdf")), "Title"), "Script Output");
+    EXPECT_EQ(PdfInfoField(PdfInfo(folder + "/Script Output.pdf"), "Title"), "Script Output");
     // A second run never overwrites the first.
-    EXPECT_EQ(Scrivanto("--output '" + work.path() + "'", work.file("job.ps")).exitCode, 0);
-    EXPECT_FALSE(PdfInfo(work.file("Script Output (2).pdf")).empty());
+    EXPECT_EQ(Scrivanto("--output '" + folder + "'", work.file("job.ps")).exitCode, 0);
+    EXPECT_FALSE(PdfInfo(folder + "/Script Output (2).pdf").empty());
 }
 
 TEST_F(HeadlessCliTest, ConvertsToANamedFileWithGarbageSettings) {

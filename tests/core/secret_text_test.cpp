@@ -100,7 +100,7 @@ TEST_F(SecretTextTest, DamagedKeyIsNeverReplacedAndNothingIsStoredInClear) {
 
 TEST_F(SecretTextTest, ProcessesCreatingTheKeyTogetherAllUseTheOneKey) {
     constexpr int kProcesses = 6;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 20; ++round) {
         fs::remove_all(m_home.Data() + "/Tavrol");
         std::vector<std::pair<pid_t, int>> children;
         for (int i = 0; i < kProcesses; ++i) {

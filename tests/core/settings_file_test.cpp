@@ -148,6 +148,20 @@ TEST_F(SettingsFileTest, FullRecordSurvivesASaveAndALoadByteForByte) {
     EXPECT_EQ(Load(), FullRecord());
 }
 
+TEST_F(SettingsFileTest, BlanksAndQuotesAroundATextSurviveASaveAndALoad) {
+    const std::string texts[] = {
+        " padded ", "\ttab first", "\"quoted\"", "'single'",    "\"half",
+        "'",        "\"\"",        "  ",         "\" both \" ",
+    };
+    for (const auto& text : texts) {
+        ConversionSettings record = FullRecord();
+        record.PDFTitle = text;
+        record.SpecificFolderPath = text;
+        Save(record);
+        EXPECT_EQ(Load(), record) << "[" << text << "]";
+    }
+}
+
 TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
     const std::vector<std::string> everyKey = {
         "OutputParam",

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "platform/posix/file_io.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+bool WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        const ssize_t written = ::write(fd, content.data(), content.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) {
+    TemporaryFile file{UniqueFd(), path + ".XXXXXX"};
+    file.fd = UniqueFd(::mkostemp(file.path.data(), O_CLOEXEC));
+    if (!file.fd.IsValid()) return std::nullopt;
+    return file;
+}

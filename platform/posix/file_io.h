@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/posix/unique_fd.h"
+
+// Writes all of `content`, going on after short writes and interruptions.
+bool WriteAll(int fd, std::string_view content);
+
+struct TemporaryFile {
+    UniqueFd fd;
+    std::string path;
+};
+
+// A new empty file beside `path`, with a unique name and readable by its
+// owner alone; the caller renames or removes it.
+std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path);
