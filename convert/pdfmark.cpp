@@ -8,7 +8,7 @@
 namespace {
 
 constexpr const char* kProductName = "Scrivanto";
-constexpr const char* kVendorAddress = "http://www.tavrol.example";
+constexpr const char* kVendorAddress = "http://" SCRIVANTO_VENDOR_HOST;
 
 bool IsAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
