@@ -53,7 +53,7 @@ bool CPrinterInstaller::RunInstall(ModuleHandle module) {
         RemoveMonitor(kMonitorName);
         return false;
     }
-    if (!m_ops.OpenPrinter(m_printerName, PrinterAccess::All)) {
+    if (!m_ops.OpenPrinterHandle(m_printerName, PrinterAccess::All)) {
         ReportError("Could not open the printer for setting paths (1)");
         return false;
     }

@@ -49,11 +49,11 @@ bool CPrinterInstaller::InstallMonitor(const std::string& monitorName,
     const std::string source = JoinPath(driverFilesFolder, monitorFile);
     const std::string destination = JoinPath(*systemFolder, monitorFile);
     if (m_ops.FileExists(destination)) {
-        SpoolerRestartAround([&] { m_ops.DeleteFile(destination); });
+        SpoolerRestartAround([&] { m_ops.RemoveFile(destination); });
     }
     // A failed copy is not checked: adding the monitor then fails and decides.
-    m_ops.CopyFile(source, destination);
-    if (!m_ops.AddMonitor(monitorName, kEnvironment, monitorFile)) {
+    m_ops.CopyFileOver(source, destination);
+    if (!m_ops.AddPortMonitor(monitorName, kEnvironment, monitorFile)) {
         FailStep(step::kAddMonitor);
         return false;
     }
@@ -76,12 +76,12 @@ std::vector<std::uint8_t> CPrinterInstaller::PortNameData() const {
 
 bool CPrinterInstaller::CreatePort() {
     std::unique_ptr<PrinterSession> monitor =
-        m_ops.OpenPrinter(",XcvMonitor " + m_monitorName, PrinterAccess::AdministerServer);
+        m_ops.OpenPrinterHandle(",XcvMonitor " + m_monitorName, PrinterAccess::AdministerServer);
     if (!monitor) {
         FailStep(step::kOpenMonitorConfig);
         return false;
     }
-    if (!monitor->XcvData(u"AddPort", PortNameData())) {
+    if (!monitor->SendXcvData(u"AddPort", PortNameData())) {
         FailStep(step::kAddPort);
         return false;
     }
@@ -109,12 +109,12 @@ bool CPrinterInstaller::WritePortSettings(const std::string& programPath) {
 
 bool CPrinterInstaller::RemovePort(WindowHandle ownerWindow) {
     // An absent port is as good as a removed one.
-    m_ops.DeletePort(ownerWindow, m_ops.WidenAnsi(m_portName));
+    m_ops.DeletePortByName(ownerWindow, m_ops.WidenAnsi(m_portName));
     return true;
 }
 
 bool CPrinterInstaller::RemoveMonitor(const std::string& monitorName) {
-    if (m_ops.DeleteMonitor(kEnvironment, monitorName)) return true;
+    if (m_ops.DeletePortMonitor(kEnvironment, monitorName)) return true;
     const PlatformError error = m_ops.LastError();
     if (IsObjectAlreadyGone(error, platform_error::kUnknownPrintMonitor)) return true;
     SetStatus(step::kDeleteMonitor, static_cast<std::int32_t>(error));
@@ -126,7 +126,7 @@ void CPrinterInstaller::DeleteMonitorFile(const std::string& monitorFile) {
     if (!systemFolder) return;
     const std::string path = JoinPath(*systemFolder, monitorFile);
     if (m_ops.FileExists(path)) {
-        SpoolerRestartAround([&] { m_ops.DeleteFile(path); });
+        SpoolerRestartAround([&] { m_ops.RemoveFile(path); });
     }
 }
 

@@ -26,7 +26,7 @@ bool CPrinterInstaller::CopyDriverFiles(const std::string& driverFilesFolder) {
         return false;
     }
     for (const std::string& file : m_driverFiles) {
-        if (!m_ops.CopyFile(JoinPath(driverFilesFolder, file), JoinPath(*directory, file))) {
+        if (!m_ops.CopyFileOver(JoinPath(driverFilesFolder, file), JoinPath(*directory, file))) {
             FailStep(step::kCopyDriverFile);
             return false;
         }
@@ -41,7 +41,7 @@ bool CPrinterInstaller::DeleteStagedDriverFiles() {
         return false;
     }
     for (const std::string& file : m_driverFiles) {
-        m_ops.DeleteFile(JoinPath(*directory, file));
+        m_ops.RemoveFile(JoinPath(*directory, file));
     }
     return true;
 }
@@ -76,7 +76,7 @@ bool CPrinterInstaller::RegisterDriver() {
         FailStep(step::kRegisterDriverDirectory);
         return false;
     }
-    if (!m_ops.AddPrinterDriver(BuildDriverRecord(*directory))) {
+    if (!m_ops.AddDriver(BuildDriverRecord(*directory))) {
         FailStep(step::kAddDriver);
         return false;
     }
@@ -84,15 +84,14 @@ bool CPrinterInstaller::RegisterDriver() {
 }
 
 bool CPrinterInstaller::UnregisterDriver() {
-    if (m_ops.DeletePrinterDriverEx(kEnvironment, m_driverName, kDeleteUnusedFiles,
-                                    kDriverVersion)) {
+    if (m_ops.DeleteDriverEx(kEnvironment, m_driverName, kDeleteUnusedFiles, kDriverVersion)) {
         return true;
     }
     PlatformError error = m_ops.LastError();
     // Spoolers without the extended deletion (Wine) reject it; the plain one
     // still removes the driver, leaving its files.
     if (error == platform_error::kInvalidParameter || error == platform_error::kNotSupported) {
-        if (m_ops.DeletePrinterDriver(kEnvironment, m_driverName)) return true;
+        if (m_ops.DeleteDriver(kEnvironment, m_driverName)) return true;
         error = m_ops.LastError();
     }
     if (IsObjectAlreadyGone(error, platform_error::kUnknownPrinterDriver)) return true;

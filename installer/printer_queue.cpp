@@ -13,7 +13,7 @@ constexpr std::uint32_t kAttributeDirect = 2;
 bool CPrinterInstaller::AddPrinterQueue() {
     const PrinterRecord record{m_printerName, m_portName, m_driverName,
                                "WinPrint",    "RAW",      kAttributeDirect};
-    if (!m_ops.AddPrinter(record)) {
+    if (!m_ops.AddLocalPrinter(record)) {
         FailStep(step::kAddPrinter);
         return false;
     }
@@ -50,7 +50,8 @@ bool CPrinterInstaller::DeletePrintersOfDriver() {
 }
 
 bool CPrinterInstaller::DeletePrinterByName(const std::string& printerName) {
-    std::unique_ptr<PrinterSession> printer = m_ops.OpenPrinter(printerName, PrinterAccess::All);
+    std::unique_ptr<PrinterSession> printer =
+        m_ops.OpenPrinterHandle(printerName, PrinterAccess::All);
     if (!printer) {
         FailStep(step::kOpenPrinter);
         return false;

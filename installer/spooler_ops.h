@@ -63,7 +63,8 @@ class PrinterSession {
 public:
     virtual ~PrinterSession() = default;
     // Sends a configuration command; the output and the monitor's status word are not read.
-    virtual bool XcvData(const std::u16string& command, const std::vector<std::uint8_t>& input) = 0;
+    virtual bool SendXcvData(const std::u16string& command,
+                             const std::vector<std::uint8_t>& input) = 0;
     virtual bool DeletePrinter() = 0;
 };
 
@@ -87,7 +88,8 @@ public:
 class ServiceManager {
 public:
     virtual ~ServiceManager() = default;
-    virtual std::unique_ptr<Service> OpenService(const std::string& name, ServiceAccess access) = 0;
+    virtual std::unique_ptr<Service> OpenServiceByName(const std::string& name,
+                                                       ServiceAccess access) = 0;
 };
 
 class SpoolerOps {
@@ -103,20 +105,20 @@ public:
     virtual void ShowError(WindowHandle owner, const std::string& text,
                            const std::string& caption) = 0;
 
-    virtual bool AddMonitor(const std::string& name, const std::string& environment,
-                            const std::string& dllName) = 0;
-    virtual bool DeleteMonitor(const std::string& environment, const std::string& name) = 0;
-    virtual std::unique_ptr<PrinterSession> OpenPrinter(const std::string& name,
-                                                        PrinterAccess access) = 0;
-    virtual void DeletePort(WindowHandle owner, const std::u16string& portName) = 0;
+    virtual bool AddPortMonitor(const std::string& name, const std::string& environment,
+                                const std::string& dllName) = 0;
+    virtual bool DeletePortMonitor(const std::string& environment, const std::string& name) = 0;
+    virtual std::unique_ptr<PrinterSession> OpenPrinterHandle(const std::string& name,
+                                                              PrinterAccess access) = 0;
+    virtual void DeletePortByName(WindowHandle owner, const std::u16string& portName) = 0;
 
     virtual std::optional<std::string> PrinterDriverDirectory(std::size_t bufferChars) = 0;
-    virtual bool AddPrinterDriver(const DriverRecord& record) = 0;
-    virtual bool DeletePrinterDriverEx(const std::string& environment, const std::string& name,
-                                       std::uint32_t deleteFlags, std::uint32_t version) = 0;
-    virtual bool DeletePrinterDriver(const std::string& environment, const std::string& name) = 0;
+    virtual bool AddDriver(const DriverRecord& record) = 0;
+    virtual bool DeleteDriverEx(const std::string& environment, const std::string& name,
+                                std::uint32_t deleteFlags, std::uint32_t version) = 0;
+    virtual bool DeleteDriver(const std::string& environment, const std::string& name) = 0;
 
-    virtual bool AddPrinter(const PrinterRecord& record) = 0;  // closes the new handle itself
+    virtual bool AddLocalPrinter(const PrinterRecord& record) = 0;  // closes the new handle itself
     // Bytes needed for the level-2 listing of local printers; 0 when there are none.
     virtual std::uint32_t LocalPrintersSize() = 0;
     // The listing into a buffer of the given size, or nothing when the call fails.
@@ -127,8 +129,8 @@ public:
     virtual std::unique_ptr<ServiceManager> OpenServiceManager() = 0;
 
     virtual std::optional<std::string> SystemDirectory() = 0;
-    virtual bool CopyFile(const std::string& from, const std::string& to) = 0;  // overwrites
-    virtual void DeleteFile(const std::string& path) = 0;
+    virtual bool CopyFileOver(const std::string& from, const std::string& to) = 0;  // overwrites
+    virtual void RemoveFile(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
 };

@@ -13,7 +13,8 @@ constexpr std::uint32_t kSpoolerSettleMilliseconds = 500;
 void CPrinterInstaller::StopServiceByName(const std::string& serviceName) {
     std::unique_ptr<ServiceManager> manager = m_ops.OpenServiceManager();
     if (!manager) return;
-    if (std::unique_ptr<Service> service = manager->OpenService(serviceName, ServiceAccess::Stop)) {
+    if (std::unique_ptr<Service> service =
+            manager->OpenServiceByName(serviceName, ServiceAccess::Stop)) {
         service->Stop();
     }
 }
@@ -22,7 +23,7 @@ void CPrinterInstaller::StartServiceByName(const std::string& serviceName) {
     std::unique_ptr<ServiceManager> manager = m_ops.OpenServiceManager();
     if (!manager) return;
     if (std::unique_ptr<Service> service =
-            manager->OpenService(serviceName, ServiceAccess::Start)) {
+            manager->OpenServiceByName(serviceName, ServiceAccess::Start)) {
         service->Start();
     }
 }

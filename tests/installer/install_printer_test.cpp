@@ -36,17 +36,17 @@ const InstallFailure kInstallFailures[] = {
      1,
      {}},
     {"MonitorRefused",
-     {Op::AddMonitor, "ScrivantoPort", 1801},
+     {Op::AddPortMonitor, "ScrivantoPort", 1801},
      "Printer installation error 1 -2003 (1801)",
      1,
      {kMonitorFile}},
     {"MonitorConfigurationNotOpened",
-     {Op::OpenPrinter, ",XcvMonitor ScrivantoPort", 5},
+     {Op::OpenPrinterHandle, ",XcvMonitor ScrivantoPort", 5},
      "Printer installation error 2 -1001 (5)",
      1,
      {kMonitorFile}},
     {"AddPortRefused",
-     {Op::XcvData, "ScrivantoPort", 87},
+     {Op::SendXcvData, "ScrivantoPort", 87},
      "Printer installation error 2 -1002 (87)",
      1,
      {kMonitorFile}},
@@ -56,7 +56,7 @@ const InstallFailure kInstallFailures[] = {
      1,
      {kMonitorFile}},
     {"DriverFileNotCopied",
-     {Op::CopyFile, "\\PSCRIPT.NTF", 32},
+     {Op::CopyFileOver, "\\PSCRIPT.NTF", 32},
      "Printer installation error 2 -1202 (32)",
      1,
      {kMonitorFile}},
@@ -67,12 +67,12 @@ const InstallFailure kInstallFailures[] = {
      // Without the directory the clean-up cannot find the staged copies either.
      WithStaged({kMonitorFile})},
     {"DriverRefused",
-     {Op::AddPrinterDriver, "Scrivanto Virtual Printer", 5},
+     {Op::AddDriver, "Scrivanto Virtual Printer", 5},
      "Printer installation error 2 -1402 (5)",
      1,
      {kMonitorFile}},
     {"PrinterRefused",
-     {Op::AddPrinter, "Scrivanto", 1802},
+     {Op::AddLocalPrinter, "Scrivanto", 1802},
      "Printer installation error 2 -1601 (1802)",
      1,
      WithStaged({kMonitorFile})},
@@ -102,7 +102,7 @@ const InstallFailure kInstallFailures[] = {
      1,
      {kMonitorFile}},
     {"FinalOpenFails",
-     {Op::OpenPrinter, "Scrivanto", 5},
+     {Op::OpenPrinterHandle, "Scrivanto", 5},
      "Could not open the printer for setting paths (1)",
      1,
      kInstalled},
@@ -230,7 +230,7 @@ TEST(InstallPrinterTest, UnreachableSpoolerServiceStillLetsTheFileBeReplacedAndW
     const std::string systemFile =
         std::string(SimulatedSpooler::kSystemFolder) + "\\Tavrolmonnt.dll";
     spooler.files.insert(systemFile);
-    spooler.AddFault({Op::OpenService, "Spooler", 1060});
+    spooler.AddFault({Op::OpenServiceByName, "Spooler", 1060});
 
     ASSERT_EQ(CallExport(Export::InstallPrinter, spooler), 0);
 
@@ -284,7 +284,7 @@ TEST(InstallPrinterTest, ProgramPathWithSpacesIsStoredUnquoted) {
 TEST(InstallPrinterTest, NullOwnerWindowAndAnyIgnoredArgumentsStillInstall) {
     SimulatedSpooler spooler;
     spooler.PlaceInstallationFiles();
-    spooler.AddFault({Op::AddPrinter, "Scrivanto", 5});
+    spooler.AddFault({Op::AddLocalPrinter, "Scrivanto", 5});
 
     EXPECT_EQ(CallExport(Export::InstallPrinter, spooler, nullptr), 1);
 

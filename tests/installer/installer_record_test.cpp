@@ -55,7 +55,7 @@ TEST(InstallerRecordTest, CleanUpFailureAfterAFailedStepKeepsTheFirstCode) {
     CPrinterInstaller installer = MakeInstaller(spooler);
     installer.m_monitorName = "ScrivantoPort";
     // Adding the driver fails, then so does the directory look-up of the clean-up.
-    spooler.AddFault({Op::AddPrinterDriver, "", 5});
+    spooler.AddFault({Op::AddDriver, "", 5});
     spooler.AddFault({Op::PrinterDriverDirectory, "", 122, 2});
 
     EXPECT_EQ(installer.InstallSpoolerObjects("C:\\Program Files\\Scrivanto\\DriverFiles", nullptr),
@@ -161,12 +161,13 @@ TEST(PortSettingsTest, KeyNamesMonitorAndPort) {
 TEST(CreatePortTest, SendsThePortNameInUtf16WithItsTerminatingZero) {
     class RecordingSpooler : public SimulatedSpooler {
     public:
-        std::unique_ptr<PrinterSession> OpenPrinter(const std::string& name,
-                                                    PrinterAccess access) override {
+        std::unique_ptr<PrinterSession> OpenPrinterHandle(const std::string& name,
+                                                          PrinterAccess access) override {
             class Session : public PrinterSession {
             public:
                 explicit Session(std::vector<std::uint8_t>& sent) : m_sent(sent) {}
-                bool XcvData(const std::u16string&, const std::vector<std::uint8_t>& in) override {
+                bool SendXcvData(const std::u16string&,
+                                 const std::vector<std::uint8_t>& in) override {
                     m_sent = in;
                     return true;
                 }

@@ -24,7 +24,7 @@ const RemoveFailure kRemoveFailures[] = {
      "Printer removal error 3 -1801 (5)",
      kInstalled},
     {"PrinterNotOpened",
-     {Op::OpenPrinter, "Scrivanto", 5},
+     {Op::OpenPrinterHandle, "Scrivanto", 5},
      "Printer removal error 3 -1701 (5)",
      kInstalled},
     {"PrinterNotDeleted",
@@ -32,11 +32,11 @@ const RemoveFailure kRemoveFailures[] = {
      "Printer removal error 3 -1702 (5)",
      kInstalled},
     {"DriverNotDeleted",
-     {Op::DeletePrinterDriverEx, "Scrivanto Virtual Printer", 5},
+     {Op::DeleteDriverEx, "Scrivanto Virtual Printer", 5},
      "Printer removal error 3 -1501 (5)",
      {kMonitorFile, kMonitor, kDriver, kPortKey}},
     {"MonitorNotDeleted",
-     {Op::DeleteMonitor, "ScrivantoPort", 5},
+     {Op::DeletePortMonitor, "ScrivantoPort", 5},
      "Printer removal error 4 -2101 (5)",
      {kMonitorFile, kMonitor, kPortKey}},
 };
@@ -141,7 +141,7 @@ TEST(RemovePrinterTest, PlainDriverDeletionFailureIsReported) {
     SimulatedSpooler spooler;
     Install(spooler);
     spooler.rejectsExtendedDriverDeletion = true;
-    spooler.AddFault({Op::DeletePrinterDriver, "Scrivanto Virtual Printer", 5});
+    spooler.AddFault({Op::DeleteDriver, "Scrivanto Virtual Printer", 5});
 
     EXPECT_EQ(CallExport(Export::RemovePrinter, spooler), 1);
 

@@ -48,14 +48,15 @@ public:
         : m_spooler(spooler), m_name(std::move(name)) {}
     ~SimulatedPrinter() override { m_spooler.calls.push_back("ClosePrinter " + m_name); }
 
-    bool XcvData(const std::u16string& command, const std::vector<std::uint8_t>& input) override {
+    bool SendXcvData(const std::u16string& command,
+                     const std::vector<std::uint8_t>& input) override {
         std::u16string text;
         for (std::size_t i = 0; i + 1 < input.size(); i += 2) {
             text += static_cast<char16_t>(input[i] | (input[i + 1] << 8));
         }
         const std::string port = Narrow(text.substr(0, text.find(u'\0')));
         m_spooler.calls.push_back("XcvData " + Narrow(command) + " " + port);
-        if (m_spooler.Faulted(Op::XcvData, port)) return false;
+        if (m_spooler.Faulted(Op::SendXcvData, port)) return false;
         if (command != u"AddPort" || !m_name.starts_with(kXcvPrefix)) {
             return m_spooler.Fail(kInvalidFunction);
         }
@@ -118,10 +119,11 @@ public:
     explicit SimulatedServiceManager(SimulatedSpooler& spooler) : m_spooler(spooler) {}
     ~SimulatedServiceManager() override { m_spooler.calls.push_back("CloseServiceHandle manager"); }
 
-    std::unique_ptr<Service> OpenService(const std::string& name, ServiceAccess access) override {
+    std::unique_ptr<Service> OpenServiceByName(const std::string& name,
+                                               ServiceAccess access) override {
         m_spooler.calls.push_back("OpenService " + name +
                                   (access == ServiceAccess::Stop ? " stop" : " start"));
-        if (m_spooler.Faulted(Op::OpenService, name)) return nullptr;
+        if (m_spooler.Faulted(Op::OpenServiceByName, name)) return nullptr;
         return std::make_unique<SimulatedService>(m_spooler, name);
     }
 
@@ -201,19 +203,19 @@ void SimulatedSpooler::ShowError(WindowHandle owner, const std::string& text,
     shownErrors.push_back(ShownError{owner, text, caption});
 }
 
-bool SimulatedSpooler::AddMonitor(const std::string& name, const std::string& environment,
-                                  const std::string& dllName) {
+bool SimulatedSpooler::AddPortMonitor(const std::string& name, const std::string& environment,
+                                      const std::string& dllName) {
     calls.push_back("AddMonitor " + name + " " + environment + " " + dllName);
-    if (Faulted(Op::AddMonitor, name)) return false;
+    if (Faulted(Op::AddPortMonitor, name)) return false;
     if (monitors.contains(name)) return Fail(kMonitorAlreadyInstalled);
     if (!files.contains(JoinPath(kSystemFolder, dllName))) return Fail(kModNotFound);
     monitors[name] = dllName;
     return Succeed();
 }
 
-bool SimulatedSpooler::DeleteMonitor(const std::string& environment, const std::string& name) {
+bool SimulatedSpooler::DeletePortMonitor(const std::string& environment, const std::string& name) {
     calls.push_back("DeleteMonitor " + environment + " " + name);
-    if (Faulted(Op::DeleteMonitor, name)) return false;
+    if (Faulted(Op::DeletePortMonitor, name)) return false;
     if (monitors.erase(name) == 0) return Fail(kUnknownPrintMonitor);
     // The monitor's key goes with it, the settings of its ports included.
     const std::string monitorKey = "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\" + name;
@@ -221,11 +223,11 @@ bool SimulatedSpooler::DeleteMonitor(const std::string& environment, const std::
     return Succeed();
 }
 
-std::unique_ptr<PrinterSession> SimulatedSpooler::OpenPrinter(const std::string& name,
-                                                              PrinterAccess access) {
+std::unique_ptr<PrinterSession> SimulatedSpooler::OpenPrinterHandle(const std::string& name,
+                                                                    PrinterAccess access) {
     calls.push_back("OpenPrinter " + name +
                     (access == PrinterAccess::All ? " all" : " administer server"));
-    if (Faulted(Op::OpenPrinter, name)) return nullptr;
+    if (Faulted(Op::OpenPrinterHandle, name)) return nullptr;
     const bool known =
         name.starts_with(kXcvPrefix)
             ? monitors.contains(name.substr(std::string(kXcvPrefix).size()))
@@ -238,7 +240,7 @@ std::unique_ptr<PrinterSession> SimulatedSpooler::OpenPrinter(const std::string&
     return std::make_unique<SimulatedPrinter>(*this, name);
 }
 
-void SimulatedSpooler::DeletePort(WindowHandle, const std::u16string& portName) {
+void SimulatedSpooler::DeletePortByName(WindowHandle, const std::u16string& portName) {
     const std::string name = Narrow(portName);
     calls.push_back("DeletePort " + name);
     const bool inUse =
@@ -257,9 +259,9 @@ std::optional<std::string> SimulatedSpooler::PrinterDriverDirectory(std::size_t 
     return driverDirectory;
 }
 
-bool SimulatedSpooler::AddPrinterDriver(const DriverRecord& record) {
+bool SimulatedSpooler::AddDriver(const DriverRecord& record) {
     calls.push_back("AddPrinterDriver " + record.name);
-    if (Faulted(Op::AddPrinterDriver, record.name)) return false;
+    if (Faulted(Op::AddDriver, record.name)) return false;
     for (const std::string* path :
          {&record.driverPath, &record.dataFile, &record.configFile, &record.helpFile}) {
         if (!files.contains(*path)) return Fail(kFileNotFound);
@@ -277,26 +279,24 @@ bool SimulatedSpooler::RemoveDriver(const std::string& name) {
     return Succeed();
 }
 
-bool SimulatedSpooler::DeletePrinterDriverEx(const std::string& environment,
-                                             const std::string& name, std::uint32_t deleteFlags,
-                                             std::uint32_t version) {
+bool SimulatedSpooler::DeleteDriverEx(const std::string& environment, const std::string& name,
+                                      std::uint32_t deleteFlags, std::uint32_t version) {
     calls.push_back("DeletePrinterDriverEx " + environment + " " + name + " " +
                     std::to_string(deleteFlags) + " " + std::to_string(version));
-    if (Faulted(Op::DeletePrinterDriverEx, name)) return false;
+    if (Faulted(Op::DeleteDriverEx, name)) return false;
     if (rejectsExtendedDriverDeletion) return Fail(kInvalidParameter);
     return RemoveDriver(name);
 }
 
-bool SimulatedSpooler::DeletePrinterDriver(const std::string& environment,
-                                           const std::string& name) {
+bool SimulatedSpooler::DeleteDriver(const std::string& environment, const std::string& name) {
     calls.push_back("DeletePrinterDriver " + environment + " " + name);
-    if (Faulted(Op::DeletePrinterDriver, name)) return false;
+    if (Faulted(Op::DeleteDriver, name)) return false;
     return RemoveDriver(name);
 }
 
-bool SimulatedSpooler::AddPrinter(const PrinterRecord& record) {
+bool SimulatedSpooler::AddLocalPrinter(const PrinterRecord& record) {
     calls.push_back("AddPrinter " + record.printerName);
-    if (Faulted(Op::AddPrinter, record.printerName)) return false;
+    if (Faulted(Op::AddLocalPrinter, record.printerName)) return false;
     if (!drivers.contains(record.driverName)) return Fail(kUnknownPrinterDriver);
     if (!ports.contains(record.portName)) return Fail(kUnknownPort);
     if (std::ranges::any_of(printers,
@@ -349,15 +349,15 @@ std::optional<std::string> SimulatedSpooler::SystemDirectory() {
     return kSystemFolder;
 }
 
-bool SimulatedSpooler::CopyFile(const std::string& from, const std::string& to) {
+bool SimulatedSpooler::CopyFileOver(const std::string& from, const std::string& to) {
     calls.push_back("CopyFile " + from + " -> " + to);
-    if (Faulted(Op::CopyFile, from)) return false;
+    if (Faulted(Op::CopyFileOver, from)) return false;
     if (!files.contains(from)) return Fail(kFileNotFound);
     files.insert(to);
     return Succeed();
 }
 
-void SimulatedSpooler::DeleteFile(const std::string& path) {
+void SimulatedSpooler::RemoveFile(const std::string& path) {
     calls.push_back("DeleteFile " + path);
     files.erase(path);
 }

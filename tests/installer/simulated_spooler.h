@@ -14,23 +14,23 @@ namespace kestrum::testing {
 // The operations a test can make fail.
 enum class Op {
     ModuleFileName,
-    AddMonitor,
-    DeleteMonitor,
-    OpenPrinter,
-    XcvData,
+    AddPortMonitor,
+    DeletePortMonitor,
+    OpenPrinterHandle,
+    SendXcvData,
     DeletePrinter,
     PrinterDriverDirectory,
-    AddPrinterDriver,
-    DeletePrinterDriverEx,
-    DeletePrinterDriver,
-    AddPrinter,
+    AddDriver,
+    DeleteDriverEx,
+    DeleteDriver,
+    AddLocalPrinter,
     ListLocalPrinters,
     CreateKey,
     SetValue,
     OpenServiceManager,
-    OpenService,
+    OpenServiceByName,
     SystemDirectory,
-    CopyFile,
+    CopyFileOver,
 };
 
 // Makes every call of `op` whose target ends with `target` fail with `error`,
@@ -93,25 +93,25 @@ public:
     std::u16string WidenAnsi(const std::string& text) const override;
     void ShowError(WindowHandle owner, const std::string& text,
                    const std::string& caption) override;
-    bool AddMonitor(const std::string& name, const std::string& environment,
-                    const std::string& dllName) override;
-    bool DeleteMonitor(const std::string& environment, const std::string& name) override;
-    std::unique_ptr<PrinterSession> OpenPrinter(const std::string& name,
-                                                PrinterAccess access) override;
-    void DeletePort(WindowHandle owner, const std::u16string& portName) override;
+    bool AddPortMonitor(const std::string& name, const std::string& environment,
+                        const std::string& dllName) override;
+    bool DeletePortMonitor(const std::string& environment, const std::string& name) override;
+    std::unique_ptr<PrinterSession> OpenPrinterHandle(const std::string& name,
+                                                      PrinterAccess access) override;
+    void DeletePortByName(WindowHandle owner, const std::u16string& portName) override;
     std::optional<std::string> PrinterDriverDirectory(std::size_t bufferChars) override;
-    bool AddPrinterDriver(const DriverRecord& record) override;
-    bool DeletePrinterDriverEx(const std::string& environment, const std::string& name,
-                               std::uint32_t deleteFlags, std::uint32_t version) override;
-    bool DeletePrinterDriver(const std::string& environment, const std::string& name) override;
-    bool AddPrinter(const PrinterRecord& record) override;
+    bool AddDriver(const DriverRecord& record) override;
+    bool DeleteDriverEx(const std::string& environment, const std::string& name,
+                        std::uint32_t deleteFlags, std::uint32_t version) override;
+    bool DeleteDriver(const std::string& environment, const std::string& name) override;
+    bool AddLocalPrinter(const PrinterRecord& record) override;
     std::uint32_t LocalPrintersSize() override;
     std::optional<std::vector<PrinterEntry>> ListLocalPrinters(std::uint32_t size) override;
     std::unique_ptr<RegistryKey> CreateLocalMachineKey(const std::string& path) override;
     std::unique_ptr<ServiceManager> OpenServiceManager() override;
     std::optional<std::string> SystemDirectory() override;
-    bool CopyFile(const std::string& from, const std::string& to) override;
-    void DeleteFile(const std::string& path) override;
+    bool CopyFileOver(const std::string& from, const std::string& to) override;
+    void RemoveFile(const std::string& path) override;
     bool FileExists(const std::string& path) override;
     void Sleep(std::uint32_t milliseconds) override;
 
