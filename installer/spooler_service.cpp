@@ -8,24 +8,26 @@ namespace {
 constexpr char kSpoolerService[] = "Spooler";
 constexpr std::uint32_t kSpoolerSettleMilliseconds = 500;
 
-}  // namespace
-
-void CPrinterInstaller::StopServiceByName(const std::string& serviceName) {
-    std::unique_ptr<ServiceManager> manager = m_ops.OpenServiceManager();
+// Runs the request on the service when the manager and the service open;
+// nothing is reported either way.
+void WithService(SpoolerOps& ops, const std::string& serviceName, ServiceAccess access,
+                 const std::function<void(Service&)>& request) {
+    const std::unique_ptr<ServiceManager> manager = ops.OpenServiceManager();
     if (!manager) return;
-    if (std::unique_ptr<Service> service =
-            manager->OpenServiceByName(serviceName, ServiceAccess::Stop)) {
-        service->Stop();
+    if (const std::unique_ptr<Service> service = manager->OpenServiceByName(serviceName, access)) {
+        request(*service);
     }
 }
 
+}  // namespace
+
+void CPrinterInstaller::StopServiceByName(const std::string& serviceName) {
+    WithService(m_ops, serviceName, ServiceAccess::Stop, [](Service& service) { service.Stop(); });
+}
+
 void CPrinterInstaller::StartServiceByName(const std::string& serviceName) {
-    std::unique_ptr<ServiceManager> manager = m_ops.OpenServiceManager();
-    if (!manager) return;
-    if (std::unique_ptr<Service> service =
-            manager->OpenServiceByName(serviceName, ServiceAccess::Start)) {
-        service->Start();
-    }
+    WithService(m_ops, serviceName, ServiceAccess::Start,
+                [](Service& service) { service.Start(); });
 }
 
 void CPrinterInstaller::SpoolerRestartAround(const std::function<void()>& action) {
