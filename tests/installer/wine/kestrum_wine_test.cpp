@@ -58,18 +58,37 @@ private:
     HMODULE m_module;
 };
 
-std::vector<PRINTER_INFO_2A> LocalPrinters(std::vector<BYTE>& buffer) {
+struct Queue {
+    std::string name;
+    std::string driver;
+    std::string port;
+    std::string processor;
+    std::string dataType;
+    DWORD attributes;
+};
+
+std::string Text(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+std::vector<Queue> LocalQueues() {
     DWORD needed = 0;
     DWORD count = 0;
     EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
     if (needed == 0) return {};
-    buffer.assign(needed, 0);
+    std::vector<BYTE> buffer(needed);
     if (!EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count)) {
         ADD_FAILURE() << "EnumPrintersA failed: " << GetLastError();
         return {};
     }
-    const auto* first = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
-    return std::vector<PRINTER_INFO_2A>(first, first + count);
+    const auto* printers = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    std::vector<Queue> queues;
+    for (DWORD i = 0; i < count; ++i) {
+        const PRINTER_INFO_2A& p = printers[i];
+        queues.push_back(Queue{Text(p.pPrinterName), Text(p.pDriverName), Text(p.pPortName),
+                               Text(p.pPrintProcessor), Text(p.pDatatype), p.Attributes});
+    }
+    return queues;
 }
 
 bool DriverRegistered() {
@@ -164,16 +183,15 @@ TEST(KestrumOnWine, InstallsTheQueueOnItsDriverAndPortThenRemovesEverything) {
     ASSERT_EQ(kestrum.InstallPrinter(nullptr, 0x7FFFFFFF, -1), 0);
     EXPECT_EQ(kestrum.IsInstalled(nullptr, -12345, 42), 0);
 
-    std::vector<BYTE> buffer;
     int queues = 0;
-    for (const PRINTER_INFO_2A& printer : LocalPrinters(buffer)) {
-        if (std::strcmp(printer.pPrinterName, "Scrivanto") != 0) continue;
+    for (const Queue& queue : LocalQueues()) {
+        if (queue.name != "Scrivanto") continue;
         ++queues;
-        EXPECT_STREQ(printer.pDriverName, kDriverName);
-        EXPECT_STREQ(printer.pPortName, "ScrivantoPort");
-        EXPECT_STREQ(printer.pPrintProcessor, "WinPrint");
-        EXPECT_STREQ(printer.pDatatype, "RAW");
-        EXPECT_NE(printer.Attributes & PRINTER_ATTRIBUTE_DIRECT, 0u);
+        EXPECT_EQ(queue.driver, kDriverName);
+        EXPECT_EQ(queue.port, "ScrivantoPort");
+        EXPECT_EQ(queue.processor, "WinPrint");
+        EXPECT_EQ(queue.dataType, "RAW");
+        EXPECT_NE(queue.attributes & PRINTER_ATTRIBUTE_DIRECT, 0u);
     }
     EXPECT_EQ(queues, 1);
     EXPECT_TRUE(DriverRegistered());
