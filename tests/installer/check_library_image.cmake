@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: AGPL-3.0-or-later
 # Checks Kestrum.dll as a file, without running it: exactly the three exports
 # under undecorated names, each returning with `ret $0xc` (stdcall, three
-# 32-bit arguments), version 2.0, and a manifest asking for asInvoker.
+# 32-bit arguments), version 2.0, a manifest asking for asInvoker, and imports
+# from Windows' own libraries only, so nothing but the library goes beside it.
 # Usage: cmake -DLIBRARY=... -DOBJDUMP=... -DWINDRES=... -P check_library_image.cmake
 function(fail message)
   message(FATAL_ERROR "${LIBRARY}: ${message}")
@@ -17,6 +18,15 @@ list(TRANSFORM names REPLACE "^\\[ *[0-9]+\\] " "")
 if(NOT names STREQUAL "InstallPrinter;IsInstalled;RemovePrinter")
   fail("exports are '${names}', not InstallPrinter;IsInstalled;RemovePrinter")
 endif()
+
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
+list(TRANSFORM imports REPLACE "^DLL Name: " "")
+list(TRANSFORM imports TOUPPER)
+foreach(import ${imports})
+  if(NOT import MATCHES "^(ADVAPI32|KERNEL32|MSVCRT|SHLWAPI|USER32)\\.DLL$|^WINSPOOL\\.DRV$")
+    fail("imports ${import}, which Windows does not provide")
+  endif()
+endforeach()
 
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${LIBRARY} OUTPUT_VARIABLE code)
 foreach(name InstallPrinter IsInstalled RemovePrinter)
@@ -43,4 +53,4 @@ string(REGEX MATCH "requestedExecutionLevel level=\"+([a-zA-Z]+)" level "${resou
 if(NOT CMAKE_MATCH_1 STREQUAL "asInvoker")
   fail("manifest asks for '${CMAKE_MATCH_1}', not asInvoker")
 endif()
-message(STATUS "${LIBRARY}: exports, calling convention, version and manifest as expected")
+message(STATUS "${LIBRARY}: exports, calling convention, version, manifest and imports as expected")
