@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include <cstring>
+
+#include "join_path.h"
+#include "platform_errors.h"
+#include "port_settings.h"
+#include "printer_installer.h"
+#include "step_codes.h"
+
+namespace kestrum {
+
+namespace {
+
+constexpr char kPortSettingsMonitor[] = "ScrivantoPort";
+constexpr char kPortSettingsPort[] = "ScrivantoPort";
+
+std::vector<std::uint8_t> DwordData(std::uint32_t value) {
+    std::vector<std::uint8_t> data(sizeof value);
+    std::memcpy(data.data(), &value, sizeof value);  // the machine's byte order
+    return data;
+}
+
+}  // namespace
+
+std::string PortSettingsKeyPath(const std::string& monitorName, const std::string& portName) {
+    return "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\" + monitorName + "\\Ports\\" +
+           portName;
+}
+
+std::vector<PortSetting> PortSettings(const std::string& programPath) {
+    std::vector<std::uint8_t> command(programPath.begin(), programPath.end());
+    command.push_back(0);  // the stored size counts the terminating zero
+    return {
+        {"Command", RegistryType::String, command},
+        {"Delay", RegistryType::Dword, DwordData(300)},
+        {"RunUser", RegistryType::Dword, DwordData(1)},
+        {"ShowWindow", RegistryType::Dword, DwordData(0)},
+    };
+}
+
+bool CPrinterInstaller::InstallMonitor(const std::string& monitorName,
+                                       const std::string& monitorFile,
+                                       const std::string& driverFilesFolder) {
+    const std::optional<std::string> systemFolder = m_ops.SystemDirectory();
+    if (!systemFolder) {
+        FailStep(step::kSystemDirectory);
+        return false;
+    }
+    const std::string source = JoinPath(driverFilesFolder, monitorFile);
+    const std::string destination = JoinPath(*systemFolder, monitorFile);
+    if (m_ops.FileExists(destination)) {
+        SpoolerRestartAround([&] { m_ops.RemoveFile(destination); });
+    }
+    // A failed copy is not checked: adding the monitor then fails and decides.
+    m_ops.CopyFileOver(source, destination);
+    if (!m_ops.AddPortMonitor(monitorName, kEnvironment, monitorFile)) {
+        FailStep(step::kAddMonitor);
+        return false;
+    }
+    m_monitorName = monitorName;
+    return true;
+}
+
+std::vector<std::uint8_t> CPrinterInstaller::PortNameData() const {
+    const std::u16string wide = m_ops.WidenAnsi(m_portName);
+    std::vector<std::uint8_t> data;
+    data.reserve((wide.size() + 1) * 2);
+    for (char16_t c : wide) {
+        data.push_back(static_cast<std::uint8_t>(c & 0xFF));
+        data.push_back(static_cast<std::uint8_t>(c >> 8));
+    }
+    data.push_back(0);
+    data.push_back(0);
+    return data;
+}
+
+bool CPrinterInstaller::CreatePort() {
+    std::unique_ptr<PrinterSession> monitor =
+        m_ops.OpenPrinterHandle(",XcvMonitor " + m_monitorName, PrinterAccess::AdministerServer);
+    if (!monitor) {
+        FailStep(step::kOpenMonitorConfig);
+        return false;
+    }
+    if (!monitor->SendXcvData(u"AddPort", PortNameData())) {
+        FailStep(step::kAddPort);
+        return false;
+    }
+    return true;
+}
+
+bool CPrinterInstaller::WritePortSettings(const std::string& programPath) {
+    std::unique_ptr<RegistryKey> key =
+        m_ops.CreateLocalMachineKey(PortSettingsKeyPath(kPortSettingsMonitor, kPortSettingsPort));
+    if (!key) {
+        ReportError("Could not access the port registry settings");
+        return false;
+    }
+    int number = 0;
+    for (const PortSetting& setting : PortSettings(programPath)) {
+        ++number;
+        if (!key->SetValue(setting.name, setting.type, setting.data)) {
+            ReportError("Could not write the port registry settings (" + std::to_string(number) +
+                        ")");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CPrinterInstaller::RemovePort(WindowHandle ownerWindow) {
+    // An absent port is as good as a removed one.
+    m_ops.DeletePortByName(ownerWindow, m_ops.WidenAnsi(m_portName));
+    return true;
+}
+
+bool CPrinterInstaller::RemoveMonitor(const std::string& monitorName) {
+    if (m_ops.DeletePortMonitor(kEnvironment, monitorName)) return true;
+    const PlatformError error = m_ops.LastError();
+    if (IsObjectAlreadyGone(error, platform_error::kUnknownPrintMonitor)) return true;
+    SetStatus(step::kDeleteMonitor, static_cast<std::int32_t>(error));
+    return false;
+}
+
+void CPrinterInstaller::DeleteMonitorFile(const std::string& monitorFile) {
+    const std::optional<std::string> systemFolder = m_ops.SystemDirectory();
+    if (!systemFolder) return;
+    const std::string path = JoinPath(*systemFolder, monitorFile);
+    if (m_ops.FileExists(path)) {
+        SpoolerRestartAround([&] { m_ops.RemoveFile(path); });
+    }
+}
+
+}  // namespace kestrum

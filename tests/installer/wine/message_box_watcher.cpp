@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "message_box_watcher.h"
+
+#include <cstring>
+
+namespace kestrum::testing {
+
+namespace {
+
+constexpr int kMessageTextId = 0xFFFF;  // the static control that holds a message box's text
+constexpr DWORD kPollMilliseconds = 50;
+
+std::string WindowText(HWND window) {
+    char text[1024] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+MessageBoxWatcher::MessageBoxWatcher()
+    : m_thread([this] {
+          while (!m_stop) {
+              EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
+              Sleep(kPollMilliseconds);
+          }
+      }) {}
+
+MessageBoxWatcher::~MessageBoxWatcher() {
+    m_stop = true;
+    m_thread.join();
+}
+
+std::vector<SeenBox> MessageBoxWatcher::Boxes() const {
+    std::lock_guard lock(m_mutex);
+    return m_boxes;
+}
+
+BOOL CALLBACK MessageBoxWatcher::Visit(HWND window, LPARAM watcher) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char windowClass[16] = {};
+    GetClassNameA(window, windowClass, sizeof windowClass);
+    if (process == GetCurrentProcessId() && std::strcmp(windowClass, "#32770") == 0 &&
+        IsWindowVisible(window)) {
+        reinterpret_cast<MessageBoxWatcher*>(watcher)->Dismiss(window);
+    }
+    return TRUE;
+}
+
+void MessageBoxWatcher::Dismiss(HWND box) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_dismissed.insert(box).second) return;
+    }
+    SeenBox seen{WindowText(box), WindowText(GetDlgItem(box, kMessageTextId))};
+    {
+        std::lock_guard lock(m_mutex);
+        m_boxes.push_back(seen);
+    }
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+}  // namespace kestrum::testing
