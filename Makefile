@@ -4,6 +4,7 @@
 
 BUILD    ?= build
 WINBUILD ?= build-win
+WIN64BUILD ?= build-win64
 JOBS     ?= $(shell nproc)
 
 .PHONY: all deps native-deps native windows demo test test-native test-windows format clean
@@ -22,12 +23,19 @@ $(BUILD)/build.ninja $(BUILD)/Makefile:
 native: native-deps $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The product is 32-bit; the 64-bit tree runs the same Windows code under
+# 64-bit Wine, which works where the kernel cannot run 32-bit programs.
 $(WINBUILD)/Makefile:
 	cmake -S . -B $(WINBUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
 
-windows: deps $(WINBUILD)/Makefile
+$(WIN64BUILD)/Makefile:
+	cmake -S . -B $(WIN64BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+
+windows: deps $(WINBUILD)/Makefile $(WIN64BUILD)/Makefile
 	cmake --build $(WINBUILD) -j $(JOBS)
+	cmake --build $(WIN64BUILD) -j $(JOBS)
 
 demo: native
 	tools/demo $(BUILD)/bin/scrivanto
@@ -37,6 +45,7 @@ test-native: native
 
 test-windows: windows
 	cd $(WINBUILD) && ctest --output-on-failure
+	cd $(WIN64BUILD) && ctest --output-on-failure
 
 test: deps
 	$(MAKE) test-native
@@ -46,4 +55,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD)
+	rm -rf $(BUILD) $(WINBUILD) $(WIN64BUILD)

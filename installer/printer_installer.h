@@ -10,7 +10,7 @@
 
 namespace kestrum {
 
-inline constexpr char kEnvironment[] = "Windows NT x86";
+inline constexpr char kEnvironment[] = KESTRUM_SPOOLER_ENVIRONMENT;
 
 // The installer record of one export call: the fixed names of everything it
 // creates or removes, the driver files in driver-record order, the owner of its

@@ -3,7 +3,8 @@
 # under undecorated names, each returning with `ret $0xc` (stdcall, three
 # 32-bit arguments), version 2.0, a manifest asking for asInvoker, and imports
 # from Windows' own libraries only, so nothing but the library goes beside it.
-# Usage: cmake -DLIBRARY=... -DOBJDUMP=... -DWINDRES=... -P check_library_image.cmake
+# Usage: cmake -DLIBRARY=... -DOBJDUMP=... -DWINDRES=... [-DSTDCALL=ON]
+#          -P check_library_image.cmake
 function(fail message)
   message(FATAL_ERROR "${LIBRARY}: ${message}")
 endfunction()
@@ -28,14 +29,17 @@ foreach(import ${imports})
   endif()
 endforeach()
 
+# 64-bit Windows has one calling convention; stdcall is the 32-bit library's.
 execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${LIBRARY} OUTPUT_VARIABLE code)
-foreach(name InstallPrinter IsInstalled RemovePrinter)
-  string(REGEX MATCH "<_${name}@12>:\n([^\n]+\n)+" body "${code}")
-  string(REGEX MATCH "ret +[^\n]*" return "${body}")
-  if(NOT return MATCHES "ret +\\$0xc$")
-    fail("${name} does not remove its three arguments: '${return}'")
-  endif()
-endforeach()
+if(STDCALL)
+  foreach(name InstallPrinter IsInstalled RemovePrinter)
+    string(REGEX MATCH "<_${name}@12>:\n([^\n]+\n)+" body "${code}")
+    string(REGEX MATCH "ret +[^\n]*" return "${body}")
+    if(NOT return MATCHES "ret +\\$0xc$")
+      fail("${name} does not remove its three arguments: '${return}'")
+    endif()
+  endforeach()
+endif()
 
 execute_process(COMMAND ${WINDRES} -i ${LIBRARY} -O rc OUTPUT_VARIABLE resources
                 RESULT_VARIABLE rc)

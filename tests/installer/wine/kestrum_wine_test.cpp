@@ -94,7 +94,7 @@ std::vector<Queue> LocalQueues() {
 bool DriverRegistered() {
     DWORD needed = 0;
     DWORD count = 0;
-    char environment[] = "Windows NT x86";
+    char environment[] = KESTRUM_SPOOLER_ENVIRONMENT;
     EnumPrinterDriversA(nullptr, environment, 1, nullptr, 0, &needed, &count);
     std::vector<BYTE> buffer(needed + 1);
     if (!EnumPrinterDriversA(nullptr, environment, 1, buffer.data(), needed, &needed, &count)) {
@@ -157,6 +157,13 @@ void ExpectPortValues(const std::string& programPath) {
     RegCloseKey(key);
 }
 
+// The texts of the boxes seen so far, to say why a call failed.
+std::string Texts(const std::vector<SeenBox>& boxes) {
+    std::string texts;
+    for (const SeenBox& box : boxes) texts += "[" + box.text + "] ";
+    return texts;
+}
+
 // A window handle that no longer names a window.
 HWND StaleWindow() {
     HWND window = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -180,7 +187,7 @@ TEST(KestrumOnWine, InstallsTheQueueOnItsDriverAndPortThenRemovesEverything) {
     const MessageBoxWatcher watcher;
 
     ASSERT_EQ(kestrum.IsInstalled(nullptr), 1) << "the prefix already has the printer";
-    ASSERT_EQ(kestrum.InstallPrinter(nullptr, 0x7FFFFFFF, -1), 0);
+    ASSERT_EQ(kestrum.InstallPrinter(nullptr, 0x7FFFFFFF, -1), 0) << Texts(watcher.Boxes());
     EXPECT_EQ(kestrum.IsInstalled(nullptr, -12345, 42), 0);
 
     int queues = 0;
