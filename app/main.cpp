@@ -5,7 +5,7 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/headless_run.h"
-#include "ui/main_dialog_runner.h"
+#include "platform/program_handoff.h"
 
 namespace {
 
@@ -44,13 +44,16 @@ int main(int argc, char** argv) {
         return Usage(stderr, 2);
     }
 
-    CScrivantoApp& app = TheApp();
     if (!outputPath.empty()) {
         // Scripts read the settings but never change them.
-        return app.InitInstance([&](CScrivantoApp&) { return RunHeadlessConversion(outputPath); });
+        return TheApp().InitInstance(
+            [&](CScrivantoApp&) { return RunHeadlessConversion(outputPath); });
     }
-    const int code = app.InitInstance(
-        [argc, argv](CScrivantoApp& self) { return RunMainDialog(self, argc, argv); });
-    app.ExitInstance();
-    return code;
+    // The dialogs live in a program of their own, so a headless run never
+    // loads the toolkit.
+    CScrivantoApp& app = TheApp();
+    app.InitProgramFolder();
+    ContinueInProgram(app.m_programFolder + "scrivanto-dialogs", argv);
+    std::fprintf(stderr, "scrivanto: the options dialog cannot be started.\n");
+    return 1;
 }

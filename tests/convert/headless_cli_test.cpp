@@ -23,11 +23,14 @@ class HeadlessCliTest : public ::testing::Test {
 protected:
     // Runs the program with `args` and `input` as standard input, in a
     // home of its own so the user's settings are never touched.
-    CliRun Scrivanto(const std::string& args, const std::string& input = "/dev/null") {
+    CliRun Scrivanto(const std::string& args, const std::string& input = "/dev/null",
+                     const std::string& environment = "",
+                     const std::string& program = SCRIVANTO_BINARY) {
         const std::string command = "env HOME='" + home.path() + "' XDG_CONFIG_HOME='" +
                                     home.file("config") + "' XDG_DATA_HOME='" + home.file("data") +
-                                    "' '" SCRIVANTO_BINARY "' " + args + " < '" + input + "' > '" +
-                                    home.file("out.txt") + "' 2> '" + home.file("err.txt") + "'";
+                                    "' " + environment + " '" + program + "' " + args + " < '" +
+                                    input + "' > '" + home.file("out.txt") + "' 2> '" +
+                                    home.file("err.txt") + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(home.file("out.txt")),
                 Read(home.file("err.txt"))};
@@ -103,6 +106,23 @@ TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(Read(work.file("out.pdf")), "") << c.name;
     }
+}
+
+TEST_F(HeadlessCliTest, WithoutOutputTheDialogProgramTakesOver) {
+    // A platform that does not exist makes the toolkit refuse to start: that
+    // it says so proves the dialog program ran, without a screen.
+    CliRun dialog = Scrivanto("", "/dev/null", "QT_QPA_PLATFORM=no-such-platform");
+    EXPECT_NE(dialog.exitCode, 0);
+    EXPECT_NE(dialog.err.find("no-such-platform"), std::string::npos) << dialog.err;
+
+    // Alone in a folder, the program cannot hand over and says so.
+    std::filesystem::copy_file(SCRIVANTO_BINARY, work.file("scrivanto"));
+    std::filesystem::permissions(work.file("scrivanto"), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    CliRun alone = Scrivanto("", "/dev/null", "", work.file("scrivanto"));
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_NE(alone.err.find("the options dialog cannot be started"), std::string::npos)
+        << alone.err;
 }
 
 }  // namespace
