@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
@@ -19,9 +20,13 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
-std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) {
-    TemporaryFile file{UniqueFd(), path + ".XXXXXX"};
-    file.fd = UniqueFd(::mkostemp(file.path.data(), O_CLOEXEC));
+std::optional<TemporaryFile> CreateFileFromPattern(std::string pattern, int suffixLength) {
+    TemporaryFile file{UniqueFd(), std::move(pattern)};
+    file.fd = UniqueFd(::mkostemps(file.path.data(), suffixLength, O_CLOEXEC));
     if (!file.fd.IsValid()) return std::nullopt;
     return file;
+}
+
+std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) {
+    return CreateFileFromPattern(path + ".XXXXXX", 0);
 }

@@ -15,6 +15,10 @@ struct TemporaryFile {
     std::string path;
 };
 
-// A new empty file beside `path`, with a unique name and readable by its
-// owner alone; the caller renames or removes it.
+// A new empty file named by `pattern`, whose six X's just before its last
+// `suffixLength` characters become a name nobody has; readable by its owner
+// alone. The caller renames or removes it.
+std::optional<TemporaryFile> CreateFileFromPattern(std::string pattern, int suffixLength);
+
+// A new empty file beside `path`, as above.
 std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path);

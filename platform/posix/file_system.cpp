@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <vector>
 
 #include "platform/posix/file_io.h"
 #include "platform/posix/unique_fd.h"
@@ -58,16 +57,14 @@ bool IsFileInUse(const std::string& path) {
 
 std::optional<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
                                             const std::string& suffix) {
-    std::string pattern = folder + prefix + "XXXXXX" + suffix;
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    UniqueFd fd(::mkstemps(buffer.data(), static_cast<int>(suffix.size())));
-    if (!fd.IsValid()) return std::nullopt;
-    // mkstemp makes the file private; give it the mode any new file gets.
+    auto file =
+        CreateFileFromPattern(folder + prefix + "XXXXXX" + suffix, static_cast<int>(suffix.size()));
+    if (!file) return std::nullopt;
+    // The pattern makes the file private; give it the mode any new file gets.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd.Get(), 0666 & ~mask);
-    return std::string(buffer.data());
+    ::fchmod(file->fd.Get(), 0666 & ~mask);
+    return std::move(file->path);
 }
 
 bool WriteFileContents(const std::string& path, const std::string& data) {

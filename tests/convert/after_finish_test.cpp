@@ -13,18 +13,12 @@
 #include <thread>
 
 #include "tests/convert/recording_ui.h"
-#include "tests/convert/temp_folder.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
 class AfterFinishTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_oldPath = std::getenv("PATH");
-        ::setenv("PATH", (tools.path() + ":" + m_oldPath).c_str(), 1);
-    }
-    void TearDown() override { ::setenv("PATH", m_oldPath.c_str(), 1); }
-
     // A stand-in tool that records its arguments in `<name>.log`.
     void Tool(const std::string& name, const std::string& body) {
         const std::string path = tools.file(name);
@@ -32,10 +26,7 @@ protected:
                             << body << "\n";
         ::chmod(path.c_str(), 0755);
     }
-    std::string Log(const std::string& name) {
-        std::ifstream in(tools.file(name + ".log"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Log(const std::string& name) { return ReadTextFile(tools.file(name + ".log")); }
     // The viewer is started without waiting, so its log may come late.
     std::string LogOnceItHolds(const std::string& name, std::size_t bytes) {
         for (int i = 0; i < 200 && Log(name).size() < bytes; ++i)
@@ -44,10 +35,8 @@ protected:
     }
 
     TempFolder tools;
+    ScopedEnvironmentVariable path{"PATH", tools.path() + ":" + std::getenv("PATH")};
     RecordingUi ui;
-
-private:
-    std::string m_oldPath;
 };
 
 TEST_F(AfterFinishTest, MailResultsMapToTheirMessages) {
@@ -72,7 +61,8 @@ TEST_F(AfterFinishTest, MailResultsMapToTheirMessages) {
 }
 
 TEST_F(AfterFinishTest, NoMailToolAtAll) {
-    ::setenv("PATH", tools.path().c_str(), 1);  // nothing but the empty tool folder
+    const ScopedEnvironmentVariable onlyTools("PATH",
+                                              tools.path());  // nothing but the empty tool folder
     RunAfterFinishedAction(1, "/docs/a.pdf", ui);
     ASSERT_EQ(ui.warnings.size(), 1u);
     EXPECT_EQ(ui.warnings[0], "Unable to load mail system support.");

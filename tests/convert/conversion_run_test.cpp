@@ -13,10 +13,10 @@
 #include <fstream>
 
 #include "app/scrivanto_app.h"
-#include "tests/convert/pdf_inspect.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/convert/string_source.h"
-#include "tests/convert/temp_folder.h"
+#include "tests/support/pdf_inspect.h"
+#include "tests/support/test_environment.h"
 
 namespace fs = std::filesystem;
 
@@ -27,11 +27,6 @@ std::string Job(const std::string& title, const std::string& body = "") {
            "\n%%EndComments\n"
            "/Helvetica findfont 20 scalefont setfont 72 700 moveto (Hello) show\n" +
            body + "showpage\n%%EOF\n";
-}
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class ConversionRunTest : public ::testing::Test {
@@ -204,7 +199,7 @@ TEST_F(ConversionRunTest, BrokenJobsFailWithGhostscriptsReasonAndLeaveTheTargetA
         ASSERT_EQ(ui.errors.size(), 1u);
         EXPECT_NE(ui.errors[0].find("The PDF could not be created."), std::string::npos);
         EXPECT_NE(ui.errors[0].find(reason), std::string::npos) << ui.errors[0];
-        EXPECT_EQ(Contents(out.file("out.pdf")), "an older file");
+        EXPECT_EQ(ReadTextFile(out.file("out.pdf")), "an older file");
         EXPECT_EQ(Leftovers(out.path()), std::vector<std::string>{"out.pdf"});
         EXPECT_TRUE(Leftovers(settingsDir.path()).empty());
     }
@@ -219,7 +214,7 @@ TEST_F(ConversionRunTest, TargetHeldByAnotherProgramIsRefused) {
     ::close(holder);
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_EQ(ui.errors[0], target + "\nhas been opened, please close it and create again.");
-    EXPECT_EQ(Contents(target), "open elsewhere");
+    EXPECT_EQ(ReadTextFile(target), "open elsewhere");
 }
 
 TEST_F(ConversionRunTest, CancelledSaveDialogWritesNothing) {

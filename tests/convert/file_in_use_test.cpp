@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "platform/file_system.h"
-#include "tests/convert/temp_folder.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 

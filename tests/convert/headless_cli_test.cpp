@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/convert/pdf_inspect.h"
-#include "tests/convert/temp_folder.h"
+#include "tests/support/pdf_inspect.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
@@ -32,16 +32,12 @@ protected:
                                     input + "' > '" + home.file("out.txt") + "' 2> '" +
                                     home.file("err.txt") + "'";
         const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(home.file("out.txt")),
-                Read(home.file("err.txt"))};
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadTextFile(home.file("out.txt")),
+                ReadTextFile(home.file("err.txt"))};
     }
     std::string Job(const std::string& name, const std::string& text) {
         std::ofstream(work.file(name), std::ios::binary) << text;
         return work.file(name);
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     TempFolder home;
@@ -104,7 +100,7 @@ TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
         CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", c.input);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
-        EXPECT_EQ(Read(work.file("out.pdf")), "") << c.name;
+        EXPECT_EQ(ReadTextFile(work.file("out.pdf")), "") << c.name;
     }
 }
 

@@ -7,17 +7,12 @@
 #include <fstream>
 
 #include "tests/convert/recording_ui.h"
-#include "tests/convert/temp_folder.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 
 void Touch(const std::string& path, const std::string& text = "old") {
     std::ofstream(path) << text;
-}
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(NumberedName, Table) {
@@ -84,7 +79,7 @@ TEST_F(OutputTargetTest, MoveIntoPlaceReplacesANamedFileButNumbersAPickedOne) {
     Touch(dir.file("tmp1"), "new1");
     OutputTarget named{dir.file("named.pdf"), true};
     ASSERT_TRUE(MoveIntoPlace(dir.file("tmp1"), named));
-    EXPECT_EQ(Contents(dir.file("named.pdf")), "new1");
+    EXPECT_EQ(ReadTextFile(dir.file("named.pdf")), "new1");
 
     // Someone took the picked name between choosing and moving.
     Touch(dir.file("picked.pdf"));
@@ -92,8 +87,8 @@ TEST_F(OutputTargetTest, MoveIntoPlaceReplacesANamedFileButNumbersAPickedOne) {
     OutputTarget picked{dir.file("picked.pdf"), false};
     ASSERT_TRUE(MoveIntoPlace(dir.file("tmp2"), picked));
     EXPECT_EQ(picked.path, dir.file("picked (2).pdf"));
-    EXPECT_EQ(Contents(dir.file("picked.pdf")), "old");
-    EXPECT_EQ(Contents(dir.file("picked (2).pdf")), "new2");
+    EXPECT_EQ(ReadTextFile(dir.file("picked.pdf")), "old");
+    EXPECT_EQ(ReadTextFile(dir.file("picked (2).pdf")), "new2");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "tests/core/settings_printer.h"
-#include "tests/core/test_environment.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 

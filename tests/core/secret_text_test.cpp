@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tests/core/test_environment.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "app/scrivanto_app.h"
 #include "platform/ini_text.h"
 #include "tests/core/settings_printer.h"
-#include "tests/core/test_environment.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
 #include "tests/core/settings_printer.h"
-#include "tests/core/test_environment.h"
+#include "tests/support/test_environment.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "app/scrivanto_app.h"
 #include "qt_test_support.h"
-#include "tests/convert/pdf_inspect.h"
+#include "tests/support/pdf_inspect.h"
 #include "ui/dialog_templates.h"
 #include "ui/main_dialog_runner.h"
 

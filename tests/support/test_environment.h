@@ -18,22 +18,35 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// A fresh folder for one test, removed with everything in it afterwards
+// (even when a test took away its permissions).
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
 // A fresh folder tree for one test, removed afterwards, with HOME,
 // XDG_CONFIG_HOME and XDG_DATA_HOME pointing into it.
 class TemporaryHome {
 public:
     TemporaryHome();
-    TemporaryHome(const TemporaryHome&) = delete;
-    TemporaryHome& operator=(const TemporaryHome&) = delete;
-    ~TemporaryHome();
 
-    const std::string& Root() const { return m_root; }
-    std::string Home() const { return m_root + "/home"; }
-    std::string Config() const { return m_root + "/config"; }
-    std::string Data() const { return m_root + "/data"; }
+    const std::string& Root() const { return m_root.path(); }
+    std::string Home() const { return m_root.file("home"); }
+    std::string Config() const { return m_root.file("config"); }
+    std::string Data() const { return m_root.file("data"); }
 
 private:
-    std::string m_root;
+    TempFolder m_root;
     ScopedEnvironmentVariable m_home;
     ScopedEnvironmentVariable m_config;
     ScopedEnvironmentVariable m_data;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "tests/convert/pdf_inspect.h"
+#include "tests/support/pdf_inspect.h"
 
 #include "platform/posix/subprocess.h"
 

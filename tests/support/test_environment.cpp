@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "tests/core/test_environment.h"
+#include "tests/support/test_environment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,27 +26,23 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
         ::unsetenv(m_name.c_str());
 }
 
-namespace {
-
-std::string MakeTemporaryFolder() {
+TempFolder::TempFolder() {
     std::string pattern = (fs::temp_directory_path() / "scrivanto-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    for (const char* sub : {"/home", "/config", "/data"}) fs::create_directory(pattern + sub);
-    return pattern;
+    m_path = pattern;
 }
 
-}  // namespace
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(m_path, ignored);
+}
 
 TemporaryHome::TemporaryHome()
-    : m_root(MakeTemporaryFolder()),
-      m_home("HOME", Home()),
+    : m_home("HOME", Home()),
       m_config("XDG_CONFIG_HOME", Config()),
-      m_data("XDG_DATA_HOME", Data()) {}
-
-TemporaryHome::~TemporaryHome() {
-    std::error_code ignored;
-    fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(m_root, ignored);
+      m_data("XDG_DATA_HOME", Data()) {
+    for (const std::string& folder : {Home(), Config(), Data()}) fs::create_directory(folder);
 }
 
 std::string ReadTextFile(const std::string& path) {
