@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/scrivanto_app.h"
 
-#include "app/folders.h"
+#include "convert/folder_paths.h"
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
 
@@ -13,8 +13,8 @@ int CScrivantoApp::InitInstance(const MainWindowRunner& runMainWindow) {
     return runMainWindow(*this);
 }
 
-void CScrivantoApp::ExitInstance() {
-    SaveSettings();
+bool CScrivantoApp::ExitInstance() {
+    return SaveSettings();
 }
 
 void CScrivantoApp::InitProgramFolder() {
@@ -38,9 +38,4 @@ void CScrivantoApp::InitSettingsFolder() {
         folder += kFolderSeparator;
     }
     m_settingsFolder = std::move(folder);
-}
-
-CScrivantoApp& TheApp() {
-    static CScrivantoApp app;
-    return app;
 }

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
 
-// The one application object: the folders, the settings record and the
-// output path that every part of the program reaches through TheApp().
+// The application object of one run: the folders, the settings record and
+// the output path. The run hands what each part needs to it explicitly.
 class CScrivantoApp {
 public:
     // Runs the main dialog (or, headless, the conversion) between loading
@@ -24,17 +24,19 @@ public:
     std::string m_settingsFilePath;
     std::string m_outputFilePath;
     ConversionSettings m_settings;
+    // A saved password could not be unsealed: its field is empty and must
+    // be entered again; until then the stored value is left as it was.
+    bool m_passwordsUnreadable = false;
 
     // Folders, settings file path, LoadSettings, then the runner. Returns
     // the runner's exit code.
     int InitInstance(const MainWindowRunner& runMainWindow);
-    // Writes the settings back, whichever way the run ended.
-    void ExitInstance();
+    // Writes the settings back, whichever way the run ended; false when
+    // they could not all be written.
+    bool ExitInstance();
 
     void InitProgramFolder();
     void InitSettingsFolder();
     void LoadSettings();
-    void SaveSettings();
+    bool SaveSettings();
 };
-
-CScrivantoApp& TheApp();

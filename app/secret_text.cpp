@@ -41,14 +41,15 @@ std::optional<std::string> FromHex(const std::string& hex) {
 
 }  // namespace
 
-std::string ProtectSecret(const std::string& password) {
-    if (password.empty()) return {};
+std::optional<std::string> ProtectSecret(const std::string& password) {
+    if (password.empty()) return std::string();
     const auto sealed = ProtectBytes(password);
-    return sealed ? ToHex(*sealed) : std::string();
+    if (!sealed) return std::nullopt;
+    return ToHex(*sealed);
 }
 
-std::string UnprotectSecret(const std::string& stored) {
+std::optional<std::string> UnprotectSecret(const std::string& stored) {
     const auto sealed = FromHex(stored);
-    if (!sealed) return stored;
-    return UnprotectBytes(*sealed).value_or(stored);
+    if (!sealed || sealed->size() <= kSealingOverhead) return stored;
+    return UnprotectBytes(*sealed);
 }

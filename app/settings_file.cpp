@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// Reading and writing the settings record from and to Settings.ini.
+// Reading and writing the settings record from and to Settings.ini, key by
+// key as the settings table lists them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/folders.h"
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
+#include "convert/folder_paths.h"
+#include "convert/settings_keys.h"
 #include "platform/ini_text.h"
 #include "platform/known_folders.h"
 #include "platform/profile_file.h"
@@ -21,128 +23,93 @@ constexpr std::size_t kTextBufferSize = 1024;
 // digits; the rest is room to spare.
 constexpr std::size_t kProtectedBufferSize = 4096;
 
-constexpr int32_t kDefaultPDFCompatibility = 1;
-
-struct PermissionKey {
-    const char* key;
-    int32_t ConversionSettings::*field;
-    int32_t fallback;
-};
-
-// The eight permission flags, in the order they are written.
-constexpr PermissionKey kPermissionKeys[] = {
-    {"PermissionsPrint", &ConversionSettings::PermissionsPrint, 0},
-    {"PermissionsHighPrint", &ConversionSettings::PermissionsHighPrint, 0},
-    {"PermissionsEdit", &ConversionSettings::PermissionsEdit, 0},
-    {"PermissionsCopy", &ConversionSettings::PermissionsCopy, 1},
-    {"PermissionsEditNotes", &ConversionSettings::PermissionsEditNotes, 0},
-    {"PermissionsFillAndSign", &ConversionSettings::PermissionsFillAndSign, 0},
-    {"PermissionsAccessible", &ConversionSettings::PermissionsAccessible, 0},
-    {"PermissionsDocAssembly", &ConversionSettings::PermissionsDocAssembly, 0},
-};
-
 std::string DefaultSpecificFolder(const std::string& programFolder) {
     std::string folder = DocumentsFolder().value_or(programFolder);
     EnsureTrailingBackslash(folder);
     return folder;
 }
 
-class SettingsReader {
-public:
-    explicit SettingsReader(const std::string& path) : m_file(ProfileSnapshot::Load(path)) {}
+// A group other than Always travels only while its flag is exactly 1.
+bool GroupKept(const ConversionSettings& s, SettingsGroup group) {
+    switch (group) {
+        case SettingsGroup::Always:
+            return true;
+        case SettingsGroup::Properties:
+            return s.PropertiesAlways == 1;
+        case SettingsGroup::Permissions:
+            return s.PermissionsAlways == 1;
+    }
+    return false;
+}
 
-    int32_t Int(const std::string& key, int32_t fallback = 0) const {
-        return m_file.GetInt(kSection, key, fallback);
+// Reads one key into the record; a password that cannot be unsealed
+// leaves its field empty and says so.
+void ReadKey(const ProfileSnapshot& file, const SettingsKey& key, const std::string& programFolder,
+             ConversionSettings& s, bool& passwordUnreadable) {
+    switch (key.kind) {
+        case SettingKind::Integer:
+            s.*key.integer = ValidOrDefault(key, file.GetInt(kSection, key.name, key.defaultValue));
+            break;
+        case SettingKind::Text: {
+            const std::string fallback = key.text == &ConversionSettings::SpecificFolderPath
+                                             ? DefaultSpecificFolder(programFolder)
+                                             : std::string();
+            s.*key.text = file.GetString(kSection, key.name, fallback, kTextBufferSize);
+            break;
+        }
+        case SettingKind::Secret: {
+            const auto password =
+                UnprotectSecret(file.GetString(kSection, key.name, {}, kProtectedBufferSize));
+            if (!password) passwordUnreadable = true;
+            s.*key.text = CutToBuffer(password.value_or(std::string()), kTextBufferSize);
+            break;
+        }
     }
-    std::string Text(const std::string& key, const std::string& fallback = {}) const {
-        return m_file.GetString(kSection, key, fallback, kTextBufferSize);
-    }
-    std::string Secret(const std::string& key) const {
-        const std::string stored = m_file.GetString(kSection, key, {}, kProtectedBufferSize);
-        return stored.empty() ? stored : CutToBuffer(UnprotectSecret(stored), kTextBufferSize);
-    }
-
-private:
-    ProfileSnapshot m_file;
-};
-
-class SettingsWriter {
-public:
-    void Int(const std::string& key, int32_t value) { Text(key, std::to_string(value)); }
-    void Text(const std::string& key, std::string value) {
-        m_entries.push_back({key, std::move(value)});
-    }
-    void Secret(const std::string& key, const std::string& password) {
-        Text(key, ProtectSecret(password));
-    }
-    const std::vector<ProfileEntry>& Entries() const { return m_entries; }
-
-private:
-    std::vector<ProfileEntry> m_entries;
-};
+}
 
 }  // namespace
 
-// The document information and the security group are taken from the file
-// only when their "Always" flag there is exactly 1; otherwise a run starts
-// with their defaults.
+// The keys read at every start come first: the two flags among them decide
+// which groups the file gives back.
 void CScrivantoApp::LoadSettings() {
-    const SettingsReader read(m_settingsFilePath);
-    ConversionSettings s;
-    s.OutputParam = read.Int("OutputParam");
-    s.SaveAs = read.Int("SaveAs");
-    s.AfterFinished = read.Int("AfterFinished");
-    s.SpecificFolderPath = read.Text("SpecificFolderPath", DefaultSpecificFolder(m_programFolder));
-
-    s.PropertiesAlways = read.Int("PropertiesAlways");
-    if (s.PropertiesAlways == 1) {
-        s.PDFTitle = read.Text("PDFTitle");
-        s.PDFAuthor = read.Text("PDFAuthor");
-        s.PDFSubject = read.Text("PDFSubject");
-        s.PDFKeywords = read.Text("PDFKeywords");
+    const ProfileSnapshot file = ProfileSnapshot::Load(m_settingsFilePath);
+    ConversionSettings s = DefaultSettings();
+    m_passwordsUnreadable = false;
+    for (const bool alwaysGroup : {true, false}) {
+        for (const SettingsKey& key : SettingsKeys()) {
+            if ((key.group == SettingsGroup::Always) != alwaysGroup) continue;
+            if (GroupKept(s, key.group))
+                ReadKey(file, key, m_programFolder, s, m_passwordsUnreadable);
+        }
     }
-
-    s.PermissionsAlways = read.Int("PermissionsAlways");
-    const bool keepPermissions = s.PermissionsAlways == 1;
-    if (keepPermissions) {
-        s.UserPassword = read.Secret("UserPassword");
-        s.OwnerPassword = read.Secret("OwnerPassword");
-        s.UserPasswordUser = read.Int("UserPasswordUser");
-        s.UserPasswordOwner = read.Int("UserPasswordOwner");
-    }
-    for (const PermissionKey& permission : kPermissionKeys)
-        s.*permission.field =
-            keepPermissions ? read.Int(permission.key, permission.fallback) : permission.fallback;
-
-    s.PDFCompatibility = read.Int("PDFCompatibility", kDefaultPDFCompatibility);
     m_settings = std::move(s);
 }
 
-// A group whose "Always" flag is not 1 is not written, so the file keeps
-// whatever an earlier run stored for it. A failed write is not reported.
-void CScrivantoApp::SaveSettings() {
+// A group whose flag is not 1 is not written, so the file keeps whatever an
+// earlier run stored for it. A password that cannot be sealed is not written
+// either, nor one that could not be unsealed and was not entered again: the
+// value stored before stays.
+bool CScrivantoApp::SaveSettings() {
     const ConversionSettings& s = m_settings;
-    SettingsWriter write;
-    write.Int("OutputParam", s.OutputParam);
-    write.Int("SaveAs", s.SaveAs);
-    write.Int("AfterFinished", s.AfterFinished);
-    write.Text("SpecificFolderPath", s.SpecificFolderPath);
-    if (s.PropertiesAlways == 1) {
-        write.Text("PDFTitle", s.PDFTitle);
-        write.Text("PDFAuthor", s.PDFAuthor);
-        write.Text("PDFSubject", s.PDFSubject);
-        write.Text("PDFKeywords", s.PDFKeywords);
+    std::vector<ProfileEntry> entries;
+    bool everySecretSealed = true;
+    for (const SettingsKey& key : SettingsKeys()) {
+        if (!GroupKept(s, key.group)) continue;
+        switch (key.kind) {
+            case SettingKind::Integer:
+                entries.push_back({key.name, std::to_string(s.*key.integer)});
+                break;
+            case SettingKind::Text:
+                entries.push_back({key.name, s.*key.text});
+                break;
+            case SettingKind::Secret:
+                if (m_passwordsUnreadable && (s.*key.text).empty()) break;
+                if (const auto sealed = ProtectSecret(s.*key.text))
+                    entries.push_back({key.name, *sealed});
+                else
+                    everySecretSealed = false;
+                break;
+        }
     }
-    write.Int("PropertiesAlways", s.PropertiesAlways);
-    if (s.PermissionsAlways == 1) {
-        write.Int("UserPasswordUser", s.UserPasswordUser);
-        write.Int("UserPasswordOwner", s.UserPasswordOwner);
-        write.Secret("UserPassword", s.UserPassword);
-        write.Secret("OwnerPassword", s.OwnerPassword);
-        for (const PermissionKey& permission : kPermissionKeys)
-            write.Int(permission.key, s.*permission.field);
-    }
-    write.Int("PermissionsAlways", s.PermissionsAlways);
-    write.Int("PDFCompatibility", s.PDFCompatibility);
-    WriteProfileEntries(m_settingsFilePath, kSection, write.Entries());
+    return WriteProfileEntries(m_settingsFilePath, kSection, entries) && everySecretSealed;
 }

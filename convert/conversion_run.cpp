@@ -3,10 +3,9 @@
 
 #include <optional>
 
-#include "app/folders.h"
-#include "app/scrivanto_app.h"
 #include "convert/after_finish.h"
 #include "convert/file_naming.h"
+#include "convert/folder_paths.h"
 #include "convert/ghostscript_arguments.h"
 #include "convert/ghostscript_session.h"
 #include "convert/output_target.h"
@@ -14,6 +13,7 @@
 #include "convert/scoped_file.h"
 #include "platform/file_system.h"
 #include "platform/ghostscript_install.h"
+#include "platform/ghostscript_library.h"
 
 namespace {
 
@@ -40,25 +40,38 @@ std::string FailureMessage(const std::string& errorLine) {
 
 }  // namespace
 
-ConversionOutcome RunConversion(SecurityVariant variant, JobIntake& job, ConversionUi& ui,
-                                const ConversionRequest& request) {
-    CScrivantoApp& app = TheApp();
-    const ConversionSettings& settings = app.m_settings;
-
-    auto session = GhostscriptSession::Create(job);
+ConversionResult RunConversion(const ConversionSettings& settings, SecurityVariant variant,
+                               const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,
+                               const ConversionRequest& request) {
+    ConversionResult result;
+    GhostscriptLoad ghostscript = LoadGhostscriptLibrary(folders.programFolder);
+    if (!ghostscript.library) {
+        ui.ShowError(ghostscript.error);
+        return result;
+    }
+    auto session = GhostscriptSession::Create(*ghostscript.library, job);
     if (!session) {
         ui.ShowError("Ghostscript could not be started, so no PDF was created.");
-        return ConversionOutcome::Failed;
+        return result;
     }
-    if (job.Prefetch() == 0) return ConversionOutcome::NoJob;
+    if (job.Prefetch() == 0) {
+        result.outcome = ConversionOutcome::NoJob;
+        return result;
+    }
 
-    const DefaultFileName naming = MakeDefaultFileName(ExtractTitle(job.HeadText()));
+    const DefaultFileName naming =
+        MakeDefaultFileName(request.jobTitle.value_or(ExtractTitle(job.HeadText())));
     std::optional<OutputTarget> target =
         ChooseOutputTarget(naming.proposedName, settings, request, ui);
-    if (!target) return ConversionOutcome::Cancelled;
+    if (!target) {
+        result.outcome = ConversionOutcome::Cancelled;
+        return result;
+    }
+    result.outputPath = target->path;
     if (PathExists(target->path) && IsFileInUse(target->path)) {
         ui.ShowError(target->path + "\nhas been opened, please close it and create again.");
-        return ConversionOutcome::TargetInUse;
+        result.outcome = ConversionOutcome::TargetInUse;
+        return result;
     }
 
     // Ghostscript writes beside the target; the target itself changes only
@@ -67,37 +80,38 @@ ConversionOutcome RunConversion(SecurityVariant variant, JobIntake& job, Convers
     if (!partial) {
         ui.ShowError("The PDF cannot be written to\n" + target->path +
                      "\nThe folder does not exist or may not be written to.");
-        return ConversionOutcome::Failed;
+        return result;
     }
     ScopedFile partialFile(*partial);
 
-    const auto pdfmarkPath =
-        WritePdfmarkFile(app.m_settingsFolder, BuildPdfmarkProgram(settings, naming.cleanedTitle));
+    const auto pdfmarkPath = WritePdfmarkFile(folders.settingsFolder,
+                                              BuildPdfmarkProgram(settings, naming.cleanedTitle));
     if (!pdfmarkPath) {
         ui.ShowError(
             "The document information cannot be prepared: no temporary file can be "
             "created in the settings folder or in the temporary folder.");
-        return ConversionOutcome::Failed;
+        return result;
     }
     ScopedFile pdfmarkFile(*pdfmarkPath);
 
-    const GhostscriptFolders folders = FindGhostscriptFolders(GhostscriptSession::Revision());
+    const GhostscriptFolders gsFolders =
+        FindGhostscriptFolders(ghostscript.library->Revision(), folders.programFolder);
     const bool converted = session->Run(BuildGhostscriptArguments(
-        variant, settings, folders, partialFile.path(), pdfmarkFile.path()));
+        variant, settings, gsFolders, partialFile.path(), pdfmarkFile.path()));
     const std::string errorLine = session->ErrorLine();
     session.reset();
-    app.m_outputFilePath = target->path;
     if (!converted) {
         ui.ShowError(FailureMessage(errorLine));
-        return ConversionOutcome::Failed;
+        return result;
     }
     if (!MoveIntoPlace(partialFile.path(), *target)) {
         ui.ShowError("The PDF could not be saved as\n" + target->path);
-        return ConversionOutcome::Failed;
+        return result;
     }
     partialFile.Release();
-    app.m_outputFilePath = target->path;
+    result.outputPath = target->path;
+    result.outcome = ConversionOutcome::Written;
     if (request.runAfterFinishedAction)
         RunAfterFinishedAction(settings.AfterFinished, target->path, ui);
-    return ConversionOutcome::Written;
+    return result;
 }

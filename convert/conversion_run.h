@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "convert/conversion_settings.h"
 #include "convert/conversion_ui.h"
 #include "convert/job_intake.h"
 #include "convert/security_variant.h"
@@ -15,16 +17,31 @@ enum class ConversionOutcome {
     Failed,       // Ghostscript or the file system failed; the user was told
 };
 
+// The folders a conversion may use: the program's own (where the platform
+// keeps Ghostscript) and the settings folder (for the document information).
+struct ConversionFolders {
+    std::string programFolder;
+    std::string settingsFolder;
+};
+
 struct ConversionRequest {
     // Where the PDF goes without asking: a file path (replaced if present)
     // or an existing folder, in which the proposed name is used. Empty: the
     // settings decide (save dialog, or the specific folder).
     std::string outputPath;
     bool runAfterFinishedAction = true;
+    // The job's title as the printing system gave it; it takes precedence
+    // over the job's own "%%Title: " line.
+    std::optional<std::string> jobTitle;
 };
 
-// Converts the job to PDF with the settings of TheApp() and tells `ui`
-// everything the user must know. Afterwards TheApp().m_outputFilePath holds
-// the PDF's path (when one was chosen).
-ConversionOutcome RunConversion(SecurityVariant variant, JobIntake& job, ConversionUi& ui,
-                                const ConversionRequest& request = {});
+struct ConversionResult {
+    ConversionOutcome outcome = ConversionOutcome::Failed;
+    std::string outputPath;  // the PDF's path, once one was chosen
+};
+
+// Converts the job to PDF with `settings` and tells `ui` everything the user
+// must know.
+ConversionResult RunConversion(const ConversionSettings& settings, SecurityVariant variant,
+                               const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,
+                               const ConversionRequest& request = {});

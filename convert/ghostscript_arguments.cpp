@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "convert/permissions.h"
+
 namespace {
 
 // Stands in for a folder argument when the folder does not exist, so the
@@ -51,14 +53,8 @@ std::string PresetName(int32_t outputParam) {
 
 int32_t ComputePermissions(const ConversionSettings& s) {
     int32_t value = 0;
-    if (s.PermissionsPrint == 0) value += 4;
-    if (s.PermissionsEdit == 0) value += 8;
-    if (s.PermissionsCopy == 0) value += 16;
-    if (s.PermissionsEditNotes == 0) value += 32;
-    if (s.PermissionsFillAndSign == 1) value += 256;
-    if (s.PermissionsAccessible == 1) value += 512;
-    if (s.PermissionsDocAssembly == 1) value += 1024;
-    if (s.PermissionsHighPrint == 0) value += 2048;
+    for (const Permission& permission : kPermissions)
+        if (s.*permission.field == permission.grantingValue) value += permission.pdfBit;
     return value;
 }
 

@@ -4,15 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
 #include "convert/security_variant.h"
-
-// Ghostscript's own folders as installed on this machine; empty when absent.
-struct GhostscriptFolders {
-    std::vector<std::string> searchPath;  // font and library folders, in search order
-    std::string resourceFolder;           // ends in the folder separator
-    char pathListSeparator = ':';
-};
+#include "platform/ghostscript_install.h"
 
 // "1.3", "1.4" or "1.5". Encryption with 128-bit keys needs 1.4, so the two
 // encrypted variants never go below it.

@@ -7,19 +7,17 @@
 
 #include "convert/ghostscript_messages.h"
 #include "convert/job_intake.h"
+#include "platform/ghostscript_library.h"
 
 // One Ghostscript instance wired to the job on standard input. The instance
 // is exited and deleted when the session ends, whichever way the run went.
-class GhostscriptSession {
+class GhostscriptSession : private GhostscriptStreams {
 public:
-    // Nothing when the library cannot create an instance or take the callbacks.
-    static std::unique_ptr<GhostscriptSession> Create(JobIntake& job);
-    ~GhostscriptSession();
+    // Nothing when the library cannot create an instance or take the streams.
+    static std::unique_ptr<GhostscriptSession> Create(GhostscriptLibrary& library, JobIntake& job);
     GhostscriptSession(const GhostscriptSession&) = delete;
     GhostscriptSession& operator=(const GhostscriptSession&) = delete;
-
-    // The library's revision number, e.g. 10000 for 10.00.0.
-    static long Revision();
+    ~GhostscriptSession() = default;
 
     // Runs the whole conversion. True only when Ghostscript finished the
     // job and wrote its output completely; otherwise ErrorLine() says why.
@@ -27,14 +25,13 @@ public:
     std::string ErrorLine() const { return m_messages.ErrorLine(); }
 
 private:
-    GhostscriptSession(void* instance, JobIntake& job) : m_instance(instance), m_job(job) {}
+    explicit GhostscriptSession(JobIntake& job) : m_job(job) {}
 
-    static int StdinCallback(void* caller, char* buffer, int length);
-    static int StdoutCallback(void* caller, const char* text, int length);
-    static int StderrCallback(void* caller, const char* text, int length);
+    int ReadInput(char* buffer, int length) override { return m_job.GsStdinRead(buffer, length); }
+    void Output(std::string_view text) override { m_messages.OnStdout(text); }
+    void ErrorOutput(std::string_view text) override { m_messages.OnStderr(text); }
 
-    void* m_instance;
     JobIntake& m_job;
     GhostscriptMessages m_messages;
-    bool m_exited = false;
+    std::unique_ptr<GhostscriptInstance> m_instance;
 };

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "convert/byte_source.h"
+#include "platform/byte_source.h"
 
 // The print job, taken in once: the first block held for the title search,
 // the rest streamed to Ghostscript without ever being stored whole.

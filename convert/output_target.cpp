@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/output_target.h"
 
-#include "app/folders.h"
 #include "convert/file_naming.h"
+#include "convert/folder_paths.h"
 #include "platform/file_system.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/conversion_settings.h"
 #include "convert/conversion_run.h"
+#include "convert/conversion_settings.h"
 
 struct OutputTarget {
     std::string path;

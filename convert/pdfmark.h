@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
 
 // The value of a document-information entry as a PostScript string operand:
 // plain ASCII as a literal string with \, ( and ) escaped; anything else as

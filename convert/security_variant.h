@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
 
 enum class SecurityVariant { Plain, OpenPassword, OwnerAndPermissions };
 

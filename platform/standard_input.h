@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "convert/byte_source.h"
+#include "platform/byte_source.h"
 
 // The process's standard input, read in binary: no byte is translated and
 // none ends the job early.

@@ -66,7 +66,5 @@ constexpr int kEdit4 = 1023;
 constexpr int kAlwaysProperties = 1024;  // template 130
 constexpr int kOpenRequired = 1024;      // template 131
 constexpr int kOwnerRequired = 1028;
-constexpr int kFirstPermission = 1029;
-constexpr int kLastPermission = 1036;
 constexpr int kAlwaysSecurity = 1037;
 }  // namespace ctl

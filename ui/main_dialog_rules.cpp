@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/folders.h"
+#include "convert/folder_paths.h"
 
 namespace {
 
@@ -15,10 +15,6 @@ FolderRow AskFolderRow() {
 }
 
 }  // namespace
-
-DialogMode DecideMode(bool standardInputHoldsJob) {
-    return standardInputHoldsJob ? DialogMode::Job : DialogMode::SettingsOnly;
-}
 
 std::string DefaultButtonText(DialogMode mode) {
     return mode == DialogMode::Job ? "Create PDF" : "Save";

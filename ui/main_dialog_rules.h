@@ -5,13 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/conversion_settings.h"
+#include "app/dialog_mode.h"
+#include "convert/conversion_settings.h"
 #include "convert/security_variant.h"
-
-enum class DialogMode { Job, SettingsOnly };
-
-// A job waits on standard input exactly when the platform says it is usable.
-DialogMode DecideMode(bool standardInputHoldsJob);
 
 // "Create PDF" in job mode, "Save" in settings-only mode.
 std::string DefaultButtonText(DialogMode mode);
@@ -52,9 +48,6 @@ struct ListSelections {
 };
 
 void TakeOverLists(ConversionSettings& settings, const ListSelections& lists);
-
-// Converts the waiting job with the given variant (job mode only).
-using JobConversion = std::function<void(SecurityVariant)>;
 
 // OK: takes over the lists, then in job mode converts the job with the
 // variant the two password flags choose.

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
 
 // The four edits of the Document Properties dialog.
 struct PropertiesForm {

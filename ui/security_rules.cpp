@@ -78,14 +78,8 @@ SecurityForm SecurityFormFromSettings(const ConversionSettings& s) {
     form.ownerPassword = form.ownerPasswordRepeat = s.OwnerPassword;
     form.openPasswordRequired = s.UserPasswordUser != 0;
     form.ownerPasswordRequired = s.UserPasswordOwner != 0;
-    form.disallowPrint = s.PermissionsPrint != 0;
-    form.disallowCopy = s.PermissionsCopy != 0;
-    form.disallowEdit = s.PermissionsEdit != 0;
-    form.disallowEditNotes = s.PermissionsEditNotes != 0;
-    form.allowHighPrint = s.PermissionsHighPrint != 0;
-    form.allowFillAndSign = s.PermissionsFillAndSign != 0;
-    form.allowAccessible = s.PermissionsAccessible != 0;
-    form.allowDocAssembly = s.PermissionsDocAssembly != 0;
+    for (std::size_t i = 0; i < kPermissionCount; ++i)
+        form.permissions[i] = s.*kPermissions[i].field != 0;
     return form;
 }
 
@@ -117,14 +111,8 @@ std::optional<std::string> OwnerRepeatWarning(const SecurityForm& form) {
 
 std::optional<std::string> ApplySecurityOk(ConversionSettings& s, const SecurityForm& form) {
     s.PermissionsAlways = AsFlag(form.always);
-    s.PermissionsPrint = AsFlag(form.disallowPrint);
-    s.PermissionsCopy = AsFlag(form.disallowCopy);
-    s.PermissionsEdit = AsFlag(form.disallowEdit);
-    s.PermissionsEditNotes = AsFlag(form.disallowEditNotes);
-    s.PermissionsHighPrint = AsFlag(form.allowHighPrint);
-    s.PermissionsFillAndSign = AsFlag(form.allowFillAndSign);
-    s.PermissionsAccessible = AsFlag(form.allowAccessible);
-    s.PermissionsDocAssembly = AsFlag(form.allowDocAssembly);
+    for (std::size_t i = 0; i < kPermissionCount; ++i)
+        s.*kPermissions[i].field = AsFlag(form.permissions[i]);
     s.UserPasswordUser = AsFlag(form.openPasswordRequired);
     s.UserPasswordOwner = AsFlag(form.ownerPasswordRequired);
 

@@ -1,28 +1,24 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
+#include "convert/permissions.h"
 
 // What the PDF Security dialog shows: its eleven boxes and four edits.
 struct SecurityForm {
     bool openPasswordRequired = false;   // box 1024
     bool ownerPasswordRequired = false;  // box 1028
-    bool disallowPrint = false;          // 1029
-    bool disallowCopy = false;           // 1030
-    bool disallowEdit = false;           // 1031
-    bool disallowEditNotes = false;      // 1032
-    bool allowHighPrint = false;         // 1033
-    bool allowFillAndSign = false;       // 1034
-    bool allowAccessible = false;        // 1035
-    bool allowDocAssembly = false;       // 1036
-    bool always = false;                 // 1037
-    std::string openPassword;            // 1020
-    std::string openPasswordRepeat;      // 1021
-    std::string ownerPassword;           // 1022
-    std::string ownerPasswordRepeat;     // 1023
+    // The eight permission boxes, in the order of kPermissions.
+    std::array<bool, kPermissionCount> permissions{};
+    bool always = false;              // 1037
+    std::string openPassword;         // 1020
+    std::string openPasswordRepeat;   // 1021
+    std::string ownerPassword;        // 1022
+    std::string ownerPasswordRepeat;  // 1023
 };
 
 // Which controls the two password boxes govern are enabled.

@@ -3,16 +3,14 @@
 
 #include <array>
 
+#include "convert/permissions.h"
 #include "ui/trim_white_space.h"
 
 namespace {
 
-bool AnyIsOne(std::initializer_list<int32_t> flags) {
-    for (const int32_t flag : flags) {
-        if (flag == 1) {
-            return true;
-        }
-    }
+bool AnyTicked(const ConversionSettings& settings, PermissionGroup group) {
+    for (const Permission& permission : kPermissions)
+        if (permission.group == group && settings.*permission.field == 1) return true;
     return false;
 }
 
@@ -34,14 +32,8 @@ std::string BuildSecuritySummary(const ConversionSettings& settings) {
     }
     if (settings.UserPasswordOwner == 1) {
         summary += "Owner Password; ";
-        if (AnyIsOne({settings.PermissionsPrint, settings.PermissionsCopy, settings.PermissionsEdit,
-                      settings.PermissionsEditNotes})) {
-            summary += "Disallow User Set; ";
-        }
-        if (AnyIsOne({settings.PermissionsHighPrint, settings.PermissionsFillAndSign,
-                      settings.PermissionsAccessible, settings.PermissionsDocAssembly})) {
-            summary += "Allow User Set; ";
-        }
+        for (const PermissionGroup group : {PermissionGroup::Disallow, PermissionGroup::Enhanced})
+            if (AnyTicked(settings, group)) summary += PermissionGroupSummary(group);
     }
     return TrimWhiteSpace(summary);
 }

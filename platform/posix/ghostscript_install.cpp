@@ -21,7 +21,7 @@ std::string VersionFolderName(long revision) {
 
 }  // namespace
 
-GhostscriptFolders FindGhostscriptFolders(long revision) {
+GhostscriptFolders FindGhostscriptFolders(long revision, const std::string& /*programFolder*/) {
     const std::string root = SCRIVANTO_GS_DATA_DIR "/";
     const std::string versioned = root + VersionFolderName(revision) + "/";
     GhostscriptFolders folders;

@@ -15,6 +15,8 @@
 #include "platform/posix/private_folders.h"
 #include "platform/posix/unique_fd.h"
 
+extern const std::size_t kSealingOverhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+
 namespace {
 
 // The user's key, wiped from memory when it goes out of scope.

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/scrivanto_app.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/convert/string_source.h"
 #include "tests/support/pdf_inspect.h"
@@ -32,23 +31,22 @@ std::string Job(const std::string& title, const std::string& body = "") {
 class ConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CScrivantoApp& app = TheApp();
-        app.m_settings = ConversionSettings{};
-        app.m_settings.PermissionsCopy = 1;
-        app.m_settings.PDFCompatibility = 1;
-        app.m_settings.AfterFinished = 2;  // no viewer during tests
-        app.m_settingsFolder = settingsDir.path() + "/";
-        app.m_outputFilePath.clear();
+        m_settings.PermissionsCopy = 1;
+        m_settings.PDFCompatibility = 1;
+        m_settings.AfterFinished = 2;  // no viewer during tests
+        folders.settingsFolder = settingsDir.path() + "/";
         ui.answer = out.file("out.pdf");
     }
 
-    ConversionOutcome Convert(const std::string& job) {
+    ConversionOutcome Convert(const std::string& job, const ConversionRequest& request = {}) {
         StringSource source(job, 4096);
         JobIntake intake(source);
-        return RunConversion(ChooseSecurityVariant(settings()), intake, ui);
+        last = RunConversion(m_settings, ChooseSecurityVariant(m_settings), folders, intake, ui,
+                             request);
+        return last.outcome;
     }
 
-    ConversionSettings& settings() { return TheApp().m_settings; }
+    ConversionSettings& settings() { return m_settings; }
 
     std::vector<std::string> Leftovers(const std::string& folder) {
         std::vector<std::string> names;
@@ -60,6 +58,9 @@ protected:
     TempFolder settingsDir;
     TempFolder out;
     RecordingUi ui;
+    ConversionSettings m_settings;
+    ConversionFolders folders;
+    ConversionResult last;
 };
 
 TEST_F(ConversionRunTest, TitleFromTheJobNamesTheFileAndTheDocument) {
@@ -68,7 +69,7 @@ TEST_F(ConversionRunTest, TitleFromTheJobNamesTheFileAndTheDocument) {
     const std::string info = PdfInfo(out.file("out.pdf"));
     EXPECT_EQ(PdfInfoField(info, "Title"), "Quarterly Report");
     EXPECT_EQ(PdfInfoField(info, "Creator"), "Scrivanto");
-    EXPECT_EQ(TheApp().m_outputFilePath, out.file("out.pdf"));
+    EXPECT_EQ(last.outputPath, out.file("out.pdf"));
     EXPECT_TRUE(ui.errors.empty());
     // Neither the pdfmark program nor the partial output stays behind.
     EXPECT_TRUE(Leftovers(settingsDir.path()).empty());
@@ -227,7 +228,7 @@ TEST_F(ConversionRunTest, CancelledSaveDialogWritesNothing) {
 TEST_F(ConversionRunTest, UnwritableSettingsFolderFallsBackForTheDocumentInformation) {
     // A path through a regular file can be created by nobody, root included.
     std::ofstream(settingsDir.file("plain-file")) << "x";
-    TheApp().m_settingsFolder = settingsDir.file("plain-file/Tavrol/Scrivanto/");
+    folders.settingsFolder = settingsDir.file("plain-file/Tavrol/Scrivanto/");
     ASSERT_EQ(Convert(Job("Fallback")), ConversionOutcome::Written);
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Fallback");
 }
@@ -248,7 +249,23 @@ TEST_F(ConversionRunTest, SpecificFolderPlacesNumberedCopiesWithoutAsking) {
     EXPECT_EQ(ui.asked, 0);
     EXPECT_FALSE(PdfInfo(out.file("Weekly.pdf")).empty());
     EXPECT_FALSE(PdfInfo(out.file("Weekly (2).pdf")).empty());
-    EXPECT_EQ(TheApp().m_outputFilePath, out.file("Weekly (2).pdf"));
+    EXPECT_EQ(last.outputPath, out.file("Weekly (2).pdf"));
+}
+
+TEST_F(ConversionRunTest, TitleFromThePrintingSystemComesBeforeTheJobsOwn) {
+    ConversionRequest request;
+    request.jobTitle = "Bericht über Größe";
+    ASSERT_EQ(Convert(Job("(x.txt)"), request), ConversionOutcome::Written);
+    EXPECT_EQ(ui.proposed, "Bericht über Größe.pdf");
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Bericht über Größe");
+}
+
+TEST_F(ConversionRunTest, CallersFolderIsUsedWithoutAsking) {
+    ConversionRequest request;
+    request.outputPath = out.path();
+    ASSERT_EQ(Convert(Job("Scripted"), request), ConversionOutcome::Written);
+    EXPECT_EQ(ui.asked, 0);
+    EXPECT_EQ(last.outputPath, out.file("Scripted.pdf"));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(HeadlessCliTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "scrivanto " SCRIVANTO_VERSION "\n");
 
-    for (const char* bad : {"--bogus", "--output", "--output ''"}) {
+    for (const char* bad : {"--bogus", "--output", "--output ''", "--title"}) {
         CliRun run = Scrivanto(bad);
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_NE(run.err.find("Usage"), std::string::npos) << bad;
@@ -92,9 +92,9 @@ TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
         int exitCode;
         const char* says;
     } cases[] = {
-        {"empty job", Job("empty.ps", ""), 1, "empty"},
+        {"empty job", Job("empty.ps", ""), 3, "empty"},
         {"not PostScript", Job("text.ps", "hello there\n"), 1, "Ghostscript reported: Error:"},
-        {"no job at all", "/dev/null", 2, "no print job"},
+        {"no job at all", "/dev/null", 3, "no print job"},
     };
     for (const auto& c : cases) {
         CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", c.input);
@@ -102,6 +102,29 @@ TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(ReadTextFile(work.file("out.pdf")), "") << c.name;
     }
+}
+
+TEST_F(HeadlessCliTest, TitleGivenOnTheCommandLineNamesTheFile) {
+    const std::string job = Job("job.ps", "%!PS\n%%Title: (x.txt)\nshowpage\n");
+    CliRun run = Scrivanto("--title 'Bericht über Größe' --output '" + work.path() + "'", job);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("Bericht über Größe.pdf")), "Title"),
+              "Bericht über Größe");
+}
+
+// A saved password that cannot be unsealed (its key lost) is never replaced
+// by its sealed text or by nothing.
+TEST_F(HeadlessCliTest, UnreadableSavedPasswordFailsTheRun) {
+    std::filesystem::create_directories(home.file("config/Tavrol/Scrivanto"));
+    std::ofstream(home.file("config/Tavrol/Scrivanto/Settings.ini"))
+        << "[General Settings]\nPermissionsAlways=1\nUserPasswordUser=1\nUserPassword="
+        << std::string(120, 'A') << "\n";
+    CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("The saved passwords cannot be read and must be entered again."),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(work.file("out.pdf")));
 }
 
 TEST_F(HeadlessCliTest, WithoutOutputTheDialogProgramTakesOver) {
@@ -116,7 +139,7 @@ TEST_F(HeadlessCliTest, WithoutOutputTheDialogProgramTakesOver) {
     std::filesystem::permissions(work.file("scrivanto"), std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
     CliRun alone = Scrivanto("", "/dev/null", "", work.file("scrivanto"));
-    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_EQ(alone.exitCode, 2);
     EXPECT_NE(alone.err.find("the options dialog cannot be started"), std::string::npos)
         << alone.err;
 }

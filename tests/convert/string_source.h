@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "convert/byte_source.h"
+#include "platform/byte_source.h"
 
 // A job held in memory, handed out in chunks of at most `chunk` bytes the
 // way a pipe hands out what it has.

@@ -34,7 +34,7 @@ TEST_F(SecretTextTest, ProtectedPasswordsAreUpperHexAndComeBack) {
         std::string(1023, 'p'),
     };
     for (const auto& password : passwords) {
-        const std::string stored = ProtectSecret(password);
+        const std::string stored = ProtectSecret(password).value();
         EXPECT_FALSE(stored.empty()) << password;
         EXPECT_TRUE(IsUpperHex(stored)) << stored;
         EXPECT_EQ(stored.size() % 2, 0u);
@@ -44,26 +44,35 @@ TEST_F(SecretTextTest, ProtectedPasswordsAreUpperHexAndComeBack) {
 }
 
 TEST_F(SecretTextTest, EmptyPasswordIsStoredEmptyAndCreatesNoKey) {
-    EXPECT_EQ(ProtectSecret(""), "");
+    EXPECT_EQ(ProtectSecret(""), std::optional<std::string>(""));
     EXPECT_EQ(UnprotectSecret(""), "");
     EXPECT_FALSE(fs::exists(KeyPath()));
 }
 
-TEST_F(SecretTextTest, TextsThatDoNotOpenAreTakenAsThePassword) {
-    const std::string sealed = ProtectSecret("secret");
+TEST_F(SecretTextTest, TextsThatCannotBeSealedOnesAreTakenAsThePassword) {
+    const std::string sealed = ProtectSecret("secret").value();
+    const std::string texts[] = {
+        "secret",      // clear text from an earlier version
+        "ABC",         // odd length
+        "GG",          // not hexadecimal
+        "00112233",    // too short to be sealed
+        " " + sealed,  // not hexadecimal throughout
+    };
+    for (const auto& text : texts) EXPECT_EQ(UnprotectSecret(text), text) << text;
+}
+
+// Never the hexadecimal text as the password: a PDF would be encrypted with
+// a password nobody knows.
+TEST_F(SecretTextTest, SealedTextsThatDoNotOpenAreUnreadable) {
+    const std::string sealed = ProtectSecret("secret").value();
     std::string tampered = sealed;
     tampered.back() = tampered.back() == '0' ? '1' : '0';
     const std::string texts[] = {
-        "secret",               // clear text from an earlier version
-        "ABC",                  // odd length
-        "GG",                   // not hexadecimal
-        "00112233",             // too short to be sealed
-        std::string(120, 'A'),  // hexadecimal but not sealed
+        std::string(120, 'A'),  // long enough to be sealed, but never was
         tampered,               // altered after sealing
         sealed.substr(2),       // cut
-        " " + sealed,           // not hexadecimal throughout
     };
-    for (const auto& text : texts) EXPECT_EQ(UnprotectSecret(text), text) << text;
+    for (const auto& text : texts) EXPECT_EQ(UnprotectSecret(text), std::nullopt) << text;
 }
 
 TEST_F(SecretTextTest, ProtectingTwiceGivesDifferentTextsForTheSamePassword) {
@@ -71,7 +80,7 @@ TEST_F(SecretTextTest, ProtectingTwiceGivesDifferentTextsForTheSamePassword) {
 }
 
 TEST_F(SecretTextTest, KeyFileIsPrivateOutsideTheSettingsAndReused) {
-    const std::string sealed = ProtectSecret("secret");
+    const std::string sealed = ProtectSecret("secret").value();
     struct stat info {};
     ASSERT_EQ(::stat(KeyPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -85,16 +94,16 @@ TEST_F(SecretTextTest, KeyFileIsPrivateOutsideTheSettingsAndReused) {
 }
 
 TEST_F(SecretTextTest, AnotherUsersKeyCannotOpenTheText) {
-    const std::string sealed = ProtectSecret("secret");
+    const std::string sealed = ProtectSecret("secret").value();
     const ScopedEnvironmentVariable otherUser("XDG_DATA_HOME", m_home.Root() + "/other");
-    EXPECT_EQ(UnprotectSecret(sealed), sealed);
+    EXPECT_EQ(UnprotectSecret(sealed), std::nullopt);
 }
 
 TEST_F(SecretTextTest, DamagedKeyIsNeverReplacedAndNothingIsStoredInClear) {
-    const std::string sealed = ProtectSecret("secret");
+    const std::string sealed = ProtectSecret("secret").value();
     WriteTextFile(KeyPath(), "short");
-    EXPECT_EQ(ProtectSecret("secret"), "");
-    EXPECT_EQ(UnprotectSecret(sealed), sealed);
+    EXPECT_EQ(ProtectSecret("secret"), std::nullopt);
+    EXPECT_EQ(UnprotectSecret(sealed), std::nullopt);
     EXPECT_EQ(ReadTextFile(KeyPath()), "short");
 }
 
@@ -110,7 +119,7 @@ TEST_F(SecretTextTest, ProcessesCreatingTheKeyTogetherAllUseTheOneKey) {
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 ::close(pipeFds[0]);
-                const std::string sealed = ProtectSecret("secret");
+                const std::string sealed = ProtectSecret("secret").value_or("");
                 const bool sent = ::write(pipeFds[1], sealed.data(), sealed.size()) ==
                                   static_cast<ssize_t>(sealed.size());
                 ::_exit(sent ? 0 : 1);

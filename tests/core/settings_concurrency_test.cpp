@@ -13,14 +13,14 @@
 
 namespace {
 
-// What saver `n` writes: every key differs from one saver to the next, so a
-// mixed file would show. Odd savers keep the document information, even
-// ones leave it to whatever the file holds.
+// What saver `n` writes: the folder names the saver and the lists differ
+// between neighbours, so a mixed file would show. Odd savers keep the
+// document information, even ones leave it to whatever the file holds.
 ConversionSettings RecordOfSaver(int n) {
     ConversionSettings s;
-    s.OutputParam = n;
-    s.SaveAs = n;
-    s.AfterFinished = n;
+    s.OutputParam = n % 5;
+    s.SaveAs = n % 2;
+    s.AfterFinished = n % 3;
     s.SpecificFolderPath = "/saver/" + std::to_string(n) + "/" + std::string(100 * n, 'p');
     s.PDFTitle = "title " + std::to_string(n);
     s.PDFAuthor = "author " + std::to_string(n);
@@ -28,8 +28,14 @@ ConversionSettings RecordOfSaver(int n) {
     s.PDFKeywords = "keywords " + std::to_string(n);
     s.PropertiesAlways = n % 2;
     s.PermissionsCopy = 1;
-    s.PDFCompatibility = n;
+    s.PDFCompatibility = n % 3;
     return s;
+}
+
+// The saver whose record this is, or 0 before any saved.
+int SaverOf(const ConversionSettings& s) {
+    if (!s.SpecificFolderPath.starts_with("/saver/")) return 0;
+    return std::stoi(s.SpecificFolderPath.substr(7));
 }
 
 const std::string kOtherSection = "[Other]\nKeep=me\n";
@@ -50,7 +56,7 @@ bool LoadsOnlyWholeFiles(const std::string& path) {
         CScrivantoApp app;
         app.m_settingsFilePath = path;
         app.LoadSettings();
-        const int n = app.m_settings.OutputParam;
+        const int n = SaverOf(app.m_settings);
         if (n == 0) continue;  // not yet saved in this round
         const ConversionSettings expected = RecordOfSaver(n);
         if (app.m_settings.SpecificFolderPath != expected.SpecificFolderPath ||
@@ -93,7 +99,7 @@ TEST(SettingsConcurrency, ProcessesSavingTogetherFollowOneAnother) {
         CScrivantoApp reader;
         reader.m_settingsFilePath = path;
         reader.LoadSettings();
-        const int last = reader.m_settings.OutputParam;
+        const int last = SaverOf(reader.m_settings);
         ASSERT_TRUE(last >= 1 && last <= kChildren && last % 3 != 0) << "round " << round;
         ConversionSettings expected = RecordOfSaver(last);
         if (last % 2 == 0)

@@ -280,15 +280,19 @@ struct IntegerFileCase {
     int32_t pdfCompatibility;  // default 1
 };
 
-TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigits) {
+// A value the lists cannot show reads as the key's default, so the dialog
+// never opens with an empty list and never writes the bad value back.
+TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigitsWithinTheirRange) {
     const IntegerFileCase cases[] = {
-        {"out of the list's range", "7", 7, 7},
-        {"negative", "-1", -1, -1},
+        {"in range", "2", 2, 2},
+        {"out of the list's range", "7", 0, 1},
+        {"negative (a list left without selection)", "-1", 0, 1},
         {"letters", "abc", 0, 1},
-        {"trailing letters", "12abc", 12, 12},
+        {"trailing letters", "2abc", 2, 2},
         {"empty", "", 0, 1},
         {"blanks only", "   ", 0, 1},
-        {"overflow", "4294967296", 2147483647, 2147483647},
+        {"overflow", "4294967296", 0, 1},
+        {"ten to the thirtieth", "1000000000000000000000000000000", 0, 1},
         {"quoted", "\"2\"", 2, 2},
     };
     for (const auto& c : cases) {
@@ -299,14 +303,26 @@ TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigits) {
     }
 }
 
-TEST_F(SettingsFileTest, NegativeValuesAreWrittenWithTheirMinusAndReadBack) {
+TEST_F(SettingsFileTest, NegativeValuesAreWrittenWithTheirMinusAndReadBackAsDefaults) {
     ConversionSettings record = Defaults("/d/");
     record.OutputParam = -1;
     record.AfterFinished = -2147483647 - 1;
     const std::string content = Save(record);
     EXPECT_EQ(ValueOf(content, "OutputParam"), "-1");
     EXPECT_EQ(ValueOf(content, "AfterFinished"), "-2147483648");
-    EXPECT_EQ(Load(), record);
+    EXPECT_EQ(Load(), Defaults("/d/"));
+    EXPECT_EQ(ValueOf(Save(Load()), "OutputParam"), "0");
+}
+
+TEST_F(SettingsFileTest, EveryFlagAndPermissionOutsideZeroAndOneReadsAsItsDefault) {
+    const ConversionSettings loaded = LoadFrom(
+        "[General Settings]\nPropertiesAlways=1\nPermissionsAlways=1\nUserPasswordUser=2\n"
+        "PermissionsPrint=5\nPermissionsCopy=-3\nSaveAs=2\nAfterFinished=3\n");
+    EXPECT_EQ(loaded.UserPasswordUser, 0);
+    EXPECT_EQ(loaded.PermissionsPrint, 0);
+    EXPECT_EQ(loaded.PermissionsCopy, 1);
+    EXPECT_EQ(loaded.SaveAs, 0);
+    EXPECT_EQ(loaded.AfterFinished, 0);
 }
 
 TEST_F(SettingsFileTest, ReadingIgnoresCaseBlanksQuotesAndGarbage) {
@@ -383,15 +399,37 @@ TEST_F(SettingsFileTest, ClearPasswordFromAnEarlierVersionIsRewrittenProtected) 
     EXPECT_EQ(Load(), loaded);
 }
 
-TEST_F(SettingsFileTest, PasswordProtectedForAnotherUserIsTakenAsItsText) {
+// The password is never its sealed text, and the stored value survives the
+// run until the user enters a new password.
+TEST_F(SettingsFileTest, PasswordProtectedForAnotherUserIsUnreadableAndKept) {
     std::string foreign;
     {
         const ScopedEnvironmentVariable otherUser("XDG_DATA_HOME", m_home.Root() + "/other");
-        foreign = ProtectSecret("theirs");
+        foreign = ProtectSecret("theirs").value();
     }
-    const ConversionSettings loaded =
-        LoadFrom("[General Settings]\nPermissionsAlways=1\nUserPassword=" + foreign + "\n");
-    EXPECT_EQ(loaded.UserPassword, foreign);
+    const ConversionSettings loaded = LoadFrom(
+        "[General Settings]\nPermissionsAlways=1\nUserPasswordUser=1\nUserPassword=" + foreign +
+        "\n");
+    EXPECT_EQ(loaded.UserPassword, "");
+    EXPECT_TRUE(m_app.m_passwordsUnreadable);
+    EXPECT_EQ(ValueOf(Save(loaded), "UserPassword"), foreign);
+
+    ConversionSettings entered = loaded;
+    entered.UserPassword = "new";
+    EXPECT_EQ(UnprotectSecret(ValueOf(Save(entered), "UserPassword")), "new");
+}
+
+TEST_F(SettingsFileTest, PasswordThatCannotBeSealedKeepsTheStoredValueAndIsReported) {
+    const std::string before = "[General Settings]\nUserPassword=OLD\n";
+    WriteTextFile(m_app.m_settingsFilePath, before);
+    fs::create_directories(m_home.Data() + "/Tavrol/Scrivanto");
+    WriteTextFile(m_home.Data() + "/Tavrol/Scrivanto/secret.key", "damaged");
+    m_app.m_settings = FullRecord();
+    EXPECT_FALSE(m_app.SaveSettings());
+    const std::string content = ReadTextFile(m_app.m_settingsFilePath);
+    EXPECT_EQ(ValueOf(content, "UserPassword"), "OLD");
+    EXPECT_EQ(ValueOf(content, "OwnerPassword"), "<missing>");
+    EXPECT_EQ(ValueOf(content, "OutputParam"), "3");
 }
 
 TEST_F(SettingsFileTest, EmptyPasswordsAreWrittenEmpty) {
@@ -417,7 +455,7 @@ TEST_F(SettingsFileTest, UnwritableSettingsFolderSavesNothingAndLoadsDefaults) {
     for (const auto& c : cases) {
         m_app.m_settingsFilePath = c.settingsFile;
         m_app.m_settings = FullRecord();
-        m_app.SaveSettings();
+        EXPECT_FALSE(m_app.SaveSettings()) << c.name;
         EXPECT_FALSE(fs::exists(c.settingsFile)) << c.name;
         EXPECT_EQ(Load(), Defaults(m_home.Home() + "/")) << c.name;
     }

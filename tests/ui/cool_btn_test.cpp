@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "qt_test_support.h"
+#include "ui/command_target.h"
 #include "ui/menu_button_rules.h"
-#include "ui/qt/command_target.h"
 #include "ui/qt/cool_btn.h"
 
 namespace {

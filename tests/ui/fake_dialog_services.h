@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/qt/dialog_services.h"
+#include "ui/dialog_services.h"
 
 using Strings = std::vector<std::string>;
 

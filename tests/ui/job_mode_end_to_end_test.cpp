@@ -3,16 +3,17 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/scrivanto_app.h"
+#include "app/program_run.h"
 #include "qt_test_support.h"
 #include "tests/support/pdf_inspect.h"
 #include "ui/dialog_templates.h"
-#include "ui/main_dialog_runner.h"
+#include "ui/qt/qt_front_end.h"
 
 namespace {
 
@@ -24,6 +25,28 @@ struct SaveDialogSeen {
     bool confirmsOverwrite = false;
     QString proposedName;
 };
+
+// A private home with the sample job on standard input.
+bool PrepareRun(const QTemporaryDir& home) {
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    const int job = ::open(SCRIVANTO_SAMPLE_JOB, O_RDONLY);
+    if (job < 0 || ::dup2(job, STDIN_FILENO) != STDIN_FILENO) return false;
+    ::close(job);
+    return true;
+}
+
+QByteArray SettingsFileOf(const QTemporaryDir& home) {
+    QFile settings(home.path() + "/config/Tavrol/Scrivanto/Settings.ini");
+    return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
+}
+
+ExitStatus RunProgram() {
+    int argc = 0;
+    QtFrontEnd frontEnd(argc, nullptr);
+    return RunWithDialogs({}, frontEnd);
+}
 
 }  // namespace
 
@@ -37,13 +60,7 @@ private slots:
     void createPdfFromStandardInput() {
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-        const int job = ::open(SCRIVANTO_SAMPLE_JOB, O_RDONLY);
-        QVERIFY(job >= 0);
-        QVERIFY(::dup2(job, STDIN_FILENO) == STDIN_FILENO);
-        ::close(job);
+        QVERIFY(PrepareRun(home));
 
         const QString chosen = home.path() + "/Demo";  // the default suffix adds ".pdf"
         SaveDialogSeen seen;
@@ -65,12 +82,7 @@ private slots:
             QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
         });
 
-        CScrivantoApp& app = TheApp();
-        const int code =
-            app.InitInstance([](CScrivantoApp& self) { return RunMainDialog(self, 0, nullptr); });
-        app.ExitInstance();
-
-        QCOMPARE(code, 0);
+        QCOMPARE(RunProgram(), ExitStatus::Done);
         QCOMPARE(buttonText, QStringLiteral("Create PDF"));
         QCOMPARE(seen.title, QStringLiteral("Select a Filename to Save"));
         QCOMPARE(seen.filters, (QStringList{QStringLiteral("PDF Files (*.pdf)"),
@@ -81,11 +93,32 @@ private slots:
 
         const std::string info = PdfInfo((chosen + ".pdf").toStdString());
         QCOMPARE(PdfInfoField(info, "Pages"), std::string("2"));
-        QCOMPARE(app.m_outputFilePath, (chosen + ".pdf").toStdString());
+        QVERIFY(SettingsFileOf(home).contains("AfterFinished=2"));
+    }
 
-        QFile settings(QString::fromStdString(app.m_settingsFilePath));
-        QVERIFY(settings.open(QIODevice::ReadOnly));
-        QVERIFY(settings.readAll().contains("AfterFinished=2"));
+    // Closing the dialog or the save dialog converts nothing, says so in the
+    // exit status, and still keeps the settings.
+    void cancelledRunsEndAsCancelled() {
+        for (const bool atSaveDialog : {false, true}) {
+            QTemporaryDir home;
+            QVERIFY(home.isValid());
+            QVERIFY(PrepareRun(home));
+            WhenModalOpens([&](QWidget* mainDialog) {
+                auto* compatibility = FindControl<QComboBox>(*mainDialog, ctl::kCompatibility);
+                compatibility->setFocus();
+                QTest::keyClick(compatibility, Qt::Key_End);
+                if (!atSaveDialog) {
+                    QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kCancel),
+                                      Qt::LeftButton);
+                    return;
+                }
+                WhenModalOpens([](QWidget* save) { static_cast<QDialog*>(save)->reject(); });
+                QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
+            });
+            QCOMPARE(RunProgram(), ExitStatus::Cancelled);
+            QVERIFY(SettingsFileOf(home).contains("PDFCompatibility=2"));
+            QVERIFY(QDir(home.path()).entryList({"*.pdf"}).isEmpty());
+        }
     }
 };
 

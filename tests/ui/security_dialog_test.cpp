@@ -49,7 +49,8 @@ private slots:
             QCOMPARE(Edit(id)->echoMode(), QLineEdit::Password);
             QVERIFY(!Edit(id)->isEnabled());
         }
-        for (int id = ctl::kFirstPermission; id <= ctl::kLastPermission; ++id) {
+        for (const Permission& permission : kPermissions) {
+            const int id = permission.controlId;
             QVERIFY(!Box(id)->isEnabled());
         }
         QVERIFY(Box(1030)->isChecked());

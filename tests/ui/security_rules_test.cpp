@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/dialog_templates.h"
 #include "ui/password_check.h"
 
 namespace {
@@ -117,12 +118,43 @@ INSTANTIATE_TEST_SUITE_P(
                "same"}),
     [](const auto& info) { return info.param.name; });
 
+// The form's place of the box that stores `field`.
+std::size_t BoxOf(int32_t ConversionSettings::*field) {
+    for (std::size_t i = 0; i < kPermissionCount; ++i)
+        if (kPermissions[i].field == field) return i;
+    ADD_FAILURE() << "no permission stores this field";
+    return 0;
+}
+
+// Each key is stored by the box whose label says what the key means.
+TEST(PermissionTable, EachKeyBelongsToTheBoxOfItsMeaning) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"PermissionsPrint", "Print the document"},
+        {"PermissionsHighPrint", "Allow printing in low resolution"},
+        {"PermissionsEdit", "Modify the document"},
+        {"PermissionsCopy", "Copy text and images"},
+        {"PermissionsEditNotes", "Modify comments"},
+        {"PermissionsFillAndSign", "Allow filling in form fields"},
+        {"PermissionsAccessible", "Allow Screen Readers"},
+        {"PermissionsDocAssembly", "Allow changes to the Assembly"},
+    };
+    ASSERT_EQ(std::size(expected), kPermissions.size());
+    for (std::size_t i = 0; i < kPermissions.size(); ++i) {
+        EXPECT_STREQ(kPermissions[i].key, expected[i].first);
+        std::string label;
+        for (const TemplateControl& control : SecurityDialogTemplate().controls)
+            if (control.id == kPermissions[i].controlId && control.kind == ControlKind::CheckBox)
+                label = control.text;
+        EXPECT_EQ(label, expected[i].second) << expected[i].first;
+    }
+}
+
 TEST(SecurityOk, StoresEveryBoxBeforeTheChecksFail) {
     ConversionSettings settings;
     settings.PermissionsCopy = 1;
     SecurityForm form = OpenOnly("", "");
-    form.disallowPrint = true;
-    form.allowDocAssembly = true;
+    form.permissions[BoxOf(&ConversionSettings::PermissionsPrint)] = true;
+    form.permissions[BoxOf(&ConversionSettings::PermissionsDocAssembly)] = true;
     form.always = true;
     ASSERT_TRUE(ApplySecurityOk(settings, form));
     EXPECT_EQ(settings.PermissionsPrint, 1);
@@ -155,8 +187,8 @@ TEST(SecurityForm, ShowsNonZeroFlagsCheckedAndPasswordsTwice) {
     const SecurityForm form = SecurityFormFromSettings(settings);
     EXPECT_TRUE(form.openPasswordRequired);
     EXPECT_FALSE(form.ownerPasswordRequired);
-    EXPECT_TRUE(form.disallowEditNotes);
-    EXPECT_FALSE(form.disallowCopy);
+    EXPECT_TRUE(form.permissions[BoxOf(&ConversionSettings::PermissionsEditNotes)]);
+    EXPECT_FALSE(form.permissions[BoxOf(&ConversionSettings::PermissionsCopy)]);
     EXPECT_EQ(form.openPasswordRepeat, "pw");
 }
 

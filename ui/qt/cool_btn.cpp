@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "ui/qt/command_target.h"
+#include "ui/command_target.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
 #include "ui/properties_rules.h"
 #include "ui/qt/template_view.h"
 

@@ -5,18 +5,10 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
+#include "ui/dialog_services.h"
 #include "ui/qt/dialog_flags.h"
-#include "ui/qt/dialog_services.h"
 
 namespace {
-
-// The permission boxes 1029 to 1036 and the form fields they show.
-constexpr bool SecurityForm::*kPermissionFields[] = {
-    &SecurityForm::disallowPrint,   &SecurityForm::disallowCopy,
-    &SecurityForm::disallowEdit,    &SecurityForm::disallowEditNotes,
-    &SecurityForm::allowHighPrint,  &SecurityForm::allowFillAndSign,
-    &SecurityForm::allowAccessible, &SecurityForm::allowDocAssembly,
-};
 
 // A focus change within the dialog, not the window losing activation to a
 // message box or another program.
@@ -63,10 +55,8 @@ void CDialogPDFSecurity::ShowForm(const SecurityForm& form) {
         ->setText(QString::fromStdString(form.ownerPasswordRepeat));
     m_view.Control<QCheckBox>(ctl::kOpenRequired)->setChecked(form.openPasswordRequired);
     m_view.Control<QCheckBox>(ctl::kOwnerRequired)->setChecked(form.ownerPasswordRequired);
-    int id = ctl::kFirstPermission;
-    for (const auto field : kPermissionFields) {
-        m_view.Control<QCheckBox>(id++)->setChecked(form.*field);
-    }
+    for (std::size_t i = 0; i < kPermissionCount; ++i)
+        m_view.Control<QCheckBox>(kPermissions[i].controlId)->setChecked(form.permissions[i]);
 }
 
 SecurityForm CDialogPDFSecurity::Form() const {
@@ -74,10 +64,8 @@ SecurityForm CDialogPDFSecurity::Form() const {
     form.openPasswordRequired = m_view.Control<QCheckBox>(ctl::kOpenRequired)->isChecked();
     form.ownerPasswordRequired = m_view.Control<QCheckBox>(ctl::kOwnerRequired)->isChecked();
     form.always = m_view.Control<QCheckBox>(ctl::kAlwaysSecurity)->isChecked();
-    int id = ctl::kFirstPermission;
-    for (const auto field : kPermissionFields) {
-        form.*field = m_view.Control<QCheckBox>(id++)->isChecked();
-    }
+    for (std::size_t i = 0; i < kPermissionCount; ++i)
+        form.permissions[i] = m_view.Control<QCheckBox>(kPermissions[i].controlId)->isChecked();
     form.openPassword = m_view.Control<QLineEdit>(ctl::kEdit1)->text().toStdString();
     form.openPasswordRepeat = m_view.Control<QLineEdit>(ctl::kEdit2)->text().toStdString();
     form.ownerPassword = m_view.Control<QLineEdit>(ctl::kEdit3)->text().toStdString();
@@ -91,9 +79,8 @@ void CDialogPDFSecurity::ApplyEnabling() {
     m_view.Control<QWidget>(ctl::kEdit2)->setEnabled(enabling.openPasswordEdits);
     m_view.Control<QWidget>(ctl::kEdit3)->setEnabled(enabling.ownerControls);
     m_view.Control<QWidget>(ctl::kEdit4)->setEnabled(enabling.ownerControls);
-    for (int id = ctl::kFirstPermission; id <= ctl::kLastPermission; ++id) {
-        m_view.Control<QWidget>(id)->setEnabled(enabling.ownerControls);
-    }
+    for (const Permission& permission : kPermissions)
+        m_view.Control<QWidget>(permission.controlId)->setEnabled(enabling.ownerControls);
 }
 
 bool CDialogPDFSecurity::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
 #include "ui/qt/template_view.h"
 #include "ui/security_rules.h"
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// The program behind `scrivanto` without --output: the options dialog in job
-// mode or settings-only mode, with the settings written at exit.
-#include "app/scrivanto_app.h"
-#include "ui/main_dialog_runner.h"
+// `scrivanto-dialogs`: the options dialog in job mode or settings-only mode,
+// started by `scrivanto` with the same command line.
+#include "app/command_line.h"
+#include "ui/qt/qt_front_end.h"
 
 int main(int argc, char** argv) {
-    CScrivantoApp& app = TheApp();
-    const int code = app.InitInstance(
-        [argc, argv](CScrivantoApp& self) { return RunMainDialog(self, argc, argv); });
-    app.ExitInstance();
-    return code;
+    const CommandLine line = ParseCommandLine(argc, argv);
+    if (line.action != CommandLine::Action::Run) return ExitCode(Answer(line));
+    QtFrontEnd frontEnd(argc, argv);
+    return ExitCode(RunWithDialogs(line.request, frontEnd));
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "ui/qt/dialog_services.h"
+#include "ui/dialog_services.h"
 
 // The desktop's own dialogs and message boxes, owned by the active window,
 // with the program's name as caption.

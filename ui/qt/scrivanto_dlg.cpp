@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/dialog_services.h"
 #include "ui/help_addresses.h"
 #include "ui/label_fit.h"
 #include "ui/qt/cool_btn.h"
 #include "ui/qt/dialog_pdf_properties.h"
 #include "ui/qt/dialog_pdf_security.h"
-#include "ui/qt/dialog_services.h"
 #include "ui/qt/tool_tip_static.h"
 #include "ui/summaries.h"
 

@@ -3,9 +3,9 @@
 
 #include <QDialog>
 
-#include "app/conversion_settings.h"
+#include "convert/conversion_settings.h"
+#include "ui/command_target.h"
 #include "ui/main_dialog_rules.h"
-#include "ui/qt/command_target.h"
 #include "ui/qt/template_view.h"
 
 class DialogServices;

@@ -3,8 +3,7 @@
 
 #include <string>
 
-// The folder separator this build's platform uses ("\" on Windows, "/" elsewhere).
-extern const char kFolderSeparator;
+#include "platform/folder_separator.h"
 
 // Appends the folder separator unless the text already ends in one; an
 // empty text becomes the separator alone. Only the last character counts.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "app/folders.h"
+#include "convert/folder_paths.h"
 
 void EnsureTrailingBackslash(std::string& folder) {
     if (folder.empty() || folder.back() != kFolderSeparator) folder += kFolderSeparator;

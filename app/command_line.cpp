@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: scrivanto [--output PATH] [--title TEXT]\n"
+    "Turns the PostScript print job on standard input into a PDF.\n"
+    "\n"
+    "  --output PATH  convert without any dialog; PATH is the PDF's path, or an\n"
+    "                 existing folder in which the job's title names the file\n"
+    "  --title TEXT   the job's title, used instead of the one the job names\n"
+    "  --help         show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Without --output the options dialog opens: with a job on standard input\n"
+    "to create the PDF, otherwise to edit the settings.\n"
+    "\n"
+    "Exit status: 0 done, 1 conversion failed, 2 usage error, 3 no job,\n"
+    "4 cancelled, 5 settings not saved.\n";
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--help") {
+            line.action = CommandLine::Action::Help;
+        } else if (argument == "--version") {
+            line.action = CommandLine::Action::Version;
+        } else if (argument == "--output" && hasValue && argv[i + 1][0] != '\0') {
+            line.request.outputPath = argv[++i];
+        } else if (argument == "--title" && hasValue) {
+            line.request.jobTitle = argv[++i];
+        } else {
+            line.action = CommandLine::Action::Invalid;
+            line.invalidArgument = argument;
+        }
+        if (line.action != CommandLine::Action::Run) return line;
+    }
+    return line;
+}
+
+ExitStatus Answer(const CommandLine& line) {
+    switch (line.action) {
+        case CommandLine::Action::Run:
+            break;
+        case CommandLine::Action::Help:
+            std::fputs(kUsage, stdout);
+            break;
+        case CommandLine::Action::Version:
+            std::puts("scrivanto " SCRIVANTO_VERSION);
+            break;
+        case CommandLine::Action::Invalid:
+            std::fprintf(stderr, "scrivanto: unknown or incomplete option '%s'\n",
+                         line.invalidArgument.c_str());
+            std::fputs(kUsage, stderr);
+            return ExitStatus::UsageError;
+    }
+    return ExitStatus::Done;
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+#include "app/program_run.h"
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Invalid };
+    Action action = Action::Run;
+    ProgramRequest request;
+    std::string invalidArgument;  // the argument that made it Invalid
+};
+
+// Reads `scrivanto [--output PATH] [--title TEXT] | --help | --version`.
+CommandLine ParseCommandLine(int argc, char** argv);
+
+// Prints the help, the version or the complaint about a wrong command line,
+// and returns the exit status; Run needs nothing printed and gives Done.
+ExitStatus Answer(const CommandLine& commandLine);

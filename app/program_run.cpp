@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "app/program_run.h"
+
+#include <cstdio>
+
+#include "app/scrivanto_app.h"
+#include "convert/conversion_run.h"
+#include "platform/standard_input.h"
+
+namespace {
+
+constexpr const char* kPasswordsUnreadable =
+    "The saved passwords cannot be read and must be entered again.";
+
+class StandardErrorUi : public ConversionUi {
+public:
+    std::optional<std::string> AskOutputPath(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    void ShowError(const std::string& text) override { Print(text); }
+    void ShowWarning(const std::string& text) override { Print(text); }
+
+    static void Print(const std::string& text) {
+        std::fprintf(stderr, "scrivanto: %s\n", text.c_str());
+    }
+};
+
+// An encrypted PDF is never made with an empty password: that happens only
+// when a saved password could not be unsealed.
+bool PasswordMissing(const ConversionSettings& s, SecurityVariant variant) {
+    switch (variant) {
+        case SecurityVariant::Plain:
+            return false;
+        case SecurityVariant::OpenPassword:
+            return s.UserPassword.empty();
+        case SecurityVariant::OwnerAndPermissions:
+            return s.OwnerPassword.empty() || (s.UserPasswordUser == 1 && s.UserPassword.empty());
+    }
+    return true;
+}
+
+ExitStatus StatusOf(ConversionOutcome outcome) {
+    switch (outcome) {
+        case ConversionOutcome::Written:
+            return ExitStatus::Done;
+        case ConversionOutcome::NoJob:
+            return ExitStatus::NoJob;
+        case ConversionOutcome::Cancelled:
+            return ExitStatus::Cancelled;
+        case ConversionOutcome::TargetInUse:
+        case ConversionOutcome::Failed:
+            break;
+    }
+    return ExitStatus::ConversionFailed;
+}
+
+ConversionOutcome ConvertJob(CScrivantoApp& app, SecurityVariant variant,
+                             const ConversionRequest& request, ConversionUi& ui) {
+    if (PasswordMissing(app.m_settings, variant)) {
+        ui.ShowError(kPasswordsUnreadable);
+        return ConversionOutcome::Failed;
+    }
+    JobIntake job(StandardInputSource());
+    const ConversionResult result = RunConversion(
+        app.m_settings, variant, {app.m_programFolder, app.m_settingsFolder}, job, ui, request);
+    app.m_outputFilePath = result.outputPath;
+    return result.outcome;
+}
+
+ExitStatus WithApp(const std::function<ExitStatus(CScrivantoApp&)>& run) {
+    CScrivantoApp app;
+    return static_cast<ExitStatus>(
+        app.InitInstance([&](CScrivantoApp& self) { return ExitCode(run(self)); }));
+}
+
+}  // namespace
+
+ExitStatus RunHeadless(const ProgramRequest& request) {
+    return WithApp([&](CScrivantoApp& app) {
+        if (!StandardInputHoldsJob()) {
+            StandardErrorUi::Print("no print job: standard input is a terminal or empty device.");
+            return ExitStatus::NoJob;
+        }
+        StandardErrorUi ui;
+        const ConversionRequest conversion{request.outputPath, false, request.jobTitle};
+        const ConversionOutcome outcome =
+            ConvertJob(app, ChooseSecurityVariant(app.m_settings), conversion, ui);
+        if (outcome == ConversionOutcome::NoJob)
+            StandardErrorUi::Print("the print job on standard input is empty.");
+        return StatusOf(outcome);
+    });
+}
+
+ExitStatus RunWithDialogs(const ProgramRequest& request, FrontEnd& frontEnd) {
+    return WithApp([&](CScrivantoApp& app) {
+        const DialogMode mode = DecideMode(StandardInputHoldsJob());
+        ConversionUi& ui = frontEnd.Ui();
+        if (app.m_passwordsUnreadable) ui.ShowError(kPasswordsUnreadable);
+
+        // Closing the dialog without "Create PDF" leaves the job unconverted.
+        ConversionOutcome outcome = ConversionOutcome::Cancelled;
+        const ConversionRequest conversion{{}, true, request.jobTitle};
+        frontEnd.RunOptionsDialog(app.m_settings, mode, [&](SecurityVariant variant) {
+            outcome = ConvertJob(app, variant, conversion, ui);
+        });
+
+        const bool saved = app.ExitInstance();
+        if (!saved) ui.ShowError("The settings could not be saved to\n" + app.m_settingsFilePath);
+        const ExitStatus status =
+            mode == DialogMode::SettingsOnly ? ExitStatus::Done : StatusOf(outcome);
+        return status == ExitStatus::Done && !saved ? ExitStatus::SettingsNotSaved : status;
+    });
+}

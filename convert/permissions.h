@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "convert/conversion_settings.h"
+
+// The two groups of boxes in the PDF Security dialog.
+enum class PermissionGroup {
+    Disallow,  // under "Disallow User to:"
+    Enhanced,  // under "Enhanced Permissions"
+};
+
+// One permission of the PDF: its key and field, its box in the PDF Security
+// dialog and the PDF permission bit it governs.
+struct Permission {
+    const char* key;  // the Settings.ini key, which names the field too
+    int32_t ConversionSettings::*field;
+    int32_t defaultValue;  // what a run starts with when the group is not kept
+    int controlId;         // its check box in the PDF Security dialog
+    PermissionGroup group;
+    int32_t pdfBit;
+    // The stored value that grants the bit: 0 for a box that takes a right
+    // away when ticked, 1 for one that gives a right; any other value grants
+    // nothing.
+    int32_t grantingValue;
+};
+
+inline constexpr std::size_t kPermissionCount = 8;
+
+// The eight permissions in the order Settings.ini lists them.
+extern const std::array<Permission, kPermissionCount> kPermissions;
+
+// The security summary's words for a group with at least one box ticked.
+const char* PermissionGroupSummary(PermissionGroup group);

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <QApplication>
+#include <optional>
+
+#include "app/front_end.h"
+#include "ui/qt/qt_dialog_services.h"
+
+// The Qt 6 front end: the application object of the toolkit, the desktop's
+// dialogs and the options dialog.
+class QtFrontEnd : public FrontEnd {
+public:
+    QtFrontEnd(int& argc, char** argv);
+
+    ConversionUi& Ui() override { return m_services; }
+    void RunOptionsDialog(ConversionSettings& settings, DialogMode mode,
+                          const JobConversion& convert) override;
+
+private:
+    std::optional<QApplication> m_ownApplication;
+    QtDialogServices m_services;
+};
