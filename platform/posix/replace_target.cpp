@@ -33,9 +33,12 @@ bool ReplaceFile(const std::string& from, const std::string& to) {
 ReplaceProblem CheckReplaceTarget(const std::string& path) {
     if (!PathExists(path)) return ReplaceProblem::None;
     struct stat target {};
-    if (IsLink(path) && ::stat(path.c_str(), &target) != 0) return ReplaceProblem::DanglingLink;
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
-        (errno == EACCES || errno == EROFS))
+    if (::stat(path.c_str(), &target) != 0 && IsLink(path)) return ReplaceProblem::DanglingLink;
+    // A file nobody may write is read-only even for an administrator, who
+    // could write it anyway.
+    const bool writeBitSet = (target.st_mode & 0222) != 0;
+    if (!writeBitSet || (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 &&
+                         (errno == EACCES || errno == EROFS)))
         return ReplaceProblem::ReadOnly;
     return IsFileInUse(path) ? ReplaceProblem::InUse : ReplaceProblem::None;
 }

@@ -222,8 +222,6 @@ TEST_F(OutputTargetTest, ReplaceProblemsAreNamedToTheUser) {
         {locked, ReplaceProblem::InUse, "\nhas been opened, please close it and create again."},
     };
     for (const auto& c : cases) {
-        if (c.problem == ReplaceProblem::ReadOnly && ::geteuid() == 0)
-            continue;  // root writes anything
         EXPECT_EQ(CheckReplaceTarget(c.path), c.problem) << c.path;
         EXPECT_EQ(ReplaceProblemMessage(c.problem, c.path),
                   c.messageAfterPath.empty() ? "" : c.path + c.messageAfterPath);
