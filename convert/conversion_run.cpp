@@ -68,9 +68,10 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
         return result;
     }
     result.outputPath = target->path;
-    if (PathExists(target->path) && IsFileInUse(target->path)) {
-        ui.ShowError(target->path + "\nhas been opened, please close it and create again.");
-        result.outcome = ConversionOutcome::TargetInUse;
+    if (const ReplaceProblem problem = CheckReplaceTarget(target->path);
+        problem != ReplaceProblem::None) {
+        ui.ShowError(ReplaceProblemMessage(problem, target->path));
+        if (problem == ReplaceProblem::InUse) result.outcome = ConversionOutcome::TargetInUse;
         return result;
     }
 
@@ -85,7 +86,7 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
     ScopedFile partialFile(*partial);
 
     const auto pdfmarkPath = WritePdfmarkFile(folders.settingsFolder,
-                                              BuildPdfmarkProgram(settings, naming.cleanedTitle));
+                                              BuildPdfmarkProgram(settings, naming.documentTitle));
     if (!pdfmarkPath) {
         ui.ShowError(
             "The document information cannot be prepared: no temporary file can be "

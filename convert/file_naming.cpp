@@ -5,16 +5,20 @@
 #include <cctype>
 #include <string_view>
 
+#include "convert/postscript_string.h"
+#include "convert/text_decoding.h"
+#include "platform/file_system.h"
+
 namespace {
 
 constexpr std::string_view kTitleTag = "%%Title: ";
 constexpr std::string_view kForbiddenInName = "\\/:*?\"<>|";
+constexpr std::string_view kPdfExtension = ".pdf";
 
-bool EndsWithPdfIgnoringCase(const std::string& text) {
-    if (text.size() < 3) return false;
-    return std::equal(text.end() - 3, text.end(), "pdf", [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+// Control characters (a decoded "\n", for one) have no place in a name.
+bool IsForbiddenInName(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F || kForbiddenInName.find(c) != std::string_view::npos;
 }
 
 // Back off to the start of a UTF-8 character so a cut never leaves half of one.
@@ -22,6 +26,20 @@ std::size_t CharacterBoundaryAtOrBefore(const std::string& text, std::size_t pos
     while (pos > 0 && pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
         --pos;
     return pos;
+}
+
+// The end of the first UTF-8 character: the shortest cut that keeps something.
+std::size_t FirstCharacterEnd(const std::string& text) {
+    std::size_t end = std::min<std::size_t>(1, text.size());
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    return end;
+}
+
+// How many bytes a name may have in `folder`: the name limit, and what the
+// path limit leaves after the folder.
+std::size_t NameRoom(const std::string& folder) {
+    const std::size_t pathRoom = kMaxPathBytes > folder.size() ? kMaxPathBytes - folder.size() : 0;
+    return std::min(kMaxFileNameBytes, pathRoom);
 }
 
 }  // namespace
@@ -37,26 +55,35 @@ std::string ExtractTitle(const std::string& headText) {
     return end > begin ? headText.substr(begin, end - begin) : std::string();
 }
 
+bool HasPdfExtension(const std::string& name) {
+    if (name.size() < kPdfExtension.size()) return false;
+    return std::equal(name.end() - static_cast<std::ptrdiff_t>(kPdfExtension.size()), name.end(),
+                      kPdfExtension.begin(), [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == b;
+                      });
+}
+
 DefaultFileName MakeDefaultFileName(const std::string& title) {
     DefaultFileName result;
-    result.cleanedTitle = title;
-    for (const char forbidden : kForbiddenInName) std::erase(result.cleanedTitle, forbidden);
+    result.documentTitle = ReadableUtf8(DecodePostScriptString(title).value_or(title));
+    result.cleanedTitle = result.documentTitle;
+    std::erase_if(result.cleanedTitle, IsForbiddenInName);
     result.proposedName = result.cleanedTitle;
-    if (!EndsWithPdfIgnoringCase(result.cleanedTitle)) result.proposedName += ".pdf";
+    if (!HasPdfExtension(result.cleanedTitle)) result.proposedName += kPdfExtension;
     return result;
 }
 
-std::string FitFileNameToFolder(const std::string& proposedName, const std::string& folder) {
-    // The buffer holds the folder, the name and a terminating zero; a single
-    // name is limited on its own as well.
-    const std::size_t limit =
-        std::min(kMaxNameLength, kMaxPathBuffer - 1 - std::min(folder.size(), kMaxPathBuffer - 1));
-    if (proposedName.size() <= limit) return proposedName;
-    const std::size_t dot = proposedName.rfind('.');
-    const std::string extension =
-        dot == std::string::npos ? std::string() : proposedName.substr(dot);
-    const std::size_t room = limit > extension.size() ? limit - extension.size() : 0;
-    const std::string stem = proposedName.substr(0, proposedName.size() - extension.size());
-    return stem.substr(0, CharacterBoundaryAtOrBefore(stem, std::min(room, stem.size()))) +
-           extension;
+std::string FitFileNameToFolder(const std::string& name, const std::string& folder, int number) {
+    const std::string numbering = number > 1 ? " (" + std::to_string(number) + ")" : "";
+    const std::size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    const std::size_t room = NameRoom(folder);
+    // An "extension" that leaves no room for a name is part of the name.
+    if (extension.size() + numbering.size() >= kMaxFileNameBytes) extension.clear();
+    std::string stem = name.substr(0, name.size() - extension.size());
+    const std::size_t fixed = extension.size() + numbering.size();
+    const std::size_t stemRoom = room > fixed ? room - fixed : 0;
+    if (stem.size() > stemRoom)
+        stem.resize(std::max(CharacterBoundaryAtOrBefore(stem, stemRoom), FirstCharacterEnd(stem)));
+    return stem + numbering + extension;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 // The text after "%%Title: " up to its line feed (without a carriage return
@@ -9,19 +8,24 @@
 std::string ExtractTitle(const std::string& headText);
 
 struct DefaultFileName {
-    std::string cleanedTitle;  // the title without the characters a file name cannot hold
-    std::string proposedName;  // cleanedTitle, with ".pdf" unless it already ends in "pdf"
+    // The job's title as the PDF's document information carries it: a
+    // PostScript string decoded, text that is not UTF-8 read as Latin-1.
+    std::string documentTitle;
+    // documentTitle without the characters a file name cannot hold.
+    std::string cleanedTitle;
+    // cleanedTitle, with ".pdf" unless it already ends in ".pdf".
+    std::string proposedName;
 };
 
 DefaultFileName MakeDefaultFileName(const std::string& title);
 
-// The longest path, in bytes and terminating zero included, the program
-// proposes or accepts: the platform's classic path buffer.
-inline constexpr std::size_t kMaxPathBuffer = 260;
-// The longest single file name, in bytes, the file systems in use accept.
-inline constexpr std::size_t kMaxNameLength = 255;
+// True when the name ends in ".pdf", in any case.
+bool HasPdfExtension(const std::string& name);
 
-// Shortens a proposed name so that folder + name fits kMaxPathBuffer and the
-// name fits kMaxNameLength; cuts
-// the title part (never inside a UTF-8 character) and keeps the extension.
-std::string FitFileNameToFolder(const std::string& proposedName, const std::string& folder);
+// The name the program gives a file in `folder` (which ends in the
+// separator; empty when not known yet): `name`, numbered " (n)" before its
+// extension when `number` is above 1, cut to the platform's limits for a
+// name and a path. Only the part before the extension is cut, never inside a
+// UTF-8 character and never to nothing, so the number and the extension
+// always remain.
+std::string FitFileNameToFolder(const std::string& name, const std::string& folder, int number = 1);

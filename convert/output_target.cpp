@@ -10,63 +10,82 @@ namespace {
 // Enough for any folder a person fills by hand; past it something is wrong.
 constexpr int kMaxNumberedNames = 10000;
 
-OutputTarget InFolder(std::string folder, const std::string& proposedName) {
+std::string NumberedPath(const std::string& folder, const std::string& baseName, int n) {
+    return folder + FitFileNameToFolder(baseName, folder, n);
+}
+
+OutputTarget InFolder(std::string folder, const std::string& name) {
     EnsureTrailingBackslash(folder);
-    const std::string name = FitFileNameToFolder(proposedName, folder);
     for (int n = 1; n < kMaxNumberedNames; ++n) {
-        const std::string candidate =
-            folder + FitFileNameToFolder(n == 1 ? name : NumberedName(name, n), folder);
-        if (!PathExists(candidate)) return {candidate, false};
+        const std::string candidate = NumberedPath(folder, name, n);
+        if (!PathExists(candidate)) return {candidate, false, name};
     }
-    return {folder + name, false};
+    return {NumberedPath(folder, name, 1), false, name};
+}
+
+// Without a dialog nobody sees the name: leading dots would hide the file,
+// and a name without a title would be ".pdf".
+std::string UnattendedName(const std::string& proposedName) {
+    const std::size_t extensionSize = HasPdfExtension(proposedName) ? 4 : 0;
+    std::string stem = proposedName.substr(0, proposedName.size() - extensionSize);
+    stem.erase(0, stem.find_first_not_of('.'));
+    if (stem.find_first_not_of(' ') == std::string::npos) stem = "Untitled";
+    return stem + proposedName.substr(proposedName.size() - extensionSize);
 }
 
 std::optional<OutputTarget> AskUser(const std::string& proposedName, ConversionUi& ui) {
     auto chosen = ui.AskOutputPath(FitFileNameToFolder(proposedName, {}), {});
     if (!chosen) return std::nullopt;
-    return OutputTarget{*chosen, true};
+    return OutputTarget{FollowLinks(*chosen), true, {}};
 }
 
 }  // namespace
 
-std::string NumberedName(const std::string& name, int n) {
-    const std::size_t dot = name.rfind('.');
-    const std::string suffix = " (" + std::to_string(n) + ")";
-    if (dot == std::string::npos || dot == 0) return name + suffix;
-    return name.substr(0, dot) + suffix + name.substr(dot);
-}
-
 std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
                                                const ConversionSettings& settings,
                                                const ConversionRequest& request, ConversionUi& ui) {
-    // Without a dialog nobody sees the name, and ".pdf" alone would be a
-    // hidden file.
-    const std::string unattendedName = proposedName == ".pdf" ? "Untitled.pdf" : proposedName;
     if (!request.outputPath.empty()) {
-        if (IsFolder(request.outputPath)) return InFolder(request.outputPath, unattendedName);
-        return OutputTarget{request.outputPath, true};
+        if (IsFolder(request.outputPath))
+            return InFolder(request.outputPath, UnattendedName(proposedName));
+        return OutputTarget{FollowLinks(request.outputPath), true, {}};
     }
     if (settings.SaveAs == 1) {
         if (!settings.SpecificFolderPath.empty() && IsFolder(settings.SpecificFolderPath))
-            return InFolder(settings.SpecificFolderPath, unattendedName);
+            return InFolder(settings.SpecificFolderPath, UnattendedName(proposedName));
         ui.ShowError("The folder\n" + settings.SpecificFolderPath +
                      "\ndoes not exist. Please choose where to save the PDF.");
     }
     return AskUser(proposedName, ui);
 }
 
+std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& path) {
+    switch (problem) {
+        case ReplaceProblem::None:
+            return {};
+        case ReplaceProblem::InUse:
+            return path + "\nhas been opened, please close it and create again.";
+        case ReplaceProblem::ReadOnly:
+            return path + "\nis read-only. Please choose another name or make the file writable.";
+        case ReplaceProblem::DanglingLink:
+            return path +
+                   "\nis a link to a file that does not exist. Please choose another name or "
+                   "repair the link.";
+    }
+    return {};
+}
+
 bool MoveIntoPlace(const std::string& temporaryPath, OutputTarget& target) {
     if (target.replaceExisting) return ReplaceFile(temporaryPath, target.path);
     const std::string folder = FolderOfPath(target.path);
-    const std::string name = target.path.substr(folder.size());
-    std::string candidate = target.path;
-    for (int n = 2; n < kMaxNumberedNames; ++n) {
+    const std::string baseName =
+        target.baseName.empty() ? target.path.substr(folder.size()) : target.baseName;
+    for (int n = 1; n < kMaxNumberedNames; ++n) {
+        const std::string candidate = NumberedPath(folder, baseName, n);
         if (MoveFileNoReplace(temporaryPath, candidate)) {
             target.path = candidate;
             return true;
         }
         if (!PathExists(candidate)) return false;
-        candidate = folder + FitFileNameToFolder(NumberedName(name, n), folder);
     }
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "convert/conversion_run.h"
 #include "convert/conversion_settings.h"
+#include "platform/file_system.h"
 
 struct OutputTarget {
     std::string path;
@@ -13,18 +14,23 @@ struct OutputTarget {
     // existing one is replaced; false when the program picked the name, which
     // then never overwrites anything.
     bool replaceExisting = true;
+    // For a program-picked name: the name before any " (n)", from which
+    // numbering counts; empty means the name in `path`.
+    std::string baseName;
 };
 
-// "Report.pdf" with n = 3 gives "Report (3).pdf"; the number goes before the
-// extension, or at the end when there is none.
-std::string NumberedName(const std::string& name, int n);
-
 // Where the PDF goes: the caller's path or folder, the specific folder, or
-// the save dialog. Nothing when the user cancelled.
+// the save dialog. Nothing when the user cancelled. A named file that is a
+// symbolic link gives the link's target, so the link stays a link.
 std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
                                                const ConversionSettings& settings,
                                                const ConversionRequest& request, ConversionUi& ui);
 
+// What the user is told when the chosen file cannot be replaced; empty for
+// ReplaceProblem::None.
+std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& path);
+
 // Moves the finished temporary file into place. A program-picked name that
-// is taken by now gets the next number; `target.path` tells where it went.
+// is taken by now gets the next free number; `target.path` tells where it
+// went.
 bool MoveIntoPlace(const std::string& temporaryPath, OutputTarget& target);

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+
+#include "convert/text_decoding.h"
 
 namespace {
 
@@ -13,29 +14,6 @@ constexpr const char* kVendorAddress = "http://" SCRIVANTO_VENDOR_HOST;
 bool IsAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Decodes UTF-8; a byte that does not start a valid sequence stands for
-// itself (Latin-1), so text in another encoding still comes through readable.
-std::vector<char32_t> DecodeUtf8(const std::string& text) {
-    static constexpr char32_t kSmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t cp = extra ? lead & (0x3F >> extra) : lead;
-        bool valid = lead < 0x80 || (lead >= 0xC0 && lead < 0xF5 && i + extra < text.size());
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        valid = valid && cp >= kSmallestOfLength[extra] && cp <= 0x10FFFF &&
-                !(cp >= 0xD800 && cp <= 0xDFFF);
-        out.push_back(valid ? cp : lead);
-        i += valid ? extra + 1 : 1;
-    }
-    return out;
 }
 
 void AppendHex16(std::string& out, uint16_t unit) {
@@ -71,11 +49,11 @@ std::string PdfTextString(const std::string& utf8) {
     return hex + ">";
 }
 
-std::string BuildPdfmarkProgram(const ConversionSettings& s, const std::string& cleanedJobTitle) {
+std::string BuildPdfmarkProgram(const ConversionSettings& s, const std::string& jobTitle) {
     std::string program =
         "/pdfmark where\n"
         "{pop} {userdict /pdfmark /cleartomark load put} ifelse\n";
-    program += "[ " + Entry("Title", s.PDFTitle.empty() ? cleanedJobTitle : s.PDFTitle);
+    program += "[ " + Entry("Title", s.PDFTitle.empty() ? jobTitle : s.PDFTitle);
     if (!s.PDFAuthor.empty()) program += Entry("Author", s.PDFAuthor);
     if (!s.PDFSubject.empty()) program += Entry("Subject", s.PDFSubject);
     if (!s.PDFKeywords.empty()) program += Entry("Keywords", s.PDFKeywords);

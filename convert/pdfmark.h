@@ -12,6 +12,5 @@
 std::string PdfTextString(const std::string& utf8);
 
 // The pdfmark program that sets the PDF's document information. The title
-// is PDFTitle, or the job's cleaned title when PDFTitle is empty.
-std::string BuildPdfmarkProgram(const ConversionSettings& settings,
-                                const std::string& cleanedJobTitle);
+// is PDFTitle, or the job's own title when PDFTitle is empty.
+std::string BuildPdfmarkProgram(const ConversionSettings& settings, const std::string& jobTitle);

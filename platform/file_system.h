@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+
+// The longest single file name and the longest full path, in bytes without
+// a terminating zero, that this platform's file systems accept.
+extern const std::size_t kMaxFileNameBytes;
+extern const std::size_t kMaxPathBytes;
 
 // True when anything (file, folder, link) exists at the path.
 bool PathExists(const std::string& path);
 
-// Creates one folder with the default permissions; false when it could not.
+// Creates one folder that only the user may enter; false when it could not.
 bool CreateFolder(const std::string& path);
 
 // The whole content of a file; nothing when it is missing or unreadable.
@@ -21,7 +27,8 @@ bool IsFileInUse(const std::string& path);
 
 // Creates a new, empty file in `folder` (which ends in the separator) whose
 // name starts with `prefix` and ends with `suffix`, never reusing an
-// existing name. Returns its path, or nothing when the folder refuses it.
+// existing name; only the user may read or write it. Returns its path, or
+// nothing when the folder refuses it.
 std::optional<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
                                             const std::string& suffix);
 
@@ -29,7 +36,8 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, const std
 bool WriteFileContents(const std::string& path, const std::string& data);
 
 // Moves `from` over `to` in one step: readers see the old file or the new
-// one, never a mixture. Both lie in the same folder.
+// one, never a mixture. Both lie in the same folder. The new file gets the
+// permissions of the one it replaces, or those of any new file of the user.
 bool ReplaceFile(const std::string& from, const std::string& to);
 
 void RemoveFile(const std::string& path);
@@ -38,5 +46,22 @@ void RemoveFile(const std::string& path);
 std::string TemporaryFolder();
 
 // Moves `from` to `to` only if nothing exists at `to` yet; false otherwise
-// (then `from` stays where it was).
+// (then `from` stays where it was). The moved file gets the permissions any
+// new file of the user gets. Works on file systems without an atomic
+// rename-without-replace too; it never overwrites.
 bool MoveFileNoReplace(const std::string& from, const std::string& to);
+
+// Why an existing file cannot be replaced by a new one.
+enum class ReplaceProblem {
+    None,          // nothing there, or a file that may be replaced
+    InUse,         // another program holds it (see IsFileInUse)
+    ReadOnly,      // the user may not write it
+    DanglingLink,  // a symbolic link to a file that does not exist
+};
+
+ReplaceProblem CheckReplaceTarget(const std::string& path);
+
+// The file the path stands for: the target of a symbolic link (links
+// followed all the way), or the path itself when it is no link or its
+// target does not exist.
+std::string FollowLinks(const std::string& path);

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -19,7 +18,7 @@ bool PathExists(const std::string& path) {
 }
 
 bool CreateFolder(const std::string& path) {
-    return ::mkdir(path.c_str(), 0777) == 0;
+    return ::mkdir(path.c_str(), 0700) == 0;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -60,20 +59,12 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, const std
     auto file =
         CreateFileFromPattern(folder + prefix + "XXXXXX" + suffix, static_cast<int>(suffix.size()));
     if (!file) return std::nullopt;
-    // The pattern makes the file private; give it the mode any new file gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(file->fd.Get(), 0666 & ~mask);
     return std::move(file->path);
 }
 
 bool WriteFileContents(const std::string& path, const std::string& data) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     return fd.IsValid() && WriteAll(fd.Get(), data) && fd.Close();
-}
-
-bool ReplaceFile(const std::string& from, const std::string& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 void RemoveFile(const std::string& path) {
@@ -85,8 +76,4 @@ std::string TemporaryFolder() {
     std::string folder = tmp && *tmp ? tmp : "/tmp";
     if (folder.back() != '/') folder += '/';
     return folder;
-}
-
-bool MoveFileNoReplace(const std::string& from, const std::string& to) {
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
 }

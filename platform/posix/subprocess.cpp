@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
+#include <system_error>
+#include <thread>
 
 #include "platform/posix/unique_fd.h"
 
@@ -45,6 +47,22 @@ private:
     posix_spawn_file_actions_t m_actions;
 };
 
+// The child leads a session of its own, apart from this one's terminal.
+class NewSessionAttributes {
+public:
+    NewSessionAttributes() {
+        posix_spawnattr_init(&m_attributes);
+        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID);
+    }
+    ~NewSessionAttributes() { posix_spawnattr_destroy(&m_attributes); }
+    NewSessionAttributes(const NewSessionAttributes&) = delete;
+    NewSessionAttributes& operator=(const NewSessionAttributes&) = delete;
+    const posix_spawnattr_t* get() const { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
+};
+
 }  // namespace
 
 std::optional<ProcessResult> RunProcess(const std::vector<std::string>& argv) {
@@ -73,17 +91,20 @@ std::optional<ProcessResult> RunProcess(const std::vector<std::string>& argv) {
 }
 
 bool StartDetachedProcess(const std::vector<std::string>& argv) {
-    // The intermediate child starts the real one and exits at once, so the
-    // real one is adopted by init and we only wait for the short-lived one.
-    const pid_t middle = ::fork();
-    if (middle < 0) return false;
-    if (middle == 0) {
-        ::setsid();
-        SpawnActions actions(-1);
-        std::vector<char*> args = ArgvPointers(argv);
-        pid_t pid = 0;
-        const int rc = ::posix_spawnp(&pid, args[0], actions.get(), nullptr, args.data(), environ);
-        ::_exit(rc == 0 ? 0 : 127);
+    // posix_spawn, not fork: a forked copy of a threaded process may not
+    // allocate before it executes. The child gets a session of its own, and
+    // a thread of ours reaps it, so it never lingers as a zombie; should this
+    // process end first, init adopts and reaps it.
+    NewSessionAttributes attributes;
+    SpawnActions actions(-1);
+    std::vector<char*> args = ArgvPointers(argv);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, args[0], actions.get(), attributes.get(), args.data(), environ) != 0)
+        return false;
+    try {
+        std::thread([pid] { WaitForChild(pid); }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the child is reaped when this process ends.
     }
-    return WaitForChild(middle) == 0;
+    return true;
 }

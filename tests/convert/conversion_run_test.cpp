@@ -218,6 +218,34 @@ TEST_F(ConversionRunTest, TargetHeldByAnotherProgramIsRefused) {
     EXPECT_EQ(ReadTextFile(target), "open elsewhere");
 }
 
+// Only the file name loses what a file name cannot hold; the document keeps
+// its title exactly.
+TEST_F(ConversionRunTest, TitleKeepsItsColonInsideThePdf) {
+    ASSERT_EQ(Convert(Job("Time 10:30")), ConversionOutcome::Written);
+    EXPECT_EQ(ui.proposed, "Time 1030.pdf");
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Time 10:30");
+}
+
+TEST_F(ConversionRunTest, ReadOnlyTargetAndDanglingLinkAreRefusedWithTheirReason) {
+    const std::string target = out.file("out.pdf");
+    std::ofstream(target) << "kept";
+    fs::permissions(target, fs::perms::owner_read);
+    EXPECT_EQ(Convert(Job("Locked")), ConversionOutcome::Failed);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_NE(ui.errors[0].find("is read-only"), std::string::npos) << ui.errors[0];
+    EXPECT_EQ(ReadTextFile(target), "kept");
+
+    const std::string link = out.file("link.pdf");
+    fs::create_symlink(out.file("missing.pdf"), link);
+    ui.answer = link;
+    ui.errors.clear();
+    EXPECT_EQ(Convert(Job("Dangling")), ConversionOutcome::Failed);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_NE(ui.errors[0].find("link to a file that does not exist"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(out.file("missing.pdf")));
+}
+
 TEST_F(ConversionRunTest, CancelledSaveDialogWritesNothing) {
     ui.answer.reset();
     EXPECT_EQ(Convert(Job("Never")), ConversionOutcome::Cancelled);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace {
 
 struct TitleCase {
@@ -31,45 +33,99 @@ TEST(ExtractTitle, Table) {
 }
 
 struct NameCase {
-    std::string title;
+    const char* name;
+    std::string title;  // as ExtractTitle gives it
+    std::string document;
     std::string cleaned;
     std::string proposed;
 };
 
 TEST(MakeDefaultFileName, Table) {
     const NameCase cases[] = {
-        {"Quarterly Report", "Quarterly Report", "Quarterly Report.pdf"},
-        {"a/b:c*d?e", "abcde", "abcde.pdf"},
-        {R"(x\y"z<w>v|u)", "xyzwvu", "xyzwvu.pdf"},
-        {"Report.PDF", "Report.PDF", "Report.PDF"},
-        {"mypdf", "mypdf", "mypdf"},
-        {"", "", ".pdf"},
-        {"df", "df", "df.pdf"},
-        {"Memo (final)", "Memo (final)", "Memo (final).pdf"},
-        {"Bericht über Größe – 日本", "Bericht über Größe – 日本", "Bericht über Größe – 日本.pdf"},
+        {"plain", "Quarterly Report", "Quarterly Report", "Quarterly Report",
+         "Quarterly Report.pdf"},
+        {"forbidden characters leave the name only", "a/b:c*d?e", "a/b:c*d?e", "abcde",
+         "abcde.pdf"},
+        {"all nine", R"(x\y"z<w>v|u)", R"(x\y"z<w>v|u)", "xyzwvu", "xyzwvu.pdf"},
+        {"clock time", "Time 10:30", "Time 10:30", "Time 1030", "Time 1030.pdf"},
+        {"extension in any case", "Report.PDF", "Report.PDF", "Report.PDF", "Report.PDF"},
+        {"pdf without its dot is no extension", "mypdf", "mypdf", "mypdf", "mypdf.pdf"},
+        {"empty", "", "", "", ".pdf"},
+        {"short", "df", "df", "df", "df.pdf"},
+        {"parentheses inside text stay", "Memo (final)", "Memo (final)", "Memo (final)",
+         "Memo (final).pdf"},
+        {"text after a string is no string", "(a) b", "(a) b", "(a) b", "(a) b.pdf"},
+        {"UTF-8", "Bericht über Größe – 日本", "Bericht über Größe – 日本",
+         "Bericht über Größe – 日本", "Bericht über Größe – 日本.pdf"},
+        {"PostScript string", "(Quarterly Report)", "Quarterly Report", "Quarterly Report",
+         "Quarterly Report.pdf"},
+        {"PostScript string with escapes", R"((Memo \(final\) 10:30\\x))",
+         R"(Memo (final) 10:30\x)", "Memo (final) 1030x", "Memo (final) 1030x.pdf"},
+        {"control characters leave the name only", R"((Line\tTwo))", "Line\tTwo", "LineTwo",
+         "LineTwo.pdf"},
+        {"Latin-1 bytes read alike for name and document",
+         "Gr\xf6\xdf"
+         "e",
+         "Größe", "Größe", "Größe.pdf"},
+        {"octal escapes in Latin-1", R"((Gr\366\337e))", "Größe", "Größe", "Größe.pdf"},
+        {"octal escapes in UTF-8", R"((\303\274ber))", "über", "über", "über.pdf"},
     };
     for (const auto& c : cases) {
         const DefaultFileName name = MakeDefaultFileName(c.title);
-        EXPECT_EQ(name.cleanedTitle, c.cleaned) << c.title;
-        EXPECT_EQ(name.proposedName, c.proposed) << c.title;
+        EXPECT_EQ(name.documentTitle, c.document) << c.name;
+        EXPECT_EQ(name.cleanedTitle, c.cleaned) << c.name;
+        EXPECT_EQ(name.proposedName, c.proposed) << c.name;
     }
+}
+
+struct NumberingCase {
+    std::string name;
+    int number;
+    std::string fitted;
+};
+
+TEST(FitFileNameToFolder, NumbersBeforeTheExtension) {
+    const NumberingCase cases[] = {
+        {"Report.pdf", 1, "Report.pdf"}, {"Report.pdf", 2, "Report (2).pdf"},
+        {"a.b.pdf", 3, "a.b (3).pdf"},   {"mypdf", 2, "mypdf (2)"},
+        {".pdf", 2, ".pdf (2)"},         {"Report (2).pdf", 2, "Report (2) (2).pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitFileNameToFolder(c.name, "/home/u/", c.number), c.fitted) << c.name;
 }
 
 TEST(FitFileNameToFolder, ShortNamesAreKept) {
     EXPECT_EQ(FitFileNameToFolder("Report.pdf", "/home/u/Documents/"), "Report.pdf");
 }
 
-TEST(FitFileNameToFolder, LongNamesFitThePathBufferAndKeepTheirExtension) {
-    const std::string folder = "/home/user/Documents/";
-    const std::string fitted = FitFileNameToFolder(std::string(500, 'x') + ".pdf", folder);
-    EXPECT_EQ(folder.size() + fitted.size() + 1, kMaxPathBuffer);
-    EXPECT_TRUE(fitted.ends_with("xxx.pdf"));
+TEST(FitFileNameToFolder, NamesFitTheNameLimitNumberIncluded) {
+    const std::string name = std::string(400, 'x') + ".pdf";
+    for (const int number : {1, 2, 10000}) {
+        const std::string fitted = FitFileNameToFolder(name, "/home/user/Documents/", number);
+        EXPECT_EQ(fitted.size(), kMaxFileNameBytes) << number;
+        const std::string tail = number > 1 ? " (" + std::to_string(number) + ").pdf" : ".pdf";
+        EXPECT_TRUE(fitted.ends_with("xxx" + tail)) << fitted;
+    }
 }
 
-TEST(FitFileNameToFolder, NameAloneNeverPassesTheFileSystemLimit) {
-    const std::string fitted = FitFileNameToFolder(std::string(400, 'x') + ".pdf", "");
-    EXPECT_EQ(fitted.size(), kMaxNameLength);
-    EXPECT_TRUE(fitted.ends_with(".pdf"));
+TEST(FitFileNameToFolder, OnlyThePathLimitCountsForTheFolder) {
+    // A folder far longer than a classic path buffer leaves room enough.
+    const std::string folder = "/" + std::string(1000, 'f') + "/";
+    const std::string name = std::string(250, 'x') + ".pdf";
+    EXPECT_EQ(FitFileNameToFolder(name, folder), name);
+
+    const std::string deepFolder = "/" + std::string(kMaxPathBytes - 12, 'f') + "/";
+    const std::string fitted = FitFileNameToFolder(name, deepFolder);
+    EXPECT_EQ(deepFolder.size() + fitted.size(), kMaxPathBytes);
+    EXPECT_TRUE(fitted.ends_with("xx.pdf")) << fitted;
+}
+
+TEST(FitFileNameToFolder, AFolderWithoutRoomNeverLeavesAnEmptyName) {
+    const std::string fullFolder = "/" + std::string(kMaxPathBytes, 'f') + "/";
+    EXPECT_EQ(FitFileNameToFolder("Report.pdf", fullFolder), "R.pdf");
+    EXPECT_EQ(FitFileNameToFolder("日本.pdf", fullFolder), "日.pdf");
+    EXPECT_EQ(FitFileNameToFolder("Report", fullFolder), "R");
+    EXPECT_EQ(FitFileNameToFolder("Report.pdf", fullFolder, 3), "R (3).pdf");
 }
 
 TEST(FitFileNameToFolder, NeverCutsInsideACharacter) {
@@ -78,7 +134,7 @@ TEST(FitFileNameToFolder, NeverCutsInsideACharacter) {
     const std::string fitted = FitFileNameToFolder(title + ".pdf", "/tmp/");
     ASSERT_TRUE(fitted.ends_with(".pdf"));
     EXPECT_EQ((fitted.size() - 4) % 3, 0u);
-    EXPECT_LE(fitted.size() + 5 + 1, kMaxPathBuffer);
+    EXPECT_LE(fitted.size(), kMaxFileNameBytes);
 }
 
 }  // namespace

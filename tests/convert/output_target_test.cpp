@@ -3,8 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include "convert/folder_paths.h"
+#include "platform/file_system.h"
+#include "platform/posix/unique_fd.h"
 
 #include "tests/convert/recording_ui.h"
 #include "tests/support/test_environment.h"
@@ -13,13 +22,6 @@ namespace {
 
 void Touch(const std::string& path, const std::string& text = "old") {
     std::ofstream(path) << text;
-}
-
-TEST(NumberedName, Table) {
-    EXPECT_EQ(NumberedName("Report.pdf", 2), "Report (2).pdf");
-    EXPECT_EQ(NumberedName("a.b.pdf", 3), "a.b (3).pdf");
-    EXPECT_EQ(NumberedName("mypdf", 2), "mypdf (2)");
-    EXPECT_EQ(NumberedName(".pdf", 2), ".pdf (2)");
 }
 
 class OutputTargetTest : public ::testing::Test {
@@ -77,18 +79,153 @@ TEST_F(OutputTargetTest, CallersFolderUsesTheProposedNameAndUntitledForAnEmptyTi
 TEST_F(OutputTargetTest, MoveIntoPlaceReplacesANamedFileButNumbersAPickedOne) {
     Touch(dir.file("named.pdf"));
     Touch(dir.file("tmp1"), "new1");
-    OutputTarget named{dir.file("named.pdf"), true};
+    OutputTarget named{dir.file("named.pdf"), true, {}};
     ASSERT_TRUE(MoveIntoPlace(dir.file("tmp1"), named));
     EXPECT_EQ(ReadTextFile(dir.file("named.pdf")), "new1");
 
     // Someone took the picked name between choosing and moving.
     Touch(dir.file("picked.pdf"));
     Touch(dir.file("tmp2"), "new2");
-    OutputTarget picked{dir.file("picked.pdf"), false};
+    OutputTarget picked{dir.file("picked.pdf"), false, {}};
     ASSERT_TRUE(MoveIntoPlace(dir.file("tmp2"), picked));
     EXPECT_EQ(picked.path, dir.file("picked (2).pdf"));
     EXPECT_EQ(ReadTextFile(dir.file("picked.pdf")), "old");
     EXPECT_EQ(ReadTextFile(dir.file("picked (2).pdf")), "new2");
+}
+
+struct UnattendedCase {
+    const char* name;
+    std::string proposed;
+    std::string chosen;
+};
+
+TEST_F(OutputTargetTest, UnattendedNamesAreNeverHiddenNorEmpty) {
+    const UnattendedCase cases[] = {
+        {"plain", "Report.pdf", "Report.pdf"},
+        {"leading dots", "..profile.pdf", "profile.pdf"},
+        {"dots only", "...pdf", "Untitled.pdf"},
+        {"no title", ".pdf", "Untitled.pdf"},
+        {"blank title", "  .pdf", "Untitled.pdf"},
+        {"dots inside stay", "v1.2 notes.PDF", "v1.2 notes.PDF"},
+    };
+    ConversionRequest request;
+    request.outputPath = dir.path();
+    for (const auto& c : cases) {
+        const auto target = ChooseOutputTarget(c.proposed, settings, request, ui);
+        ASSERT_TRUE(target) << c.name;
+        EXPECT_EQ(target->path, dir.file(c.chosen)) << c.name;
+    }
+    settings.SaveAs = 1;
+    settings.SpecificFolderPath = dir.path();
+    const auto target = ChooseOutputTarget("..profile.pdf", settings, {}, ui);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, dir.file("profile.pdf"));
+}
+
+TEST_F(OutputTargetTest, RunsAtOnceNumberFromTheBaseName) {
+    Touch(dir.file("Report.pdf"));
+    ConversionRequest request;
+    request.outputPath = dir.path();
+    // Eight runs choose before any of them has finished, so all see the same free name.
+    std::vector<OutputTarget> targets;
+    for (int run = 0; run < 8; ++run)
+        targets.push_back(*ChooseOutputTarget("Report.pdf", settings, request, ui));
+    for (int run = 0; run < 8; ++run) {
+        const std::string partial = dir.file("partial" + std::to_string(run));
+        Touch(partial, "run " + std::to_string(run));
+        ASSERT_TRUE(MoveIntoPlace(partial, targets[run])) << run;
+        const std::string expected = dir.file("Report (" + std::to_string(run + 2) + ").pdf");
+        EXPECT_EQ(targets[run].path, expected);
+        EXPECT_EQ(ReadTextFile(expected), "run " + std::to_string(run));
+    }
+    EXPECT_EQ(ReadTextFile(dir.file("Report.pdf")), "old");
+}
+
+TEST_F(OutputTargetTest, ALongNameIsNumberedWithinTheNameLimit) {
+    ConversionRequest request;
+    request.outputPath = dir.path();
+    const std::string proposed = std::string(400, 'x') + ".pdf";
+    const auto first = ChooseOutputTarget(proposed, settings, request, ui);
+    ASSERT_TRUE(first);
+    Touch(first->path);
+    auto second = ChooseOutputTarget(proposed, settings, request, ui);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->path, first->path);
+    EXPECT_TRUE(second->path.ends_with("x (2).pdf")) << second->path;
+    Touch(dir.file("partial"), "new");
+    ASSERT_TRUE(MoveIntoPlace(dir.file("partial"), *second));
+    EXPECT_EQ(ReadTextFile(second->path), "new");
+    EXPECT_EQ(std::filesystem::path(second->path).filename().string().size(), kMaxFileNameBytes);
+}
+
+TEST_F(OutputTargetTest, ReplacingKeepsTheFilesPermissionsAndItsLink) {
+    std::filesystem::create_directory(dir.file("elsewhere"));
+    const std::string real = dir.file("elsewhere/real.pdf");
+    Touch(real);
+    std::filesystem::permissions(real, std::filesystem::perms(0640));
+    std::filesystem::create_symlink(real, dir.file("link.pdf"));
+
+    ConversionRequest request;
+    request.outputPath = dir.file("link.pdf");
+    auto target = ChooseOutputTarget("Report.pdf", settings, request, ui);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, real);
+    const auto partial = CreateUniqueFile(FolderOfPath(target->path), ".part-", "");
+    ASSERT_TRUE(partial);
+    WriteTextFile(*partial, "new");
+    ASSERT_TRUE(MoveIntoPlace(*partial, *target));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pdf")));
+    EXPECT_EQ(ReadTextFile(dir.file("link.pdf")), "new");
+    EXPECT_EQ(FileMode(real), 0640u);
+}
+
+TEST_F(OutputTargetTest, NewFilesGetTheModeTheUmaskGives) {
+    const ScopedUmask umask(027);
+    for (const bool replaceExisting : {true, false}) {
+        const auto partial = CreateUniqueFile(dir.path() + "/", ".part-", "");
+        ASSERT_TRUE(partial);
+        EXPECT_EQ(FileMode(*partial), 0600u);
+        const std::string name = replaceExisting ? "named.pdf" : "picked.pdf";
+        OutputTarget target{dir.file(name), replaceExisting, {}};
+        ASSERT_TRUE(MoveIntoPlace(*partial, target));
+        EXPECT_EQ(FileMode(target.path), 0640u) << name;
+    }
+}
+
+TEST_F(OutputTargetTest, ReplaceProblemsAreNamedToTheUser) {
+    const std::string writable = dir.file("writable.pdf");
+    Touch(writable);
+    const std::string readOnly = dir.file("read-only.pdf");
+    Touch(readOnly);
+    std::filesystem::permissions(readOnly, std::filesystem::perms(0444));
+    const std::string dangling = dir.file("dangling.pdf");
+    std::filesystem::create_symlink(dir.file("gone.pdf"), dangling);
+    const std::string locked = dir.file("locked.pdf");
+    Touch(locked);
+    const UniqueFd holder(::open(locked.c_str(), O_RDONLY));
+    ASSERT_EQ(::flock(holder.Get(), LOCK_EX), 0);
+
+    struct ProblemCase {
+        std::string path;
+        ReplaceProblem problem;
+        std::string messageAfterPath;
+    };
+    const ProblemCase cases[] = {
+        {dir.file("missing.pdf"), ReplaceProblem::None, ""},
+        {writable, ReplaceProblem::None, ""},
+        {readOnly, ReplaceProblem::ReadOnly,
+         "\nis read-only. Please choose another name or make the file writable."},
+        {dangling, ReplaceProblem::DanglingLink,
+         "\nis a link to a file that does not exist. Please choose another name or repair the "
+         "link."},
+        {locked, ReplaceProblem::InUse, "\nhas been opened, please close it and create again."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckReplaceTarget(c.path), c.problem) << c.path;
+        EXPECT_EQ(ReplaceProblemMessage(c.problem, c.path),
+                  c.messageAfterPath.empty() ? "" : c.path + c.messageAfterPath);
+    }
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ TEST(CScrivantoApp, SettingsFolderLiesUnderTheConfigHomeAndIsCreated) {
         const std::string expected = home.Root() + c.expectedBase + "Tavrol/Scrivanto/";
         EXPECT_EQ(app.m_settingsFolder, expected) << c.name;
         EXPECT_TRUE(fs::is_directory(expected)) << c.name;
+        EXPECT_EQ(FileMode(expected), 0700u) << c.name;
+        EXPECT_EQ(FileMode(home.Root() + c.expectedBase + "Tavrol"), 0700u) << c.name;
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "tests/support/test_environment.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,16 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
         ::setenv(m_name.c_str(), m_previous->c_str(), 1);
     else
         ::unsetenv(m_name.c_str());
+}
+
+ScopedUmask::ScopedUmask(unsigned mask) : m_previous(::umask(static_cast<mode_t>(mask))) {}
+
+ScopedUmask::~ScopedUmask() {
+    ::umask(static_cast<mode_t>(m_previous));
+}
+
+unsigned FileMode(const std::string& path) {
+    return static_cast<unsigned>(fs::status(path).permissions()) & 07777;
 }
 
 TempFolder::TempFolder() {

@@ -52,5 +52,20 @@ private:
     ScopedEnvironmentVariable m_data;
 };
 
+// Sets the process's umask and restores the earlier one on destruction.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+    ~ScopedUmask();
+
+private:
+    unsigned m_previous;
+};
+
+// The permission bits of the file at `path` (a link is followed).
+unsigned FileMode(const std::string& path);
+
 std::string ReadTextFile(const std::string& path);
 void WriteTextFile(const std::string& path, const std::string& content);

@@ -3,8 +3,8 @@
 // toolkit: the include check must refuse each.
 #pragma once
 
-#include <QString>
 #include <unistd.h>
+#include <QString>
 
 #include "platform/posix/unique_fd.h"
 #include "ui/summaries.h"

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/text_decoding.h"
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+        return;
+    }
+    const int extra = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+    static constexpr unsigned char kLeadMarks[] = {0, 0xC0, 0xE0, 0xF0};
+    out += static_cast<char>(kLeadMarks[extra] | (cp >> (6 * extra)));
+    for (int k = extra - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
+}
+
+}  // namespace
+
+std::vector<char32_t> DecodeUtf8(const std::string& text) {
+    static constexpr char32_t kSmallestOfLength[] = {0, 0x80, 0x800, 0x10000};
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t cp = extra ? lead & (0x3F >> extra) : lead;
+        bool valid = lead < 0x80 || (lead >= 0xC0 && lead < 0xF5 && i + extra < text.size());
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        valid = valid && cp >= kSmallestOfLength[extra] && cp <= 0x10FFFF &&
+                !(cp >= 0xD800 && cp <= 0xDFFF);
+        out.push_back(valid ? cp : lead);
+        i += valid ? extra + 1 : 1;
+    }
+    return out;
+}
+
+std::string ReadableUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t cp : DecodeUtf8(text)) AppendUtf8(out, cp);
+    return out;
+}
