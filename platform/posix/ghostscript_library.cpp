@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The system's libgs, opened with dlopen when a conversion starts, so that
 // no program maps it (and its thirty-odd libraries) before it converts.
-#include "platform/ghostscript_library.h"
+#include "platform/posix/ghostscript_library.h"
 
 #include <dlfcn.h>
 #include <ghostscript/iapi.h>
@@ -117,16 +117,21 @@ private:
 
 }  // namespace
 
-GhostscriptLoad LoadGhostscriptLibrary(const std::string& /*programFolder*/) {
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+GhostscriptLoad OpenGhostscriptLibrary(const std::string& sharedObjectName) {
+    void* handle = dlopen(sharedObjectName.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        return {nullptr, std::string("The Ghostscript library (") + kLibraryName +
+        return {nullptr, "The Ghostscript library (" + sharedObjectName +
                              ") is not installed, so no PDF can be created."};
     }
     auto library = std::make_unique<PosixLibrary>(handle);
     if (!library->Resolve()) {
-        return {nullptr, std::string("The installed Ghostscript library (") + kLibraryName +
-                             ") lacks functions this program needs, so no PDF can be created."};
+        return {nullptr, "The library " + sharedObjectName +
+                             " is not a Ghostscript library this program can use, so no PDF "
+                             "can be created."};
     }
     return {std::move(library), {}};
+}
+
+GhostscriptLoad LoadGhostscriptLibrary(const std::string& /*programFolder*/) {
+    return OpenGhostscriptLibrary(kLibraryName);
 }

@@ -42,6 +42,12 @@ QByteArray SettingsFileOf(const QTemporaryDir& home) {
     return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
 }
 
+// True while Ghostscript's library is mapped into this process.
+bool GhostscriptMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgs.so");
+}
+
 ExitStatus RunProgram() {
     int argc = 0;
     QtFrontEnd frontEnd(argc, nullptr);
@@ -65,7 +71,9 @@ private slots:
         const QString chosen = home.path() + "/Demo";  // the default suffix adds ".pdf"
         SaveDialogSeen seen;
         QString buttonText;
+        bool ghostscriptBeforeCreate = true;
         WhenModalOpens([&](QWidget* mainDialog) {
+            ghostscriptBeforeCreate = GhostscriptMapped();
             buttonText = FindControl<QWidget>(*mainDialog, ctl::kOk)->property("text").toString();
             auto* afterFinished = FindControl<QComboBox>(*mainDialog, ctl::kAfterFinished);
             afterFinished->setFocus();
@@ -83,6 +91,8 @@ private slots:
         });
 
         QCOMPARE(RunProgram(), ExitStatus::Done);
+        // The dialog opened without Ghostscript; the conversion loaded it.
+        QVERIFY(!ghostscriptBeforeCreate);
         QCOMPARE(buttonText, QStringLiteral("Create PDF"));
         QCOMPARE(seen.title, QStringLiteral("Select a Filename to Save"));
         QCOMPARE(seen.filters, (QStringList{QStringLiteral("PDF Files (*.pdf)"),
