@@ -351,8 +351,11 @@ TEST_F(ConversionRunTest, FullDiskAtTheEndKeepsTheExistingFile) {
     if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
     WriteTextFile(folder + "/out.pdf", "the user's earlier PDF");
     disk.FillLeaving(4096);
+    // Few enough pages that the disk fills only once Ghostscript writes the
+    // rest of the PDF as it closes it; more fill it on a page, which
+    // Ghostscript does report.
     std::string pages;
-    for (int page = 0; page < 40; ++page)
+    for (int page = 0; page < 8; ++page)
         pages += "72 600 moveto (Page " + std::to_string(page) + " of a long text) show showpage\n";
     ui.answer = folder + "/out.pdf";
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -170,12 +171,19 @@ protected:
     }
     std::string Area() { return temporary.file("scrivanto-" + std::to_string(::geteuid())); }
     // Waits until `runs` conversions have their partial PDF and their
-    // private folder with the document information in it.
+    // private folder, with Ghostscript at work.
     bool WaitForRuns(std::size_t runs) {
         for (int tries = 0; tries < 500; ++tries) {
             std::size_t ready = 0;
-            for (const std::string& folder : Entries(Area()))
-                ready += Entries(Area() + "/" + folder).size();
+            for (const std::string& folder : Entries(Area())) {
+                // The document information, and Ghostscript's own files
+                // once it has opened its device and runs the job.
+                const auto files = Entries(Area() + "/" + folder);
+                ready += files.size() > 1 &&
+                         std::any_of(files.begin(), files.end(), [](const std::string& file) {
+                             return file.starts_with("pdfmarks-");
+                         });
+            }
             if (ready == runs && Entries(outFolder()).size() == runs) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
