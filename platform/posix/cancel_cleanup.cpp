@@ -74,7 +74,10 @@ CancelCleanupEntry::~CancelCleanupEntry() {
 void RemoveRegisteredPathsOnCancel(int exitCode) {
     static std::once_flag once;
     std::call_once(once, [exitCode] {
-        if (::pipe2(g_signalPipe, O_CLOEXEC) != 0) return;
+        // The handler must never block, even when signals pile up.
+        if (::pipe2(g_signalPipe, O_CLOEXEC) != 0 ||
+            ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK) != 0)
+            return;
         std::thread([exitCode] {
             char signal = 0;
             while (::read(g_signalPipe[0], &signal, 1) != 1) {
