@@ -20,7 +20,8 @@ constexpr const char* kUsage =
     "to create the PDF, otherwise to edit the settings.\n"
     "\n"
     "Exit status: 0 done, 1 conversion failed, 2 usage error, 3 no job,\n"
-    "4 cancelled, 5 settings not saved.\n";
+    "4 cancelled, 5 settings not saved, 6 PDF written from a job that ended\n"
+    "before its end mark (pages may be missing).\n";
 
 }  // namespace
 

@@ -9,6 +9,7 @@ enum class ExitStatus : int {
     NoJob = 3,             // standard input held no job, or an empty one
     Cancelled = 4,         // the user closed the dialog or the save dialog without a PDF
     SettingsNotSaved = 5,  // everything else succeeded, but Settings.ini could not be written
+    JobIncomplete = 6,     // the PDF was written from a job that ended before its end mark
 };
 
 inline int ExitCode(ExitStatus status) {

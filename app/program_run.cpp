@@ -5,6 +5,7 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
+#include "platform/cancel_cleanup.h"
 #include "platform/standard_input.h"
 
 namespace {
@@ -19,6 +20,7 @@ public:
     }
     void ShowError(const std::string& text) override { Print(text); }
     void ShowWarning(const std::string& text) override { Print(text); }
+    void ShowInformation(const std::string& text) override { Print("warning: " + text); }
 
     static void Print(const std::string& text) {
         std::fprintf(stderr, "scrivanto: %s\n", text.c_str());
@@ -43,6 +45,8 @@ ExitStatus StatusOf(ConversionOutcome outcome) {
     switch (outcome) {
         case ConversionOutcome::Written:
             return ExitStatus::Done;
+        case ConversionOutcome::WrittenFromCutJob:
+            return ExitStatus::JobIncomplete;
         case ConversionOutcome::NoJob:
             return ExitStatus::NoJob;
         case ConversionOutcome::Cancelled:
@@ -61,13 +65,14 @@ ConversionOutcome ConvertJob(CScrivantoApp& app, SecurityVariant variant,
         return ConversionOutcome::Failed;
     }
     JobIntake job(StandardInputSource());
-    const ConversionResult result = RunConversion(
-        app.m_settings, variant, {app.m_programFolder, app.m_settingsFolder}, job, ui, request);
+    const ConversionResult result =
+        RunConversion(app.m_settings, variant, {app.m_programFolder}, job, ui, request);
     app.m_outputFilePath = result.outputPath;
     return result.outcome;
 }
 
 ExitStatus WithApp(const std::function<ExitStatus(CScrivantoApp&)>& run) {
+    RemoveRegisteredPathsOnCancel(ExitCode(ExitStatus::Cancelled));
     CScrivantoApp app;
     return static_cast<ExitStatus>(
         app.InitInstance([&](CScrivantoApp& self) { return ExitCode(run(self)); }));

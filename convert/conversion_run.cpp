@@ -11,31 +11,36 @@
 #include "convert/output_target.h"
 #include "convert/pdfmark.h"
 #include "convert/scoped_file.h"
+#include "convert/written_pdf.h"
 #include "platform/file_system.h"
 #include "platform/ghostscript_install.h"
 #include "platform/ghostscript_library.h"
+#include "platform/run_folder.h"
 
 namespace {
 
-// The pdfmark program goes to the settings folder, or to the system's
-// temporary folder when that one refuses; a fresh name every run keeps two
-// runs of one user apart.
-std::optional<std::string> WritePdfmarkFile(const std::string& settingsFolder,
+// The pdfmark program goes to the run's own folder, which nobody else may
+// enter and which goes with the run whichever way it ends.
+std::optional<std::string> WritePdfmarkFile(const RunFolder& runFolder,
                                             const std::string& program) {
-    for (const std::string& folder : {settingsFolder, TemporaryFolder()}) {
-        if (folder.empty()) continue;
-        const auto path = CreateUniqueFile(folder, "pdfmarks-", "");
-        if (!path) continue;
-        if (WriteFileContents(*path, program)) return path;
-        RemoveFile(*path);
-    }
+    const auto path = CreateUniqueFile(runFolder.path(), "pdfmarks-", "");
+    if (!path) return std::nullopt;
+    if (WriteFileContents(*path, program)) return path;
+    RemoveFile(*path);
     return std::nullopt;
 }
 
-std::string FailureMessage(const std::string& errorLine) {
+constexpr const char* kJobCutShort =
+    "The print job ended before its end mark, so the PDF may be incomplete.";
+
+std::string FailureMessage(const std::string& reason) {
     std::string text = "The PDF could not be created.";
-    if (!errorLine.empty()) text += "\nGhostscript reported: " + errorLine;
+    if (!reason.empty()) text += "\n" + reason;
     return text;
+}
+
+std::string GhostscriptFailureMessage(const std::string& errorLine) {
+    return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
 }
 
 }  // namespace
@@ -85,24 +90,34 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
     }
     ScopedFile partialFile(*partial);
 
-    const auto pdfmarkPath = WritePdfmarkFile(folders.settingsFolder,
-                                              BuildPdfmarkProgram(settings, naming.documentTitle));
+    const std::unique_ptr<RunFolder> runFolder = RunFolder::Create();
+    const auto pdfmarkPath =
+        runFolder
+            ? WritePdfmarkFile(*runFolder, BuildPdfmarkProgram(settings, naming.documentTitle))
+            : std::nullopt;
     if (!pdfmarkPath) {
         ui.ShowError(
-            "The document information cannot be prepared: no temporary file can be "
-            "created in the settings folder or in the temporary folder.");
+            "The document information cannot be prepared: no private temporary folder can be "
+            "created in\n" +
+            TemporaryFolder());
         return result;
     }
     ScopedFile pdfmarkFile(*pdfmarkPath);
 
     const GhostscriptFolders gsFolders =
         FindGhostscriptFolders(ghostscript.library->Revision(), folders.programFolder);
-    const bool converted = session->Run(BuildGhostscriptArguments(
-        variant, settings, gsFolders, partialFile.path(), pdfmarkFile.path()));
+    const bool converted =
+        session->Run(BuildGhostscriptArguments(variant, settings, gsFolders, partialFile.path(),
+                                               pdfmarkFile.path()),
+                     runFolder->path());
     const std::string errorLine = session->ErrorLine();
     session.reset();
     if (!converted) {
-        ui.ShowError(FailureMessage(errorLine));
+        ui.ShowError(GhostscriptFailureMessage(errorLine));
+        return result;
+    }
+    if (const auto why = WhyPdfIsIncomplete(partialFile.path())) {
+        ui.ShowError(FailureMessage(*why));
         return result;
     }
     if (!MoveIntoPlace(partialFile.path(), *target)) {
@@ -112,6 +127,10 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
     partialFile.Release();
     result.outputPath = target->path;
     result.outcome = ConversionOutcome::Written;
+    if (job.EndedWithoutEndMark()) {
+        ui.ShowInformation(kJobCutShort);
+        result.outcome = ConversionOutcome::WrittenFromCutJob;
+    }
     if (request.runAfterFinishedAction)
         RunAfterFinishedAction(settings.AfterFinished, target->path, ui);
     return result;

@@ -10,18 +10,17 @@
 #include "convert/security_variant.h"
 
 enum class ConversionOutcome {
-    Written,      // the PDF is in place (and the after-finish action ran)
-    NoJob,        // the job was empty: nothing to do
-    Cancelled,    // the user cancelled the save dialog
-    TargetInUse,  // the chosen file is held by another program; the user was told
-    Failed,       // Ghostscript or the file system failed; the user was told
+    Written,            // the PDF is in place (and the after-finish action ran)
+    WrittenFromCutJob,  // as Written, but the job ended before its end mark; the user was told
+    NoJob,              // the job was empty: nothing to do
+    Cancelled,          // the user cancelled the save dialog
+    TargetInUse,        // the chosen file is held by another program; the user was told
+    Failed,             // Ghostscript or the file system failed; the user was told
 };
 
-// The folders a conversion may use: the program's own (where the platform
-// keeps Ghostscript) and the settings folder (for the document information).
+// The folder a conversion takes Ghostscript from: the program's own.
 struct ConversionFolders {
     std::string programFolder;
-    std::string settingsFolder;
 };
 
 struct ConversionRequest {

@@ -18,4 +18,7 @@ public:
     virtual void ShowError(const std::string& text) = 0;
     // Warning-icon message box (mail failures).
     virtual void ShowWarning(const std::string& text) = 0;
+    // Information-icon message box: the PDF exists, but the user should
+    // know something about it (a job cut short).
+    virtual void ShowInformation(const std::string& text) = 0;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/ghostscript_messages.h"
 
+#include <cctype>
+
 namespace {
 
 // Long enough for any message Ghostscript prints; the rest of an endless
@@ -11,6 +13,17 @@ std::string Trimmed(const std::string& line) {
     const std::size_t begin = line.find_first_not_of(" \t\r");
     if (begin == std::string::npos) return {};
     return line.substr(begin, line.find_last_not_of(" \t\r") - begin + 1);
+}
+
+// Ghostscript's error lines start with "Error" or carry it after its
+// banner ("GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite
+// device."); an I/O error is an error however it is worded.
+bool IsErrorLine(const std::string& line) {
+    std::string lower(line);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.rfind("error", 0) == 0 || lower.find(": error") != std::string::npos ||
+           lower.find("**** error") != std::string::npos ||
+           lower.find("ioerror") != std::string::npos;
 }
 
 }  // namespace
@@ -29,7 +42,7 @@ void GhostscriptMessages::Scan(std::string_view text, std::string& partial, bool
 void GhostscriptMessages::TakeLine(const std::string& line, bool fromStdout) {
     const std::string text = Trimmed(line);
     if (text.empty()) return;
-    if (m_errorLine.empty() && text.rfind("Error: ", 0) == 0) m_errorLine = text;
+    if (m_errorLine.empty() && IsErrorLine(text)) m_errorLine = text;
     if (!fromStdout && m_firstStderrLine.empty()) m_firstStderrLine = text;
 }
 

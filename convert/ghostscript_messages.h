@@ -11,9 +11,13 @@ public:
     void OnStdout(std::string_view text) { Scan(text, m_stdoutLine, true); }
     void OnStderr(std::string_view text) { Scan(text, m_stderrLine, false); }
 
-    // Ghostscript's "Error: ..." line, else the first line of its error
+    // Ghostscript's first error line ("Error: ...", "...: ERROR: ioerror
+    // ..."), else the first line of its error
     // output; empty when it said nothing of use.
     std::string ErrorLine() const;
+    // True once Ghostscript reported an error anywhere, even one its return
+    // codes hide (an I/O error while it closes the PDF returns success).
+    bool ReportedError() const { return !m_errorLine.empty(); }
 
 private:
     void Scan(std::string_view text, std::string& partial, bool fromStdout);

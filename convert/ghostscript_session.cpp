@@ -18,8 +18,9 @@ std::unique_ptr<GhostscriptSession> GhostscriptSession::Create(GhostscriptLibrar
     return session;
 }
 
-bool GhostscriptSession::Run(const std::vector<std::string>& arguments) {
-    const GhostscriptRunCodes codes = m_instance->Run(arguments);
+bool GhostscriptSession::Run(const std::vector<std::string>& arguments,
+                             const std::string& temporaryFolder) {
+    const GhostscriptRunCodes codes = m_instance->Run(arguments, temporaryFolder);
     const bool finished = codes.init == 0 || codes.init == kGhostscriptQuit;
-    return finished && codes.exit == 0;
+    return finished && codes.exit == 0 && !m_messages.ReportedError();
 }

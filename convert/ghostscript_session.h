@@ -20,8 +20,9 @@ public:
     ~GhostscriptSession() = default;
 
     // Runs the whole conversion. True only when Ghostscript finished the
-    // job and wrote its output completely; otherwise ErrorLine() says why.
-    bool Run(const std::vector<std::string>& arguments);
+    // job and reported no error on the way, whatever its return codes say;
+    // otherwise ErrorLine() says why.
+    bool Run(const std::vector<std::string>& arguments, const std::string& temporaryFolder);
     std::string ErrorLine() const { return m_messages.ErrorLine(); }
 
 private:

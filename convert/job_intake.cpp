@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 int JobIntake::Prefetch() {
     // Fill the head completely unless the job ends first: a pipe hands over
@@ -27,11 +28,19 @@ bool JobIntake::RefillStream() {
     const long got = m_input.Read(m_block.data(), m_block.size());
     if (got <= 0) {
         m_streamEnded = true;
+        m_endMark.Finish();
         return false;
     }
     m_blockPos = 0;
     m_blockLength = static_cast<std::size_t>(got);
     return true;
+}
+
+bool JobIntake::EndedWithoutEndMark() const {
+    const std::string_view dscStart = "%!PS-Adobe-";
+    const bool dsc = std::string_view(m_head.data(), static_cast<std::size_t>(m_headLength))
+                         .starts_with(dscStart);
+    return dsc && m_streamEnded && !m_endMark.Reached();
 }
 
 int JobIntake::GsStdinRead(char* buffer, int length) {
@@ -52,6 +61,7 @@ int JobIntake::GsStdinRead(char* buffer, int length) {
         const void* lineFeed = std::memchr(from, '\n', take);
         if (lineFeed) take = static_cast<const char*>(lineFeed) - from + 1;
         std::memcpy(buffer + placed, from, take);
+        m_endMark.Feed({from, take});
         placed += static_cast<int>(take);
         if (m_headPos < m_headLength) {
             m_headPos += static_cast<int>(take);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "convert/end_mark_watch.h"
 #include "platform/byte_source.h"
 
 // The print job, taken in once: the first block held for the title search,
@@ -24,6 +25,9 @@ public:
     // Ghostscript's standard-input read: the head first, then the stream,
     // at most one line (ending in a line feed) and `length` bytes per call.
     int GsStdinRead(char* buffer, int length);
+    // True when a DSC job ("%!PS-Adobe-") was read to its end without its
+    // "%%EOF" line: the transfer was cut off, so pages may be missing.
+    bool EndedWithoutEndMark() const;
 
 private:
     bool RefillStream();
@@ -39,4 +43,5 @@ private:
     std::size_t m_blockPos = 0;
     std::size_t m_blockLength = 0;
     bool m_streamEnded = false;
+    EndMarkWatch m_endMark;
 };

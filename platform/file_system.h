@@ -42,6 +42,14 @@ bool ReplaceFile(const std::string& from, const std::string& to);
 
 void RemoveFile(const std::string& path);
 
+// Writes the file's data through to the disk; false when the file system
+// cannot keep it (a full disk shows here at the latest).
+bool FlushFileToDisk(const std::string& path);
+
+// The last `bytes` bytes of a file, or all of it when it is shorter;
+// nothing when it cannot be read.
+std::optional<std::string> ReadFileTail(const std::string& path, std::size_t bytes);
+
 // The system's folder for temporary files, ending in the separator.
 std::string TemporaryFolder();
 

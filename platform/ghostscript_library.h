@@ -33,9 +33,11 @@ struct GhostscriptRunCodes {
 class GhostscriptInstance {
 public:
     virtual ~GhostscriptInstance() = default;
-    // Runs the whole argument vector (UTF-8 texts) and exits the instance.
-    // Called at most once.
-    virtual GhostscriptRunCodes Run(const std::vector<std::string>& arguments) = 0;
+    // Runs the whole argument vector (UTF-8 texts) and exits the instance,
+    // with `temporaryFolder` as Ghostscript's only temporary folder (the
+    // one folder -dSAFER lets a job use). Called at most once.
+    virtual GhostscriptRunCodes Run(const std::vector<std::string>& arguments,
+                                    const std::string& temporaryFolder) = 0;
 };
 
 // The Ghostscript library, opened at run time only when a conversion needs it.

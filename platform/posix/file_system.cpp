@@ -71,6 +71,33 @@ void RemoveFile(const std::string& path) {
     ::unlink(path.c_str());
 }
 
+bool FlushFileToDisk(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return fd.IsValid() && ::fsync(fd.Get()) == 0;
+}
+
+std::optional<std::string> ReadFileTail(const std::string& path, std::size_t bytes) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) return std::nullopt;
+    const auto size = static_cast<std::size_t>(info.st_size);
+    const std::size_t start = size > bytes ? size - bytes : 0;
+    std::string tail(size - start, '\0');
+    std::size_t got = 0;
+    while (got < tail.size()) {
+        const ssize_t count = ::pread(fd.Get(), tail.data() + got, tail.size() - got,
+                                      static_cast<off_t>(start + got));
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        got += static_cast<std::size_t>(count);
+    }
+    tail.resize(got);
+    return tail;
+}
+
 std::string TemporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = tmp && *tmp ? tmp : "/tmp";

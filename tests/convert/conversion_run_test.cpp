@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "convert/written_pdf.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/convert/string_source.h"
 #include "tests/support/pdf_inspect.h"
@@ -34,7 +37,6 @@ protected:
         m_settings.PermissionsCopy = 1;
         m_settings.PDFCompatibility = 1;
         m_settings.AfterFinished = 2;  // no viewer during tests
-        folders.settingsFolder = settingsDir.path() + "/";
         ui.answer = out.file("out.pdf");
     }
 
@@ -253,12 +255,37 @@ TEST_F(ConversionRunTest, CancelledSaveDialogWritesNothing) {
     EXPECT_TRUE(ui.errors.empty());
 }
 
-TEST_F(ConversionRunTest, UnwritableSettingsFolderFallsBackForTheDocumentInformation) {
-    // A path through a regular file can be created by nobody, root included.
-    std::ofstream(settingsDir.file("plain-file")) << "x";
-    folders.settingsFolder = settingsDir.file("plain-file/Tavrol/Scrivanto/");
-    ASSERT_EQ(Convert(Job("Fallback")), ConversionOutcome::Written);
-    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Fallback");
+// The run's private folder lies in the shared temporary folder, where
+// anybody may have made the name first.
+TEST_F(ConversionRunTest, PrivateAreaOthersMayEnterIsRefused) {
+    TempFolder temporary;
+    ScopedEnvironmentVariable tmpdir("TMPDIR", temporary.path());
+    const std::string area = temporary.file("scrivanto-" + std::to_string(::geteuid()));
+    fs::create_directory(area);
+    fs::permissions(area, fs::perms::all);
+    EXPECT_EQ(Convert(Job("Exposed")), ConversionOutcome::Failed);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_NE(ui.errors[0].find("no private temporary folder"), std::string::npos);
+    EXPECT_TRUE(Leftovers(area).empty());
+    EXPECT_TRUE(Leftovers(out.path()).empty());
+}
+
+// -dSAFER lets a job use Ghostscript's temporary folder; that folder is
+// the run's own, so files elsewhere in the temporary folder are out of reach.
+TEST_F(ConversionRunTest, JobCannotTouchFilesOutsideItsOwnTemporaryFolder) {
+    const std::string victim =
+        (fs::temp_directory_path() / ("scrivanto-victim-" + std::to_string(::getpid()))).string();
+    WriteTextFile(victim, "the user's file");
+    std::string attacks;
+    for (const std::string& attack :
+         {"(" + victim + ") deletefile", "(" + victim + ") (" + victim + ".moved) renamefile",
+          "(" + victim + ") (w) file dup (overwritten) writestring closefile"})
+        attacks += "{ " + attack + " } stopped pop clear\n";
+
+    EXPECT_EQ(Convert(Job("Hostile", attacks)), ConversionOutcome::Written);
+    EXPECT_EQ(ReadTextFile(victim), "the user's file");
+    EXPECT_FALSE(fs::exists(victim + ".moved"));
+    fs::remove(victim);
 }
 
 TEST_F(ConversionRunTest, UnwritableTargetFolderIsReported) {
@@ -286,6 +313,92 @@ TEST_F(ConversionRunTest, TitleFromThePrintingSystemComesBeforeTheJobsOwn) {
     ASSERT_EQ(Convert(Job("(x.txt)"), request), ConversionOutcome::Written);
     EXPECT_EQ(ui.proposed, "Bericht über Größe.pdf");
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Bericht über Größe");
+}
+
+// A file system of a few pages, mounted for one test; tests run as root.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::string& folder) : m_folder(folder) {
+        const std::string command = "mount -t tmpfs -o size=64k tmpfs '" + folder + "' 2>/dev/null";
+        m_mounted = std::system(command.c_str()) == 0;
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    ~SmallDisk() {
+        if (m_mounted) std::system(("umount '" + m_folder + "'").c_str());
+    }
+    bool mounted() const { return m_mounted; }
+    // Takes all but `freeBytes` of the space.
+    void FillLeaving(std::size_t freeBytes) {
+        std::ofstream filler(m_folder + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fs::space(m_folder).available > freeBytes &&
+               filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            filler.flush();
+    }
+
+private:
+    std::string m_folder;
+    bool m_mounted = false;
+};
+
+// Ghostscript reports an I/O error on closing the PDF yet returns success:
+// the cut-off file must neither count as written nor replace the old one.
+TEST_F(ConversionRunTest, FullDiskAtTheEndKeepsTheExistingFile) {
+    const std::string folder = out.file("disk");
+    fs::create_directory(folder);
+    SmallDisk disk(folder);
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    WriteTextFile(folder + "/out.pdf", "the user's earlier PDF");
+    disk.FillLeaving(4096);
+    // Few enough pages that the disk fills only once Ghostscript writes the
+    // rest of the PDF as it closes it; more fill it on a page, which
+    // Ghostscript does report.
+    std::string pages;
+    for (int page = 0; page < 8; ++page)
+        pages += "72 600 moveto (Page " + std::to_string(page) + " of a long text) show showpage\n";
+    ui.answer = folder + "/out.pdf";
+
+    EXPECT_EQ(Convert(Job("Too big", pages)), ConversionOutcome::Failed);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].rfind("The PDF could not be created.\n", 0), 0u) << ui.errors[0];
+    EXPECT_EQ(ReadTextFile(folder + "/out.pdf"), "the user's earlier PDF");
+    std::vector<std::string> left = Leftovers(folder);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"filler", "out.pdf"}));
+}
+
+// A job cut off on the way keeps the pages that arrived, and the user hears
+// of it once the PDF is in place.
+TEST_F(ConversionRunTest, JobWithoutItsEndMarkIsWrittenWithANote) {
+    std::string cut = Job("Cut short", "showpage\n");
+    cut.resize(cut.size() - std::string("showpage\n%%EOF\n").size());
+    ASSERT_EQ(Convert(cut), ConversionOutcome::WrittenFromCutJob);
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Pages"), "1");
+    EXPECT_EQ(ui.notes,
+              std::vector<std::string>{"The print job ended before its end mark, so the PDF may be "
+                                       "incomplete."});
+    EXPECT_TRUE(ui.errors.empty());
+
+    ui.notes.clear();
+    ASSERT_EQ(Convert(Job("Whole")), ConversionOutcome::Written);
+    EXPECT_TRUE(ui.notes.empty());
+}
+
+TEST(WrittenPdf, TrailerEndMarkAtTheVeryEnd) {
+    struct Case {
+        const char* tail;
+        bool complete;
+    } cases[] = {
+        {"trailer\n<< /Root 1 0 R >>\nstartxref\n2005\n%%EOF\n", true},
+        {"startxref\n2005\n%%EOF", true},
+        {"%%EOF \r\n\n", true},
+        {"startxref\n2005\n%%EO", false},
+        {"%%EOF\n% more after the mark\n", false},
+        {"<< /Type /Page /Parent 3 0 R\n/R", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EndsWithPdfTrailer(c.tail), c.complete) << c.tail;
 }
 
 TEST_F(ConversionRunTest, CallersFolderIsUsedWithoutAsking) {

@@ -31,4 +31,29 @@ TEST(GhostscriptMessages, UnterminatedErrorOutputAndSilence) {
     EXPECT_EQ(partial.ErrorLine(), "fatal without newline");
 }
 
+// An error reported while the return codes say success still fails the
+// run; banners and warnings do not.
+TEST(GhostscriptMessages, ReportsErrorsWhereverTheyAppear) {
+    struct Case {
+        const char* name;
+        const char* stdoutText;
+        const char* stderrText;
+        bool reported;
+    } cases[] = {
+        {"ioerror on closing", "",
+         "GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.\n", true},
+        {"error line on standard output", "Error: /ioerror in --showpage--\n", "", true},
+        {"starred error", "", "   **** Error reading a content stream.\n", true},
+        {"banner and warning", "GPL Ghostscript 10.00.0\n",
+         "   **** Warning: page 1 has no fonts.\n", false},
+        {"silence", "", "", false},
+    };
+    for (const auto& c : cases) {
+        GhostscriptMessages m;
+        m.OnStdout(c.stdoutText);
+        m.OnStderr(c.stderrText);
+        EXPECT_EQ(m.ReportedError(), c.reported) << c.name;
+    }
+}
+
 }  // namespace

@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The program as scripts use it: `scrivanto --output PATH < job.ps`.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "tests/support/pdf_inspect.h"
 #include "tests/support/test_environment.h"
@@ -102,6 +109,127 @@ TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(ReadTextFile(work.file("out.pdf")), "") << c.name;
     }
+}
+
+TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
+    const std::string cut = "%!PS-Adobe-3.0\n%%Title: Cut\n%%EndComments\n%%Page: 1 1\nshowpage\n";
+    CliRun run = Scrivanto("--output '" + work.file("cut.pdf") + "'", Job("cut.ps", cut));
+    EXPECT_EQ(run.exitCode, 6);
+    EXPECT_EQ(run.err,
+              "scrivanto: warning: The print job ended before its end mark, so the PDF may be "
+              "incomplete.\n");
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("cut.pdf")), "Pages"), "1");
+
+    CliRun whole =
+        Scrivanto("--output '" + work.file("whole.pdf") + "'", Job("whole.ps", cut + "%%EOF\n"));
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(whole.err, "");
+}
+
+// A headless run going on in the background, as a print system starts it.
+class BackgroundRun {
+public:
+    BackgroundRun(const std::string& home, const std::string& temporary, const std::string& job,
+                  const std::string& output) {
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        const int input = ::open(job.c_str(), O_RDONLY);
+        const int sink = ::open("/dev/null", O_WRONLY);
+        if (input < 0 || sink < 0 || ::dup2(input, 0) < 0 || ::dup2(sink, 1) < 0) ::_exit(127);
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        ::execl(SCRIVANTO_BINARY, SCRIVANTO_BINARY, "--output", output.c_str(), nullptr);
+        ::_exit(127);
+    }
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+    ~BackgroundRun() {
+        if (m_pid > 0) Stop(SIGKILL);
+    }
+    // The exit code after `signal`, or minus the signal that ended it.
+    int Stop(int signal) {
+        ::kill(m_pid, signal);
+        int status = 0;
+        ::waitpid(std::exchange(m_pid, -1), &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class CancelledRunTest : public HeadlessCliTest {
+protected:
+    std::vector<std::string> Entries(const std::string& folder) {
+        std::vector<std::string> names;
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, missing))
+            names.push_back(entry.path().filename());
+        return names;
+    }
+    std::string Area() { return temporary.file("scrivanto-" + std::to_string(::geteuid())); }
+    // Waits until `runs` conversions have their partial PDF and their
+    // private folder, with Ghostscript at work.
+    bool WaitForRuns(std::size_t runs) {
+        for (int tries = 0; tries < 500; ++tries) {
+            std::size_t ready = 0;
+            for (const std::string& folder : Entries(Area())) {
+                // The document information, and Ghostscript's own files
+                // once it has opened its device and runs the job.
+                const auto files = Entries(Area() + "/" + folder);
+                ready += files.size() > 1 &&
+                         std::any_of(files.begin(), files.end(), [](const std::string& file) {
+                             return file.starts_with("pdfmarks-");
+                         });
+            }
+            if (ready == runs && Entries(outFolder()).size() == runs) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    std::string outFolder() { return work.file("out"); }
+    BackgroundRun* Start(const std::string& job) {
+        std::filesystem::create_directories(outFolder());
+        runs.push_back(
+            std::make_unique<BackgroundRun>(home.path(), temporary.path(), job, outFolder()));
+        return runs.back().get();
+    }
+
+    TempFolder temporary;
+    std::vector<std::unique_ptr<BackgroundRun>> runs;
+    const std::string endless = "%!PS\n%%Title: Endless\n{ } loop\n";
+};
+
+TEST_F(CancelledRunTest, CancellingSignalsRemoveEverythingTheRunMade) {
+    const std::string job = Job("loop.ps", endless);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+        BackgroundRun* run = Start(job);
+        ASSERT_TRUE(WaitForRuns(1)) << signal;
+        EXPECT_EQ(run->Stop(signal), 4) << signal;
+        EXPECT_TRUE(Entries(outFolder()).empty()) << signal;
+        EXPECT_TRUE(Entries(Area()).empty()) << signal;
+    }
+}
+
+// A killed run cannot clean up; the next run does, without touching the
+// folder of a run that is still going.
+TEST_F(CancelledRunTest, NextRunRemovesWhatAKilledRunLeft) {
+    const std::string job = Job("loop.ps", endless);
+    BackgroundRun* killed = Start(job);
+    ASSERT_TRUE(WaitForRuns(1));
+    BackgroundRun* alive = Start(job);
+    ASSERT_TRUE(WaitForRuns(2));
+    killed->Stop(SIGKILL);
+    EXPECT_EQ(Entries(Area()).size(), 2u);
+
+    CliRun next = Scrivanto("--output '" + work.file("next.pdf") + "'", Job("job.ps", goodJob),
+                            "TMPDIR='" + temporary.path() + "'");
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(Entries(Area()).size(), 1u);
+    EXPECT_EQ(alive->Stop(SIGTERM), 4);
+    EXPECT_TRUE(Entries(Area()).empty());
 }
 
 TEST_F(HeadlessCliTest, TitleGivenOnTheCommandLineNamesTheFile) {

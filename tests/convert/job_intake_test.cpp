@@ -110,4 +110,46 @@ TEST(JobIntake, LargeJobIsReadInBlocksNotBytes) {
     EXPECT_LT(source.reads(), 200);
 }
 
+// A DSC job cut off on the way lacks its end mark; it is noticed as the job
+// streams past, whatever size the pieces have.
+TEST(JobIntake, NoticesADscJobEndingWithoutItsEndMark) {
+    const std::string body = "%%Page: 1 1\nshowpage\n" + std::string(100000, ' ') + "\n";
+    struct Case {
+        const char* name;
+        std::string job;
+        bool cutShort;
+    } cases[] = {
+        {"complete", "%!PS-Adobe-3.0\n" + body + "%%EOF\n", false},
+        {"mark without line end", "%!PS-Adobe-3.0\r\n" + body + "%%EOF", false},
+        {"mark then a control-D", "%!PS-Adobe-3.0\n" + body + "%%EOF\r\n\x04", false},
+        {"cut off", "%!PS-Adobe-3.0\n" + body, true},
+        {"cut off inside the mark", "%!PS-Adobe-3.0\n" + body + "%%EO", true},
+        {"only an embedded document's mark",
+         "%!PS-Adobe-3.0\n%%BeginDocument: a.eps\n%%EOF\n%%EndDocument\n" + body, true},
+        {"mark inside a line", "%!PS-Adobe-3.0\n" + body + "(%%EOF) pop\n", true},
+        {"short DSC job", "%!PS-Adobe-3.0\nshowpage\n", true},
+        {"not DSC", "%!PS\n" + body, false},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunk : {std::size_t{3}, std::size_t{1} << 20}) {
+            StringSource source(c.job, chunk);
+            JobIntake intake(source);
+            intake.Prefetch();
+            EXPECT_EQ(Joined(DrainCalls(intake, 700)), c.job) << c.name;
+            EXPECT_EQ(intake.EndedWithoutEndMark(), c.cutShort) << c.name << " in " << chunk;
+        }
+    }
+}
+
+// Ghostscript may stop reading early (a job that quits); what it never read
+// says nothing about the end.
+TEST(JobIntake, JobNotReadToItsEndIsNotCalledCutShort) {
+    StringSource source("%!PS-Adobe-3.0\n" + std::string(200000, ' ') + "\n");
+    JobIntake intake(source);
+    intake.Prefetch();
+    char buffer[4096];
+    intake.GsStdinRead(buffer, sizeof buffer);
+    EXPECT_FALSE(intake.EndedWithoutEndMark());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@ public:
     std::string proposed;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
+    std::vector<std::string> notes;
 
     std::optional<std::string> AskOutputPath(const std::string& proposedName,
                                              const std::string&) override {
@@ -24,4 +25,5 @@ public:
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    void ShowInformation(const std::string& text) override { notes.push_back(text); }
 };

@@ -18,6 +18,7 @@ public:
     Strings foldersAskedFrom;
     Strings errors;
     Strings warnings;
+    Strings notes;
     Strings opened;
 
     std::optional<std::string> AskOutputPath(const std::string&, const std::string&) override {
@@ -25,6 +26,7 @@ public:
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowWarning(const std::string& text) override { warnings.push_back(text); }
+    void ShowInformation(const std::string& text) override { notes.push_back(text); }
     std::optional<std::string> ChooseFolder(const std::string& startFolder) override {
         foldersAskedFrom.push_back(startFolder);
         return folderAnswer;

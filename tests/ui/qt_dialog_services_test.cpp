@@ -34,10 +34,11 @@ class QtDialogServicesTest : public QObject {
     }
 
 private slots:
-    void errorsAndWarningsCarryTheProgramNameAndTheirIcon() {
+    void messagesCarryTheProgramNameAndTheirIcon() {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("qt_dialog_services_test"));
         VerifyMessageBox(QMessageBox::Critical, &QtDialogServices::ShowError);
         VerifyMessageBox(QMessageBox::Warning, &QtDialogServices::ShowWarning);
+        VerifyMessageBox(QMessageBox::Information, &QtDialogServices::ShowInformation);
     }
 
     void folderChooserStartsAtTheFolderAndReturnsTheChoice() {

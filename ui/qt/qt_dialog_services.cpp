@@ -44,6 +44,10 @@ void QtDialogServices::ShowWarning(const std::string& text) {
     ShowMessage(QMessageBox::Warning, text);
 }
 
+void QtDialogServices::ShowInformation(const std::string& text) {
+    ShowMessage(QMessageBox::Information, text);
+}
+
 std::optional<std::string> QtDialogServices::ChooseFolder(const std::string& startFolder) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setFileMode(QFileDialog::Directory);

@@ -11,6 +11,7 @@ public:
                                              const std::string& folder) override;
     void ShowError(const std::string& text) override;
     void ShowWarning(const std::string& text) override;
+    void ShowInformation(const std::string& text) override;
     std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
     void OpenWithDefaultHandler(const std::string& target) override;
 };

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/cancel_cleanup.h"
+
+// One run's own temporary folder, which only the user may enter: the one
+// folder Ghostscript may use for its temporary files (and the only one a job
+// may touch), and the home of the document information. It lies in the
+// user's private area of the system's temporary folder and is removed with
+// everything in it when the object goes or the run is cancelled. Folders
+// that runs which died left there are removed when the next one is made;
+// a live run's folder never is.
+class RunFolder {
+public:
+    // Nothing when the private area or the folder cannot be made safely.
+    static std::unique_ptr<RunFolder> Create();
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    ~RunFolder();
+
+    // Ends in the separator.
+    const std::string& path() const { return m_path; }
+
+private:
+    RunFolder(std::string path, int lock);
+
+    std::string m_path;
+    int m_lock;  // held while the run lives, so others see the folder in use
+    CancelCleanupEntry m_cleanup;
+};
