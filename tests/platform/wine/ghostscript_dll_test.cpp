@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ghostscript_library.h"
+#include "platform/known_folders.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -22,10 +23,8 @@ constexpr int kFatal = -100;
 constexpr const char* kOwnDllName = sizeof(void*) == 8 ? "gsdll64.dll" : "gsdll32.dll";
 
 std::string ProgramFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), MAX_PATH);
-    path.resize(length);
-    return Utf8FromWide(path.substr(0, path.find_last_of(L"\\/")));
+    const std::string program = RunningProgramPath();
+    return program.substr(0, program.find_last_of("\\/"));
 }
 
 std::string InProgramFolder(const std::string& name) {
