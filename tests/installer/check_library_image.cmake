@@ -20,7 +20,7 @@ endif()
 # Export name -> its index in the export address table -> its address.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" table "${headers}")
 string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" named "${table}")
-string(REGEX MATCH "Export Address Table[^\n]*\n([^\n]+\n)+" addresses "${headers}")
+string(REGEX MATCH "Export Address Table -- [^\n]*\n([^\n]+\n)+" addresses "${headers}")
 string(REGEX MATCH "ImageBase[ \t]+([0-9a-fA-F]+)" base "${headers}")
 set(image_base ${CMAKE_MATCH_1})
 set(names "")
