@@ -82,6 +82,7 @@ private:
 
 struct Conversion {
     GhostscriptRunCodes codes;
+    std::string output;
     std::string errors;
     int reads = 0;
 };
@@ -117,6 +118,7 @@ protected:
             arguments.push_back("-_");
             result.codes = instance->Run(arguments);
         }
+        result.output = streams.output;
         result.errors = streams.errors;
         result.reads = streams.reads;
         return result;
@@ -215,17 +217,23 @@ TEST_F(GhostscriptDll, SelfCheckingJobNoticesAChangedByte) {
     const Conversion conversion = Convert(SelfCheckingJob(kAwkwardBytes, changed), "changed.pdf");
 
     EXPECT_LE(conversion.codes.init, kFatal);
-    EXPECT_NE(conversion.errors.find("BytesChangedOnTheWay"), std::string::npos)
-        << conversion.errors;
+    EXPECT_NE(conversion.output.find("Error: /undefined in BytesChangedOnTheWay"),
+              std::string::npos)
+        << conversion.output;
 }
 
-TEST_F(GhostscriptDll, GarbageJobFailsWithGhostscriptsErrorOnStandardError) {
+// Ghostscript reports the PostScript error on its standard output and ends
+// with its verdict on standard error; both reach the streams.
+TEST_F(GhostscriptDll, GarbageJobFailsWithGhostscriptsErrorOnBothStreams) {
     const Conversion conversion =
         Convert("this is no PostScript at all ) \x01\x02 }}", "garbage.pdf");
 
     EXPECT_FALSE(Succeeded(conversion.codes));
     EXPECT_LE(conversion.codes.init, kFatal);
-    EXPECT_NE(conversion.errors.find("Error: /"), std::string::npos) << conversion.errors;
+    EXPECT_NE(conversion.output.find("Error: /undefined in this"), std::string::npos)
+        << conversion.output;
+    EXPECT_NE(conversion.errors.find("Unrecoverable error"), std::string::npos)
+        << conversion.errors;
 }
 
 // Folders that lack the DLL, or hold another DLL under its name.
