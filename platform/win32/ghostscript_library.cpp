@@ -47,8 +47,6 @@ struct Export {
     const char* name;
     Function GsapiTable::*slot;
 };
-template <typename Function>
-Export(const char*, Function GsapiTable::*) -> Export<Function>;
 
 // Every call a conversion needs; a DLL without one of them is not Ghostscript.
 constexpr std::tuple kRequiredExports{
