@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -9,11 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/program_run.h"
+#include "job_run_support.h"
 #include "qt_test_support.h"
 #include "tests/support/pdf_inspect.h"
 #include "ui/dialog_templates.h"
-#include "ui/qt/qt_front_end.h"
 
 namespace {
 
@@ -28,24 +24,12 @@ struct SaveDialogSeen {
 
 // A private home with the sample job on standard input.
 bool PrepareRun(const QTemporaryDir& home) {
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    const int job = ::open(SCRIVANTO_SAMPLE_JOB, O_RDONLY);
-    if (job < 0 || ::dup2(job, STDIN_FILENO) != STDIN_FILENO) return false;
-    ::close(job);
-    return true;
+    return PrepareJobRun(home.path(), QStringLiteral(SCRIVANTO_SAMPLE_JOB));
 }
 
 QByteArray SettingsFileOf(const QTemporaryDir& home) {
     QFile settings(home.path() + "/config/Tavrol/Scrivanto/Settings.ini");
     return settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
-}
-
-ExitStatus RunProgram() {
-    int argc = 0;
-    QtFrontEnd frontEnd(argc, nullptr);
-    return RunWithDialogs({}, frontEnd);
 }
 
 }  // namespace
@@ -82,7 +66,7 @@ private slots:
             QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
         });
 
-        QCOMPARE(RunProgram(), ExitStatus::Done);
+        QCOMPARE(RunDialogProgram(), ExitStatus::Done);
         QCOMPARE(buttonText, QStringLiteral("Create PDF"));
         QCOMPARE(seen.title, QStringLiteral("Select a Filename to Save"));
         QCOMPARE(seen.filters, (QStringList{QStringLiteral("PDF Files (*.pdf)"),
@@ -115,7 +99,7 @@ private slots:
                 WhenModalOpens([](QWidget* save) { static_cast<QDialog*>(save)->reject(); });
                 QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
             });
-            QCOMPARE(RunProgram(), ExitStatus::Cancelled);
+            QCOMPARE(RunDialogProgram(), ExitStatus::Cancelled);
             QVERIFY(SettingsFileOf(home).contains("PDFCompatibility=2"));
             QVERIFY(QDir(home.path()).entryList({"*.pdf"}).isEmpty());
         }
