@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,7 +42,13 @@ public slots:
         specVersion = QStringLiteral("1.2");
         return QStringLiteral("listener");
     }
-    void CloseNotification(uint) {}
+    // As a real service does, a closed notification is announced, which is
+    // what a waiting sender ends on.
+    void CloseNotification(uint id) { emit NotificationClosed(id, 3); }
+
+signals:
+    void ActionInvoked(uint id, const QString& actionKey);
+    void NotificationClosed(uint id, uint reason);
 };
 
 class NoUi : public ConversionUi {
@@ -94,8 +99,9 @@ private slots:
             QStringLiteral("listener"));
         QVERIFY(bus.isConnected());
         NotificationListener listener;
-        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &listener,
-                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerObject(
+            QStringLiteral("/org/freedesktop/Notifications"), &listener,
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
         QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
         NoUi ui;
@@ -109,18 +115,10 @@ private slots:
                  (QStringList{QStringLiteral("open-folder"), QStringLiteral("Open Folder")}));
         QVERIFY(ui.messages.isEmpty());
 
-        // The user picks the action: the folder opens.
-        QDBusMessage invoked = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/Notifications"),
-            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
-        invoked << 7u << QStringLiteral("open-folder");
+        // The user picks the action, once: the folder opens.
+        emit listener.ActionInvoked(7, QStringLiteral("open-folder"));
         QFile opened(m_tools.filePath(QStringLiteral("xdg-open.log")));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                bus.send(invoked);
-                return opened.exists() && opened.size() > 0;
-            },
-            10000));
+        QVERIFY(QTest::qWaitFor([&] { return opened.exists() && opened.size() > 0; }, 10000));
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QCOMPARE(opened.readAll(), QByteArray("/srv/pdf/\n"));
         bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));

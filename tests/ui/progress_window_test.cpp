@@ -99,7 +99,7 @@ private slots:
 
     void longJobShowsTitleAndPagesToTheEnd() {
         QTemporaryDir home;
-        const int pages = 3000;
+        const int pages = 5000;
         QVERIFY(PrepareJobRun(home.path(), WriteJob(home, pages)));
         ProgressWatcher watcher(false);
         CreatePdfAs(home.path() + "/Long.pdf");
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(watcher.seen);
         QCOMPARE(watcher.caption, QStringLiteral("Scrivanto"));
         QCOMPARE(watcher.title, QString::fromUtf8("Creating \u201cLong Report\u201d"));
-        QVERIFY2(watcher.lastPages.endsWith(QStringLiteral(" of 3000 pages converted")),
+        QVERIFY2(watcher.lastPages.endsWith(QStringLiteral(" of 5000 pages converted")),
                  qPrintable(watcher.lastPages));
         QCOMPARE(PdfInfoField(PdfInfo((home.path() + "/Long.pdf").toStdString()), "Pages"),
                  std::to_string(pages));
@@ -115,7 +115,7 @@ private slots:
 
     void cancelStopsTheRunAndLeavesNoFile() {
         QTemporaryDir home;
-        QVERIFY(PrepareJobRun(home.path(), WriteJob(home, 3000)));
+        QVERIFY(PrepareJobRun(home.path(), WriteJob(home, 5000)));
         ProgressWatcher watcher(true);
         CreatePdfAs(home.path() + "/Cancelled.pdf");
         QCOMPARE(RunDialogProgram(), ExitStatus::Cancelled);

@@ -14,10 +14,8 @@ int main(int argc, char** argv) {
     if (!QtFrontEnd::HasDisplay()) {
         std::fputs(
             "scrivanto: the options dialog needs a desktop session, and none was found "
-            "(DISPLAY and WAYLAND_DISPLAY are not set).
-            "
-            "scrivanto: to convert without one, use: scrivanto --output PATH < job
-            ",
+            "(DISPLAY and WAYLAND_DISPLAY are not set).\n"
+            "scrivanto: to convert without one, use: scrivanto --output PATH < job\n",
             stderr);
         return ExitCode(ExitStatus::UsageError);
     }
