@@ -20,6 +20,7 @@ struct SaveDialogSeen {
     QString defaultSuffix;
     bool confirmsOverwrite = false;
     QString proposedName;
+    QString startFolder;
 };
 
 // A private home with the sample job on standard input.
@@ -57,9 +58,12 @@ private slots:
             WhenModalOpens([&](QWidget* modal) {
                 auto* save = qobject_cast<QFileDialog*>(modal);
                 QVERIFY(save);
-                seen = {save->windowTitle(), save->nameFilters(), save->defaultSuffix(),
+                seen = {save->windowTitle(),
+                        save->nameFilters(),
+                        save->defaultSuffix(),
                         !save->testOption(QFileDialog::DontConfirmOverwrite),
-                        QFileInfo(save->selectedFiles().value(0)).fileName()};
+                        QFileInfo(save->selectedFiles().value(0)).fileName(),
+                        save->directory().absolutePath()};
                 save->selectFile(chosen);
                 static_cast<QDialog*>(save)->accept();
             });
@@ -78,6 +82,10 @@ private slots:
         const std::string info = PdfInfo((chosen + ".pdf").toStdString());
         QCOMPARE(PdfInfoField(info, "Pages"), std::string("2"));
         QVERIFY(SettingsFileOf(home).contains("AfterFinished=2"));
+        // Never saved before: the documents folder (here the home folder);
+        // the next save dialog starts where this PDF went.
+        QCOMPARE(seen.startFolder, home.path());
+        QVERIFY(SettingsFileOf(home).contains(("LastFolder=" + home.path() + "/").toUtf8()));
     }
 
     // Closing the dialog or the save dialog converts nothing, says so in the

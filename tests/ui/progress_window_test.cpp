@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "job_run_support.h"
 #include "qt_test_support.h"
@@ -16,13 +15,16 @@
 
 namespace {
 
-// A job of `pages` pages that announces its page count.
+// A job of `pages` pages that announces its page count. Each page keeps the
+// interpreter busy for a while, so the run is long while the job is read,
+// whatever the speed of the machine.
 QString WriteJob(const QTemporaryDir& home, int pages) {
     QByteArray job = "%!PS-Adobe-3.0\n%%Title: Long Report\n%%Pages: " + QByteArray::number(pages) +
                      "\n%%EndComments\n";
     for (int page = 1; page <= pages; ++page)
         job += "%%Page: " + QByteArray::number(page) + " " + QByteArray::number(page) +
-               "\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (Page " +
+               "\n0 1 60000 { pop } for /Helvetica findfont 20 scalefont setfont 72 700 moveto "
+               "(Page " +
                QByteArray::number(page) + ") show showpage\n";
     job += "%%EOF\n";
     const QString path = home.path() + "/job.ps";
@@ -51,10 +53,7 @@ protected:
             seen = true;
             caption = window->windowTitle();
             title = window->findChild<QLabel*>(QStringLiteral("ProgressTitle"))->text();
-            if (m_cancel) {
-                auto* cancel = window->findChild<QAbstractButton*>();
-                QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
-            }
+            if (m_cancel) window->findChild<QAbstractButton*>()->click();
         }
         if (auto* pages = window->findChild<QLabel*>(QStringLiteral("ProgressPages")))
             if (!pages->text().isEmpty()) lastPages = pages->text();
@@ -99,7 +98,7 @@ private slots:
 
     void longJobShowsTitleAndPagesToTheEnd() {
         QTemporaryDir home;
-        const int pages = 5000;
+        const int pages = 1000;
         QVERIFY(PrepareJobRun(home.path(), WriteJob(home, pages)));
         ProgressWatcher watcher(false);
         CreatePdfAs(home.path() + "/Long.pdf");
@@ -107,7 +106,7 @@ private slots:
         QVERIFY(watcher.seen);
         QCOMPARE(watcher.caption, QStringLiteral("Scrivanto"));
         QCOMPARE(watcher.title, QString::fromUtf8("Creating \u201cLong Report\u201d"));
-        QVERIFY2(watcher.lastPages.endsWith(QStringLiteral(" of 5000 pages converted")),
+        QVERIFY2(watcher.lastPages.endsWith(QStringLiteral(" of 1000 pages converted")),
                  qPrintable(watcher.lastPages));
         QCOMPARE(PdfInfoField(PdfInfo((home.path() + "/Long.pdf").toStdString()), "Pages"),
                  std::to_string(pages));
@@ -115,7 +114,7 @@ private slots:
 
     void cancelStopsTheRunAndLeavesNoFile() {
         QTemporaryDir home;
-        QVERIFY(PrepareJobRun(home.path(), WriteJob(home, 5000)));
+        QVERIFY(PrepareJobRun(home.path(), WriteJob(home, 1000)));
         ProgressWatcher watcher(true);
         CreatePdfAs(home.path() + "/Cancelled.pdf");
         QCOMPARE(RunDialogProgram(), ExitStatus::Cancelled);

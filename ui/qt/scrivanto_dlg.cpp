@@ -136,7 +136,7 @@ void CScrivantoDlg::EditSecurity() {
 void CScrivantoDlg::OpenFolder() {
     if (const auto folder = FolderToOpen(m_settings)) {
         m_services.OpenWithDefaultHandler(*folder);
-    } else {
+    } else if (!m_settings.SpecificFolderPath.empty()) {
         m_services.ShowError(MissingFolderMessage(m_settings.SpecificFolderPath));
     }
 }
