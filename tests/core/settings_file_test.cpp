@@ -33,7 +33,9 @@ ConversionSettings FullRecord() {
     s.SaveAs = 1;
     s.AfterFinished = 2;
     s.SpecificFolderPath = "/srv/pdf/";
-    s.LastFolder = "/home/user/Bericht \xC3\xBCber/";
+    s.LastFolder =
+        "/home/user/Bericht \xC3\xBC"
+        "ber/";
     s.PDFTitle =
         "Gr\xC3\xBC\xC3\x9F"
         "e aus M\xC3\xBCnchen";
