@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -64,15 +65,17 @@ private:
     bool m_cancel;
 };
 
-// Picks "DoNothing" and "Create PDF", then saves as `target`.
-void CreatePdfAs(const QString& target) {
-    WhenModalOpens([target](QWidget* mainDialog) {
+// Picks "DoNothing" and "Create PDF", then saves as `target`; `converting`,
+// when given, starts as the save dialog closes.
+void CreatePdfAs(const QString& target, QElapsedTimer* converting = nullptr) {
+    WhenModalOpens([target, converting](QWidget* mainDialog) {
         auto* afterFinished = FindControl<QComboBox>(*mainDialog, ctl::kAfterFinished);
         afterFinished->setFocus();
         QTest::keyClick(afterFinished, Qt::Key_End);
-        WhenModalOpens([target](QWidget* save) {
+        WhenModalOpens([target, converting](QWidget* save) {
             static_cast<QFileDialog*>(save)->selectFile(target);
             static_cast<QDialog*>(save)->accept();
+            if (converting) converting->start();
         });
         QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
     });
@@ -90,10 +93,14 @@ private slots:
         QTemporaryDir home;
         QVERIFY(PrepareJobRun(home.path(), QStringLiteral(SCRIVANTO_SAMPLE_JOB)));
         ProgressWatcher watcher(false);
-        CreatePdfAs(home.path() + "/Short.pdf");
+        QElapsedTimer converting;
+        CreatePdfAs(home.path() + "/Short.pdf", &converting);
         QCOMPARE(RunDialogProgram(), ExitStatus::Done);
-        QVERIFY(!watcher.seen);
         QVERIFY(QFile::exists(home.path() + "/Short.pdf"));
+        // On a machine too busy to convert two pages within the half second
+        // the window rightly appears; that says nothing about short jobs.
+        if (converting.elapsed() >= 500) QSKIP("the sample took half a second or more");
+        QVERIFY(!watcher.seen);
     }
 
     void longJobShowsTitleAndPagesToTheEnd() {
