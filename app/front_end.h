@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/dialog_mode.h"
+#include "convert/conversion_progress.h"
 #include "convert/conversion_settings.h"
 #include "convert/conversion_ui.h"
 
@@ -16,6 +17,9 @@ public:
     // mode the dialog calls `convert` when the user confirms.
     virtual void RunOptionsDialog(ConversionSettings& settings, DialogMode mode,
                                   const JobConversion& convert) = 0;
+    // What shows the conversion's progress and offers to cancel it; nothing
+    // when the front end shows none.
+    virtual ConversionProgress* Progress() { return nullptr; }
 
 protected:
     ~FrontEnd() = default;

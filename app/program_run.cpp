@@ -5,6 +5,7 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
+#include "convert/folder_paths.h"
 #include "platform/cancel_cleanup.h"
 #include "platform/standard_input.h"
 
@@ -104,9 +105,11 @@ ExitStatus RunWithDialogs(const ProgramRequest& request, FrontEnd& frontEnd) {
 
         // Closing the dialog without "Create PDF" leaves the job unconverted.
         ConversionOutcome outcome = ConversionOutcome::Cancelled;
-        const ConversionRequest conversion{{}, true, request.jobTitle};
+        const ConversionRequest conversion{{}, true, request.jobTitle, frontEnd.Progress()};
         frontEnd.RunOptionsDialog(app.m_settings, mode, [&](SecurityVariant variant) {
             outcome = ConvertJob(app, variant, conversion, ui);
+            if (outcome == ConversionOutcome::Written)
+                app.m_settings.LastFolder = FolderOfPath(app.m_outputFilePath);
         });
 
         const bool saved = app.ExitInstance();

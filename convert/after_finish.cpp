@@ -1,29 +1,37 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/after_finish.h"
 
+#include "convert/folder_paths.h"
 #include "platform/desktop_shell.h"
+
+namespace {
+
+// A message about a missing or failing desktop program always says where
+// the PDF is, so the user can still reach it.
+std::string WithPdfLocation(const std::string& problem, const std::string& pdfPath) {
+    return problem + "\nThe PDF was saved as\n" + pdfPath;
+}
+
+}  // namespace
 
 void RunAfterFinishedAction(int afterFinished, const std::string& pdfPath, ConversionUi& ui) {
     if (afterFinished == 1) {
         MailPdf(pdfPath, ui);
         return;
     }
-    if (afterFinished == 2) return;
-    if (HasPdfOpenVerb()) OpenWithDefaultApplication(pdfPath);
+    if (afterFinished == 2) {
+        NotifyPdfSaved(pdfPath, FolderOfPath(pdfPath));
+        return;
+    }
+    if (HasPdfOpenVerb()) {
+        OpenWithDefaultApplication(pdfPath);
+    } else {
+        ui.ShowWarning(WithPdfLocation(NoPdfViewerText(), pdfPath));
+    }
 }
 
 void MailPdf(const std::string& pdfPath, ConversionUi& ui) {
-    switch (ComposeMailWithAttachment(pdfPath)) {
-        case MailResult::Handed:
-            return;
-        case MailResult::NoMailSystem:
-            ui.ShowWarning("Unable to load mail system support.");
-            return;
-        case MailResult::InvalidSystem:
-            ui.ShowWarning("Mail system DLL is invalid.");
-            return;
-        case MailResult::Failed:
-            ui.ShowWarning("Send Mail failed to send message.");
-            return;
-    }
+    const MailResult result = ComposeMailWithAttachment(pdfPath);
+    if (result != MailResult::Handed)
+        ui.ShowWarning(WithPdfLocation(MailProblemText(result), pdfPath));
 }

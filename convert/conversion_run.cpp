@@ -54,7 +54,7 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
         ui.ShowError(ghostscript.error);
         return result;
     }
-    auto session = GhostscriptSession::Create(*ghostscript.library, job);
+    auto session = GhostscriptSession::Create(*ghostscript.library, job, request.progress);
     if (!session) {
         ui.ShowError("Ghostscript could not be started, so no PDF was created.");
         return result;
@@ -106,12 +106,19 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
 
     const GhostscriptFolders gsFolders =
         FindGhostscriptFolders(ghostscript.library->Revision(), folders.programFolder);
+    if (request.progress) request.progress->Begin(naming.documentTitle, job.PagesAnnounced());
     const bool converted =
         session->Run(BuildGhostscriptArguments(variant, settings, gsFolders, partialFile.path(),
                                                pdfmarkFile.path()),
                      runFolder->path());
     const std::string errorLine = session->ErrorLine();
+    const bool cancelled = session->Cancelled();
     session.reset();
+    if (request.progress) request.progress->End();
+    if (cancelled) {
+        result.outcome = ConversionOutcome::Cancelled;
+        return result;
+    }
     if (!converted) {
         ui.ShowError(GhostscriptFailureMessage(errorLine));
         return result;

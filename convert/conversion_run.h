@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/conversion_progress.h"
 #include "convert/conversion_settings.h"
 #include "convert/conversion_ui.h"
 #include "convert/job_intake.h"
@@ -13,7 +14,7 @@ enum class ConversionOutcome {
     Written,            // the PDF is in place (and the after-finish action ran)
     WrittenFromCutJob,  // as Written, but the job ended before its end mark; the user was told
     NoJob,              // the job was empty: nothing to do
-    Cancelled,          // the user cancelled the save dialog
+    Cancelled,          // the user cancelled the save dialog or the conversion
     TargetInUse,        // the chosen file is held by another program; the user was told
     Failed,             // Ghostscript or the file system failed; the user was told
 };
@@ -32,6 +33,8 @@ struct ConversionRequest {
     // The job's title as the printing system gave it; it takes precedence
     // over the job's own "%%Title: " line.
     std::optional<std::string> jobTitle;
+    // Hears of the pages while Ghostscript works and may cancel; optional.
+    ConversionProgress* progress = nullptr;
 };
 
 struct ConversionResult {

@@ -16,7 +16,7 @@ public:
                                                      const std::string& folder) = 0;
     // Error-icon message box (input errors, the target in use, a failed run).
     virtual void ShowError(const std::string& text) = 0;
-    // Warning-icon message box (mail failures).
+    // Warning-icon message box (a missing viewer, mail failures).
     virtual void ShowWarning(const std::string& text) = 0;
     // Information-icon message box: the PDF exists, but the user should
     // know something about it (a job cut short).

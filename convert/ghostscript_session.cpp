@@ -5,14 +5,21 @@ namespace {
 
 // The normal end of a run with -dBATCH: Ghostscript's "quit", not an error.
 constexpr int kGhostscriptQuit = -101;
+// Ghostscript reads the job a line at a time: asking the observer every so
+// many lines keeps a window alive on pages without markers, at no cost.
+constexpr unsigned kReadsBetweenChecks = 256;
+// What the input callback returns to make Ghostscript stop reading: an
+// input error ends the run at once, where an early end would finish a PDF.
+constexpr int kStopReading = -1;
 
 }  // namespace
 
 std::unique_ptr<GhostscriptSession> GhostscriptSession::Create(GhostscriptLibrary& library,
-                                                               JobIntake& job) {
+                                                               JobIntake& job,
+                                                               ConversionProgress* progress) {
     // The session is the streams object the instance calls back, so it has
     // to exist before the instance does.
-    std::unique_ptr<GhostscriptSession> session(new GhostscriptSession(job));
+    std::unique_ptr<GhostscriptSession> session(new GhostscriptSession(job, progress));
     session->m_instance = library.NewInstance(*session);
     if (!session->m_instance) return nullptr;
     return session;
@@ -23,4 +30,17 @@ bool GhostscriptSession::Run(const std::vector<std::string>& arguments,
     const GhostscriptRunCodes codes = m_instance->Run(arguments, temporaryFolder);
     const bool finished = codes.init == 0 || codes.init == kGhostscriptQuit;
     return finished && codes.exit == 0 && !m_messages.ReportedError();
+}
+
+int GhostscriptSession::ReadInput(char* buffer, int length) {
+    if (m_cancelled) return kStopReading;
+    const int read = m_job.GsStdinRead(buffer, length);
+    if (!m_progress) return read;
+    const int pages = m_job.PagesPassed();
+    if (pages == m_pagesTold && ++m_readsSinceTold < kReadsBetweenChecks) return read;
+    m_pagesTold = pages;
+    m_readsSinceTold = 0;
+    if (m_progress->Continue(pages)) return read;
+    m_cancelled = true;
+    return kStopReading;
 }

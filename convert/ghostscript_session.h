@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/conversion_progress.h"
 #include "convert/ghostscript_messages.h"
 #include "convert/job_intake.h"
 #include "platform/ghostscript_library.h"
@@ -14,7 +15,10 @@
 class GhostscriptSession : private GhostscriptStreams {
 public:
     // Nothing when the library cannot create an instance or take the streams.
-    static std::unique_ptr<GhostscriptSession> Create(GhostscriptLibrary& library, JobIntake& job);
+    // `progress`, when given, hears of the pages as they pass and may stop
+    // the run; it must outlive the session.
+    static std::unique_ptr<GhostscriptSession> Create(GhostscriptLibrary& library, JobIntake& job,
+                                                      ConversionProgress* progress = nullptr);
     GhostscriptSession(const GhostscriptSession&) = delete;
     GhostscriptSession& operator=(const GhostscriptSession&) = delete;
     ~GhostscriptSession() = default;
@@ -24,15 +28,22 @@ public:
     // otherwise ErrorLine() says why.
     bool Run(const std::vector<std::string>& arguments, const std::string& temporaryFolder);
     std::string ErrorLine() const { return m_messages.ErrorLine(); }
+    // True when the progress observer stopped the run.
+    bool Cancelled() const { return m_cancelled; }
 
 private:
-    explicit GhostscriptSession(JobIntake& job) : m_job(job) {}
+    GhostscriptSession(JobIntake& job, ConversionProgress* progress)
+        : m_job(job), m_progress(progress) {}
 
-    int ReadInput(char* buffer, int length) override { return m_job.GsStdinRead(buffer, length); }
+    int ReadInput(char* buffer, int length) override;
     void Output(std::string_view text) override { m_messages.OnStdout(text); }
     void ErrorOutput(std::string_view text) override { m_messages.OnStderr(text); }
 
     JobIntake& m_job;
+    ConversionProgress* m_progress;
+    int m_pagesTold = 0;
+    unsigned m_readsSinceTold = 0;
+    bool m_cancelled = false;
     GhostscriptMessages m_messages;
     std::unique_ptr<GhostscriptInstance> m_instance;
 };

@@ -2,8 +2,16 @@
 #include "convert/job_intake.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+namespace {
+
+constexpr char kPageMarker[] = "%%Page:";
+constexpr char kPagesComment[] = "%%Pages:";
+
+}  // namespace
 
 int JobIntake::Prefetch() {
     // Fill the head completely unless the job ends first: a pipe hands over
@@ -62,6 +70,7 @@ int JobIntake::GsStdinRead(char* buffer, int length) {
         if (lineFeed) take = static_cast<const char*>(lineFeed) - from + 1;
         std::memcpy(buffer + placed, from, take);
         m_endMark.Feed({from, take});
+        CountPageMarker(from, take, lineFeed != nullptr);
         placed += static_cast<int>(take);
         if (m_headPos < m_headLength) {
             m_headPos += static_cast<int>(take);
@@ -71,4 +80,27 @@ int JobIntake::GsStdinRead(char* buffer, int length) {
         if (lineFeed) break;
     }
     return placed;
+}
+
+void JobIntake::CountPageMarker(const char* text, std::size_t length, bool lineEnds) {
+    if (m_lineStartLength < kMarkerLength) {
+        const std::size_t copy = std::min(length, kMarkerLength - m_lineStartLength);
+        std::memcpy(m_lineStart.data() + m_lineStartLength, text, copy);
+        m_lineStartLength += copy;
+        if (m_lineStartLength == kMarkerLength &&
+            std::memcmp(m_lineStart.data(), kPageMarker, kMarkerLength) == 0)
+            ++m_pagesPassed;
+    }
+    if (lineEnds) m_lineStartLength = 0;
+}
+
+int JobIntake::PagesAnnounced() const {
+    const std::string head = HeadText();
+    for (std::size_t at = head.find(kPagesComment); at != std::string::npos;
+         at = head.find(kPagesComment, at + 1)) {
+        if (at != 0 && head[at - 1] != '\n' && head[at - 1] != '\r') continue;
+        const long pages = std::strtol(head.c_str() + at + sizeof kPagesComment - 1, nullptr, 10);
+        if (pages > 0 && pages < 1000000000) return static_cast<int>(pages);
+    }
+    return 0;
 }

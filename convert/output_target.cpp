@@ -4,6 +4,7 @@
 #include "convert/file_naming.h"
 #include "convert/folder_paths.h"
 #include "platform/file_system.h"
+#include "platform/known_folders.h"
 
 namespace {
 
@@ -33,8 +34,17 @@ std::string UnattendedName(const std::string& proposedName) {
     return stem + proposedName.substr(proposedName.size() - extensionSize);
 }
 
-std::optional<OutputTarget> AskUser(const std::string& proposedName, ConversionUi& ui) {
-    auto chosen = ui.AskOutputPath(FitFileNameToFolder(proposedName, {}), {});
+// The save dialog starts where the last PDF went, else in the documents
+// folder: never in whatever folder the program happened to start in.
+std::string SaveDialogFolder(const ConversionSettings& settings) {
+    if (!settings.LastFolder.empty() && IsFolder(settings.LastFolder)) return settings.LastFolder;
+    return DocumentsFolder().value_or(std::string());
+}
+
+std::optional<OutputTarget> AskUser(const std::string& proposedName,
+                                    const ConversionSettings& settings, ConversionUi& ui) {
+    auto chosen =
+        ui.AskOutputPath(FitFileNameToFolder(proposedName, {}), SaveDialogFolder(settings));
     if (!chosen) return std::nullopt;
     return OutputTarget{FollowLinks(*chosen), true, {}};
 }
@@ -55,7 +65,7 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
         ui.ShowError("The folder\n" + settings.SpecificFolderPath +
                      "\ndoes not exist. Please choose where to save the PDF.");
     }
-    return AskUser(proposedName, ui);
+    return AskUser(proposedName, settings, ui);
 }
 
 std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& path) {

@@ -43,6 +43,7 @@ std::vector<SettingsKey> BuildKeys() {
             Integer(permission.key, permission.field, permission.defaultValue, 1, kSecurity));
     keys.push_back(Integer("PermissionsAlways", &S::PermissionsAlways, 0, 1));
     keys.push_back(Integer("PDFCompatibility", &S::PDFCompatibility, 1, 2));
+    keys.push_back(Text("LastFolder", &S::LastFolder, SettingsGroup::Always));
     return keys;
 }
 

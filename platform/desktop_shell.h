@@ -20,3 +20,14 @@ enum class MailResult {
 // Opens the desktop's mail composer with the file attached and nothing else
 // filled in; returns when the hand-over is done.
 MailResult ComposeMailWithAttachment(const std::string& path);
+
+// Tells the desktop's notification service that the PDF was saved, with an
+// action that opens `folder`, and returns at once. Where no service runs,
+// nothing is shown and nothing fails.
+void NotifyPdfSaved(const std::string& pdfPath, const std::string& folder);
+
+// What the user is told about a failed mail hand-over, in this desktop's
+// terms; empty for MailResult::Handed.
+std::string MailProblemText(MailResult result);
+// What the user is told when no program opens PDF files.
+std::string NoPdfViewerText();

@@ -66,6 +66,10 @@ void HandleOk(ConversionSettings& settings, DialogMode mode, const ListSelection
     }
 }
 
+std::string MissingFolderMessage(const std::string& folder) {
+    return "The folder\n" + folder + "\nno longer exists.";
+}
+
 std::optional<std::string> FolderToOpen(const ConversionSettings& settings) {
     std::error_code error;
     if (!std::filesystem::exists(settings.SpecificFolderPath, error)) return std::nullopt;

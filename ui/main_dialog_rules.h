@@ -57,3 +57,5 @@ void HandleOk(ConversionSettings& settings, DialogMode mode, const ListSelection
 // Open Folder: the specific folder, when a file or folder of that name
 // exists; otherwise nothing is opened.
 std::optional<std::string> FolderToOpen(const ConversionSettings& settings);
+// What Open Folder says when the specific folder no longer exists.
+std::string MissingFolderMessage(const std::string& folder);

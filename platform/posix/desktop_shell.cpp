@@ -29,3 +29,58 @@ MailResult ComposeMailWithAttachment(const std::string& path) {
             return MailResult::Failed;
     }
 }
+
+namespace {
+
+// The notification body may be read as markup: the path is shown as text.
+std::string EscapeMarkup(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// notify-send waits for the action and prints its name; the folder opens
+// only then. The texts travel as the shell's own arguments, never as code.
+constexpr const char* kNotifyThenOpen =
+    "[ \"$(notify-send --app-name=Scrivanto --icon=document-save "
+    "--action=open-folder='Open Folder' -- \"$1\" \"$2\" 2>/dev/null)\" = open-folder ] "
+    "&& exec xdg-open \"$3\"";
+
+}  // namespace
+
+void NotifyPdfSaved(const std::string& pdfPath, const std::string& folder) {
+    StartDetachedProcess({"sh", "-c", kNotifyThenOpen, "sh", "PDF saved",
+                          EscapeMarkup("The PDF was saved as " + pdfPath), folder});
+}
+
+std::string MailProblemText(MailResult result) {
+    switch (result) {
+        case MailResult::Handed:
+            break;
+        case MailResult::NoMailSystem:
+            return "The mail hand-over tool xdg-email is not installed.";
+        case MailResult::InvalidSystem:
+            return "No mail program is set up.";
+        case MailResult::Failed:
+            return "The mail program could not create the message.";
+    }
+    return {};
+}
+
+std::string NoPdfViewerText() {
+    return "No program to open PDF files is set up.";
+}

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr const char* kSavedAs = "\nThe PDF was saved as\n";
+
 class AfterFinishTest : public ::testing::Test {
 protected:
     // A stand-in tool that records its arguments in `<name>.log`.
@@ -39,12 +41,13 @@ protected:
     RecordingUi ui;
 };
 
+// Each failure names what is missing in Linux terms and where the PDF is.
 TEST_F(AfterFinishTest, MailResultsMapToTheirMessages) {
     const std::pair<int, const char*> cases[] = {
         {0, nullptr},
-        {3, "Mail system DLL is invalid."},
-        {4, "Send Mail failed to send message."},
-        {2, "Send Mail failed to send message."},
+        {3, "No mail program is set up."},
+        {4, "The mail program could not create the message."},
+        {2, "The mail program could not create the message."},
     };
     for (const auto& [exitCode, message] : cases) {
         Tool("xdg-email", "exit " + std::to_string(exitCode));
@@ -52,7 +55,7 @@ TEST_F(AfterFinishTest, MailResultsMapToTheirMessages) {
         RunAfterFinishedAction(1, "/docs/a b.pdf", ui);
         if (message) {
             ASSERT_EQ(ui.warnings.size(), 1u) << exitCode;
-            EXPECT_EQ(ui.warnings[0], message);
+            EXPECT_EQ(ui.warnings[0], std::string(message) + kSavedAs + "/docs/a b.pdf");
         } else {
             EXPECT_TRUE(ui.warnings.empty()) << exitCode;
         }
@@ -65,7 +68,8 @@ TEST_F(AfterFinishTest, NoMailToolAtAll) {
                                               tools.path());  // nothing but the empty tool folder
     RunAfterFinishedAction(1, "/docs/a.pdf", ui);
     ASSERT_EQ(ui.warnings.size(), 1u);
-    EXPECT_EQ(ui.warnings[0], "Unable to load mail system support.");
+    EXPECT_EQ(ui.warnings[0], std::string("The mail hand-over tool xdg-email is not installed.") +
+                                  kSavedAs + "/docs/a.pdf");
 }
 
 TEST_F(AfterFinishTest, ViewerOpensOnlyWhenADefaultApplicationIsRegistered) {
@@ -74,6 +78,11 @@ TEST_F(AfterFinishTest, ViewerOpensOnlyWhenADefaultApplicationIsRegistered) {
     RunAfterFinishedAction(0, "/docs/a.pdf", ui);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(Log("xdg-open"), "");
+    // Never silence: the user learns what is missing and where the PDF is.
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_EQ(ui.warnings[0],
+              std::string("No program to open PDF files is set up.") + kSavedAs + "/docs/a.pdf");
+    ui.warnings.clear();
 
     Tool("xdg-mime", "echo org.example.Viewer.desktop");
     for (const int value : {0, 7, -1}) RunAfterFinishedAction(value, "/docs/a.pdf", ui);
@@ -83,13 +92,35 @@ TEST_F(AfterFinishTest, ViewerOpensOnlyWhenADefaultApplicationIsRegistered) {
     EXPECT_TRUE(ui.warnings.empty());
 }
 
-TEST_F(AfterFinishTest, DoNothingMeansNothing) {
+// "DoNothing" opens nothing itself: a notification says where the PDF is,
+// and its action (here chosen at once by the stand-in) opens the folder.
+TEST_F(AfterFinishTest, DoNothingNotifiesAndTheActionOpensTheFolder) {
     Tool("xdg-open", "");
     Tool("xdg-mime", "echo viewer.desktop");
     Tool("xdg-email", "");
+    Tool("notify-send", "echo open-folder");
+    RunAfterFinishedAction(2, "/docs/<a> & b.pdf", ui);
+    EXPECT_EQ(LogOnceItHolds("xdg-open", 7), "/docs/\n");
+    EXPECT_EQ(Log("xdg-mime") + Log("xdg-email"), "");
+    const std::string notified = Log("notify-send");
+    EXPECT_NE(notified.find("--action=open-folder=Open Folder"), std::string::npos) << notified;
+    EXPECT_NE(notified.find("-- PDF saved The PDF was saved as /docs/&lt;a&gt; &amp; b.pdf"),
+              std::string::npos)
+        << notified;
+    EXPECT_TRUE(ui.warnings.empty());
+}
+
+// Without a notification service the stand-in fails like notify-send does:
+// nothing opens and nothing is reported.
+TEST_F(AfterFinishTest, NoNotificationServiceIsSilent) {
+    Tool("xdg-open", "");
+    Tool("notify-send", "exit 1");
     RunAfterFinishedAction(2, "/docs/a.pdf", ui);
+    LogOnceItHolds("notify-send", 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(Log("xdg-open") + Log("xdg-mime") + Log("xdg-email"), "");
+    EXPECT_EQ(Log("xdg-open"), "");
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_TRUE(ui.errors.empty());
 }
 
 }  // namespace

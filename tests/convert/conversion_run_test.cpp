@@ -410,3 +410,65 @@ TEST_F(ConversionRunTest, CallersFolderIsUsedWithoutAsking) {
 }
 
 }  // namespace
+
+namespace {
+
+// A job of `pages` pages that says how many it has.
+std::string PagedJob(const std::string& title, int pages) {
+    std::string job = "%!PS-Adobe-3.0\n%%Title: " + title + "\n%%Pages: " + std::to_string(pages) +
+                      "\n%%EndComments\n";
+    for (int page = 1; page <= pages; ++page)
+        job += "%%Page: " + std::to_string(page) + " " + std::to_string(page) +
+               "\n/Helvetica findfont 20 scalefont setfont 72 700 moveto (Page) show showpage\n";
+    return job + "%%EOF\n";
+}
+
+// Records what the run told it; stops the run once `stopAt` pages passed.
+struct RecordingProgress : ConversionProgress {
+    void Begin(const std::string& t, int total) override {
+        title = t;
+        totalPages = total;
+        ++begun;
+    }
+    bool Continue(int pagesDone) override {
+        EXPECT_GE(pagesDone, lastPages) << "pages never count backwards";
+        lastPages = pagesDone;
+        return stopAt == 0 || pagesDone < stopAt;
+    }
+    void End() override { ++ended; }
+
+    std::string title;
+    int totalPages = -1;
+    int lastPages = 0;
+    int stopAt = 0;
+    int begun = 0;
+    int ended = 0;
+};
+
+}  // namespace
+
+TEST_F(ConversionRunTest, ProgressHearsTheTitleAndEveryPage) {
+    RecordingProgress progress;
+    ConversionRequest request;
+    request.progress = &progress;
+    ASSERT_EQ(Convert(PagedJob("Long Report", 40), request), ConversionOutcome::Written);
+    EXPECT_EQ(progress.title, "Long Report");
+    EXPECT_EQ(progress.totalPages, 40);
+    EXPECT_EQ(progress.lastPages, 40);
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Pages"), "40");
+}
+
+TEST_F(ConversionRunTest, ProgressThatStopsCancelsAndLeavesNoFile) {
+    RecordingProgress progress;
+    progress.stopAt = 5;
+    ConversionRequest request;
+    request.progress = &progress;
+    EXPECT_EQ(Convert(PagedJob("Stopped", 60), request), ConversionOutcome::Cancelled);
+    EXPECT_EQ(progress.lastPages, 5);
+    EXPECT_EQ(progress.ended, 1);
+    EXPECT_TRUE(Leftovers(out.path()).empty());
+    EXPECT_TRUE(Leftovers(settingsDir.path()).empty());
+    EXPECT_TRUE(ui.errors.empty());
+}

@@ -255,6 +255,16 @@ TEST_F(HeadlessCliTest, UnreadableSavedPasswordFailsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(work.file("out.pdf")));
 }
 
+// Without any display the dialog cannot run: the job is not silently lost,
+// the user is told how to convert without one.
+TEST_F(HeadlessCliTest, WithoutADisplayTheDialogExplainsAndEndsAsAUsageError) {
+    const std::string job = Job("job.ps", goodJob);
+    CliRun run = Scrivanto("", job, "DISPLAY= WAYLAND_DISPLAY= QT_QPA_PLATFORM=");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("needs a desktop session"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--output"), std::string::npos) << run.err;
+}
+
 TEST_F(HeadlessCliTest, WithoutOutputTheDialogProgramTakesOver) {
     // A platform that does not exist makes the toolkit refuse to start: that
     // it says so proves the dialog program ran, without a screen.

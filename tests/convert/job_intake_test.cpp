@@ -153,3 +153,37 @@ TEST(JobIntake, JobNotReadToItsEndIsNotCalledCutShort) {
 }
 
 }  // namespace
+
+// Page markers are counted as they pass, wherever the calls cut the lines;
+// only a marker at the start of a line counts.
+TEST(JobIntake, PageMarkersAreCountedAsTheyPassAndPagesAnnouncedAreRead) {
+    struct Case {
+        const char* name;
+        std::string job;
+        int callLength;
+        int pages;
+        int announced;
+    };
+    const std::string threePages =
+        "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n%%Page: 1 1\nshowpage\n"
+        "%%Page: 2 2\nshowpage\n%%Page: 3 3\nshowpage\n%%EOF\n";
+    const std::string padding(3000, 'x');
+    const std::vector<Case> cases = {
+        {"whole lines", threePages, 4096, 3, 3},
+        {"markers cut by short calls", threePages, 3, 3, 3},
+        {"markers past the head, in the stream",
+         "%!PS\n%%Pages: (atend)\n%" + padding + "\n%%Page: 1 1\n%%Page: 2 2\n%%Pages: 2\n", 4096,
+         2, 0},
+        {"marker text inside a line does not count", "%!PS\n(%%Page: 1 1) pop\n  %%Page: 2\n", 4096,
+         0, 0},
+        {"line too short to be a marker", "%%Pag\n%%Page:\n", 4096, 1, 0},
+    };
+    for (const Case& c : cases) {
+        StringSource source(c.job, 100);
+        JobIntake job(source);
+        job.Prefetch();
+        DrainCalls(job, c.callLength);
+        EXPECT_EQ(job.PagesPassed(), c.pages) << c.name;
+        EXPECT_EQ(job.PagesAnnounced(), c.announced) << c.name;
+    }
+}

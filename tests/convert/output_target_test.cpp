@@ -64,6 +64,28 @@ TEST_F(OutputTargetTest, AskWhenCreatingShowsTheDialogAndCancelGivesNothing) {
     EXPECT_EQ(ui.asked, 1);
 }
 
+// The save dialog starts in the folder last saved to while it exists, else
+// in the documents folder; never in the working folder (the empty default).
+TEST_F(OutputTargetTest, SaveDialogStartsInTheLastFolderElseInTheDocumentsFolder) {
+    ScopedEnvironmentVariable home("HOME", dir.path());
+    ScopedEnvironmentVariable config("XDG_CONFIG_HOME", dir.file("no-config"));
+    struct Case {
+        const char* name;
+        std::string lastFolder;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"last folder exists", dir.path() + "/", dir.path() + "/"},
+        {"never saved", "", dir.path()},
+        {"last folder gone", dir.file("gone/"), dir.path()},
+    };
+    for (const Case& c : cases) {
+        settings.LastFolder = c.lastFolder;
+        ChooseOutputTarget("Report.pdf", settings, {}, ui);
+        EXPECT_EQ(ui.startFolder, c.expected) << c.name;
+    }
+}
+
 TEST_F(OutputTargetTest, CallersFolderUsesTheProposedNameAndUntitledForAnEmptyTitle) {
     ConversionRequest request;
     request.outputPath = dir.path();

@@ -13,14 +13,16 @@ public:
     std::optional<std::string> answer;
     int asked = 0;
     std::string proposed;
+    std::string startFolder;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::vector<std::string> notes;
 
     std::optional<std::string> AskOutputPath(const std::string& proposedName,
-                                             const std::string&) override {
+                                             const std::string& folder) override {
         ++asked;
         proposed = proposedName;
+        startFolder = folder;
         return answer;
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }

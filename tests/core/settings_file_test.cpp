@@ -33,6 +33,9 @@ ConversionSettings FullRecord() {
     s.SaveAs = 1;
     s.AfterFinished = 2;
     s.SpecificFolderPath = "/srv/pdf/";
+    s.LastFolder =
+        "/home/user/Bericht \xC3\xBC"
+        "ber/";
     s.PDFTitle =
         "Gr\xC3\xBC\xC3\x9F"
         "e aus M\xC3\xBCnchen";
@@ -187,6 +190,7 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
         "PermissionsDocAssembly",
         "PermissionsAlways",
         "PDFCompatibility",
+        "LastFolder",
     };
     const std::string content = Save(FullRecord());
     EXPECT_TRUE(content.starts_with("[General Settings]\n"));
@@ -196,7 +200,7 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
     const std::vector<std::string> withoutGroups = {
         "OutputParam",        "SaveAs",           "AfterFinished",
         "SpecificFolderPath", "PropertiesAlways", "PermissionsAlways",
-        "PDFCompatibility",
+        "PDFCompatibility",   "LastFolder",
     };
     EXPECT_EQ(KeysInOrder(Save(Defaults("/d/"))), withoutGroups);
 }
@@ -364,7 +368,7 @@ TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
         "outputparam=0\n"
         "junk line\n"
         "SaveAs=0\nAfterFinished=0\nSpecificFolderPath=/d/\n"
-        "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\n"
+        "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\nLastFolder=\n"
         "\n"
         "[Recent]\nFile1=/tmp/a.pdf\n";
     WriteTextFile(m_app.m_settingsFilePath, before);

@@ -7,6 +7,7 @@
 #include "ui/qt/dialog_pdf_properties.h"
 #include "ui/qt/dialog_pdf_security.h"
 #include "ui/qt/group_frame.h"
+#include "ui/qt/progress_window.h"
 #include "ui/qt/scrivanto_dlg.h"
 
 // Writes a picture of each dialog into the build tree, at the scale the
@@ -81,6 +82,14 @@ private slots:
     void pdfSecurity() {
         CDialogPDFSecurity dialog(m_settings, m_services);
         Shoot(dialog, QStringLiteral("pdf-security"));
+    }
+
+    void progressWindow() {
+        const ProgressRules rules("Quarterly Report", 40, ProgressRules::Clock::now());
+        ProgressWindow window;
+        window.ShowTexts(QString::fromStdString(rules.TitleText()),
+                         QString::fromStdString(rules.PagesText(12)));
+        Shoot(window, QStringLiteral("progress-window"));
     }
 };
 

@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -9,11 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/program_run.h"
+#include "job_run_support.h"
 #include "qt_test_support.h"
 #include "tests/support/pdf_inspect.h"
 #include "ui/dialog_templates.h"
-#include "ui/qt/qt_front_end.h"
 
 namespace {
 
@@ -24,17 +20,12 @@ struct SaveDialogSeen {
     QString defaultSuffix;
     bool confirmsOverwrite = false;
     QString proposedName;
+    QString startFolder;
 };
 
 // A private home with the sample job on standard input.
 bool PrepareRun(const QTemporaryDir& home) {
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    const int job = ::open(SCRIVANTO_SAMPLE_JOB, O_RDONLY);
-    if (job < 0 || ::dup2(job, STDIN_FILENO) != STDIN_FILENO) return false;
-    ::close(job);
-    return true;
+    return PrepareJobRun(home.path(), QStringLiteral(SCRIVANTO_SAMPLE_JOB));
 }
 
 QByteArray SettingsFileOf(const QTemporaryDir& home) {
@@ -46,12 +37,6 @@ QByteArray SettingsFileOf(const QTemporaryDir& home) {
 bool GhostscriptMapped() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgs.so");
-}
-
-ExitStatus RunProgram() {
-    int argc = 0;
-    QtFrontEnd frontEnd(argc, nullptr);
-    return RunWithDialogs({}, frontEnd);
 }
 
 }  // namespace
@@ -81,16 +66,19 @@ private slots:
             WhenModalOpens([&](QWidget* modal) {
                 auto* save = qobject_cast<QFileDialog*>(modal);
                 QVERIFY(save);
-                seen = {save->windowTitle(), save->nameFilters(), save->defaultSuffix(),
+                seen = {save->windowTitle(),
+                        save->nameFilters(),
+                        save->defaultSuffix(),
                         !save->testOption(QFileDialog::DontConfirmOverwrite),
-                        QFileInfo(save->selectedFiles().value(0)).fileName()};
+                        QFileInfo(save->selectedFiles().value(0)).fileName(),
+                        save->directory().absolutePath()};
                 save->selectFile(chosen);
                 static_cast<QDialog*>(save)->accept();
             });
             QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
         });
 
-        QCOMPARE(RunProgram(), ExitStatus::Done);
+        QCOMPARE(RunDialogProgram(), ExitStatus::Done);
         // The dialog opened without Ghostscript; the conversion loaded it.
         QVERIFY(!ghostscriptBeforeCreate);
         QCOMPARE(buttonText, QStringLiteral("Create PDF"));
@@ -104,6 +92,10 @@ private slots:
         const std::string info = PdfInfo((chosen + ".pdf").toStdString());
         QCOMPARE(PdfInfoField(info, "Pages"), std::string("2"));
         QVERIFY(SettingsFileOf(home).contains("AfterFinished=2"));
+        // Never saved before: the documents folder (here the home folder);
+        // the next save dialog starts where this PDF went.
+        QCOMPARE(seen.startFolder, home.path());
+        QVERIFY(SettingsFileOf(home).contains(("LastFolder=" + home.path() + "/").toUtf8()));
     }
 
     // Closing the dialog or the save dialog converts nothing, says so in the
@@ -125,7 +117,7 @@ private slots:
                 WhenModalOpens([](QWidget* save) { static_cast<QDialog*>(save)->reject(); });
                 QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
             });
-            QCOMPARE(RunProgram(), ExitStatus::Cancelled);
+            QCOMPARE(RunDialogProgram(), ExitStatus::Cancelled);
             QVERIFY(SettingsFileOf(home).contains("PDFCompatibility=2"));
             QVERIFY(QDir(home.path()).entryList({"*.pdf"}).isEmpty());
         }

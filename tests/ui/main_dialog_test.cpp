@@ -167,6 +167,16 @@ private slots:
         QCOMPARE(Control<QLabel>(ctl::kFolderLabel)->text(), QString());
         Click(ctl::kOpenFolder);
         QVERIFY(m_services.opened.empty());
+        QVERIFY(m_services.errors.empty());
+    }
+
+    void specificFolderThatNoLongerExistsSaysSo() {
+        m_settings.SaveAs = 1;
+        m_settings.SpecificFolderPath = "/no/such/folder/";
+        Open(DialogMode::SettingsOnly);
+        Click(ctl::kOpenFolder);
+        QVERIFY(m_services.opened.empty());
+        QCOMPARE(m_services.errors, Strings{"The folder\n/no/such/folder/\nno longer exists."});
     }
 
     void summariesAtStartFollowTheAlwaysFlags() {

@@ -28,13 +28,14 @@ class QtDialogServicesTest : public QObject {
             box->button(QMessageBox::Ok)->click();
         });
         (m_services.*show)("first line\nsecond line");
-        QCOMPARE(caption, QCoreApplication::applicationName());
+        QCOMPARE(caption, QStringLiteral("Scrivanto"));
         QCOMPARE(text, QStringLiteral("first line\nsecond line"));
         QCOMPARE(shownIcon, icon);
     }
 
 private slots:
-    void messagesCarryTheProgramNameAndTheirIcon() {
+    // The product's name, not the executable's.
+    void errorsAndWarningsCarryTheProductNameAndTheirIcon() {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("qt_dialog_services_test"));
         VerifyMessageBox(QMessageBox::Critical, &QtDialogServices::ShowError);
         VerifyMessageBox(QMessageBox::Warning, &QtDialogServices::ShowWarning);
@@ -56,6 +57,17 @@ private slots:
 
         WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
         QCOMPARE(m_services.ChooseFolder(start.toStdString()), std::nullopt);
+    }
+
+    void saveDialogStartsInTheGivenFolder() {
+        const QString start = QDir::tempPath();
+        QString startShown;
+        WhenModalOpens([&](QWidget* modal) {
+            startShown = qobject_cast<QFileDialog*>(modal)->directory().absolutePath();
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        m_services.AskOutputPath("Report.pdf", start.toStdString());
+        QCOMPARE(startShown, start);
     }
 
     void cancelledSaveDialogGivesNothing() {

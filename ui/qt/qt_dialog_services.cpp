@@ -6,11 +6,12 @@
 #include <QMessageBox>
 
 #include "platform/desktop_shell.h"
+#include "ui/product_name.h"
 
 namespace {
 
 void ShowMessage(QMessageBox::Icon icon, const std::string& text) {
-    QMessageBox box(icon, QCoreApplication::applicationName(), QString::fromStdString(text),
+    QMessageBox box(icon, QString::fromUtf8(kProductName), QString::fromStdString(text),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

@@ -4,7 +4,7 @@
 #include "ui/dialog_services.h"
 
 // The desktop's own dialogs and message boxes, owned by the active window,
-// with the program's name as caption.
+// with the product's name as caption.
 class QtDialogServices : public DialogServices {
 public:
     std::optional<std::string> AskOutputPath(const std::string& proposedName,

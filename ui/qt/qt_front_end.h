@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/front_end.h"
+#include "ui/qt/progress_window.h"
 #include "ui/qt/qt_dialog_services.h"
 
 // The Qt 6 front end: the application object of the toolkit, the desktop's
@@ -13,11 +14,17 @@ class QtFrontEnd : public FrontEnd {
 public:
     QtFrontEnd(int& argc, char** argv);
 
+    // True when the toolkit has somewhere to show windows: an X11 or Wayland
+    // session, or a platform chosen explicitly (offscreen, for instance).
+    static bool HasDisplay();
+
     ConversionUi& Ui() override { return m_services; }
     void RunOptionsDialog(ConversionSettings& settings, DialogMode mode,
                           const JobConversion& convert) override;
+    ConversionProgress* Progress() override { return &m_progress; }
 
 private:
     std::optional<QApplication> m_ownApplication;
     QtDialogServices m_services;
+    QtConversionProgress m_progress;
 };

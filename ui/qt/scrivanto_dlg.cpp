@@ -134,7 +134,11 @@ void CScrivantoDlg::EditSecurity() {
 }
 
 void CScrivantoDlg::OpenFolder() {
-    if (const auto folder = FolderToOpen(m_settings)) m_services.OpenWithDefaultHandler(*folder);
+    if (const auto folder = FolderToOpen(m_settings)) {
+        m_services.OpenWithDefaultHandler(*folder);
+    } else if (!m_settings.SpecificFolderPath.empty()) {
+        m_services.ShowError(MissingFolderMessage(m_settings.SpecificFolderPath));
+    }
 }
 
 void CScrivantoDlg::OnCommand(int commandId) {

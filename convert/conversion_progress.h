@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+// Who watches a conversion while Ghostscript works: a progress window in an
+// interactive run. Called on the converting thread, often (every few
+// hundred lines of the job), so an observer keeps each call cheap.
+class ConversionProgress {
+public:
+    virtual ~ConversionProgress() = default;
+
+    // Ghostscript is about to start on the document called `title`;
+    // `totalPages` is 0 when the job does not say how many pages it has.
+    virtual void Begin(const std::string& title, int totalPages) = 0;
+    // `pagesDone` pages have reached Ghostscript so far. False asks the run
+    // to stop: the partial PDF is then removed and the run ends cancelled.
+    virtual bool Continue(int pagesDone) = 0;
+    // Ghostscript has finished, whichever way.
+    virtual void End() = 0;
+};

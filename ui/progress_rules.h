@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// What the progress window shows while a job converts, and when: it appears
+// only once a conversion has run for kShowAfter, so short jobs never flash
+// a window, and it is redrawn at most every kRefreshEvery.
+class ProgressRules {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kShowAfter{500};
+    static constexpr std::chrono::milliseconds kRefreshEvery{40};
+
+    ProgressRules(std::string title, int totalPages, Clock::time_point start)
+        : m_title(std::move(title)), m_totalPages(totalPages), m_start(start) {}
+
+    // True when the window should be shown or redrawn at `now`; the first
+    // true makes it visible, and each true starts the next refresh interval.
+    bool RefreshDue(Clock::time_point now);
+    bool Visible() const { return m_visible; }
+
+    // The window's texts.
+    std::string TitleText() const;
+    std::string PagesText(int pagesDone) const;
+
+private:
+    std::string m_title;
+    int m_totalPages;
+    Clock::time_point m_start;
+    Clock::time_point m_lastRefresh{};
+    bool m_visible = false;
+};
