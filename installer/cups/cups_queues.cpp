@@ -63,8 +63,9 @@ CupsError QueryQueue(const SchedulerConnection& cups, const std::string& name, Q
     ipp_t* answer = nullptr;
     CupsError error = Send(cups, request, nullptr, &answer);
     info = {};
-    if (error && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) error.reset();
-    if (!error && answer != nullptr) {
+    const bool notFound = error && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+    if (notFound) error.reset();
+    if (!error && !notFound && answer != nullptr) {
         info.exists = true;
         if (ipp_attribute_t* type = ippFindAttribute(answer, "printer-type", IPP_TAG_ENUM))
             info.isClass = (ippGetInteger(type, 0) & CUPS_PRINTER_CLASS) != 0;
