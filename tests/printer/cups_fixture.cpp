@@ -39,21 +39,15 @@ int FreePort() {
     return ntohs(address.sin_port);
 }
 
-std::string FilesConfiguration(const std::string& root) {
-    return "ServerRoot " + root + "/etc\nRequestRoot " + root + "/spool\nTempDir " + root +
-           "/spool/tmp\nCacheDir " + root + "/cache\nStateDir " + root + "/state\nServerBin " +
-           root + "/lib\nDataDir /usr/share/cups\nDocumentRoot /usr/share/cups/doc-root\n" +
-           "AccessLog " + root + "/log/access_log\nErrorLog " + root + "/log/error_log\n" +
-           "PageLog " + root + "/log/page_log\nUser lp\nGroup lp\nSystemGroup root\n" +
-           "SetEnv SCRIVANTO_PRINTER_CONF " + root + "/printer.conf\n";
-}
-
-// Everyone on this scheduler may do everything: it exists for one test.
-std::string SchedulerConfiguration(const std::string& root, int port) {
-    return "LogLevel debug\nListen 127.0.0.1:" + std::to_string(port) + "\nListen " + root +
-           "/cups.sock\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-           "<Location />\n  Order allow,deny\n  Allow from all\n</Location>\n"
-           "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+// The configuration templates the benchmark uses too, filled in.
+std::string FromTemplate(const std::string& name, const std::string& root, int port) {
+    std::string text = ReadTextFile(std::string(PRIVATE_CUPS_TEMPLATES) + "/" + name + ".in");
+    for (const auto& [key, value] :
+         {std::pair<std::string, std::string>{"@ROOT@", root}, {"@PORT@", std::to_string(port)}}) {
+        for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at))
+            text.replace(at, key.size(), value);
+    }
+    return text;
 }
 
 }  // namespace
@@ -101,8 +95,9 @@ PrivateCups::PrivateCups(Backend backend) {
         fs::copy_file(SCRIVANTO_BACKEND, installed);
         ::chmod(installed.c_str(), 0700);
     }
-    WriteTextFile(m_root + "/cups-files.conf", FilesConfiguration(m_root));
-    WriteTextFile(m_root + "/cupsd.conf", SchedulerConfiguration(m_root, FreePort()));
+    const int port = FreePort();
+    for (const char* name : {"cups-files.conf", "cupsd.conf"})
+        WriteTextFile(m_root + "/" + name, FromTemplate(name, m_root, port));
     SetPrinterConfig("");
     m_pid = ::fork();
     if (m_pid == 0) {
