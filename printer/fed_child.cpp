@@ -66,9 +66,11 @@ FedChild::~FedChild() {
     Wait();
 }
 
+// The signal goes first: a program that saw its input end before the signal
+// could take a cut-short job for a whole one.
 void FedChild::Terminate() {
-    m_input.Close();
     if (m_pid > 0) ::kill(-m_pid, SIGTERM);
+    m_input.Close();
 }
 
 int FedChild::Wait(bool (*endRequested)()) {
