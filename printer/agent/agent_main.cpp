@@ -76,17 +76,28 @@ private:
         }
     }
 
-    // Only the user's own backend may hand over jobs.
+    // Only the user's own backend may hand over jobs. It waits for the
+    // program's exit code to tell CUPS how the job ended.
     void TakeJob(int listener) {
         UniqueFd connection(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
         if (!connection.IsValid() || PeerUid(connection.Get()) != ::getuid()) return;
         const JobRun run = RunJob(connection.Get(), m_program);
-        if (run.end == JobRun::End::NotStarted) Fail("cannot start " + m_program);
-        if (run.end != JobRun::End::ProgramExited && run.end != JobRun::End::NotStarted) return;
-        const unsigned char answer =
-            run.end == JobRun::End::ProgramExited ? static_cast<unsigned char>(run.exitCode) : 255;
-        // The backend may have gone (its job was cancelled): nothing to tell.
-        (void)::send(connection.Get(), &answer, 1, MSG_NOSIGNAL);
+        switch (run.end) {
+            case JobRun::End::ProgramExited:
+                return Answer(connection.Get(), run.exitCode);
+            case JobRun::End::NotStarted:
+                Fail("cannot start " + m_program);
+                return Answer(connection.Get(), 255);
+            case JobRun::End::CutShort:
+            case JobRun::End::NotAJob:
+                return;  // nobody waits for an answer
+        }
+    }
+
+    // The backend may have gone meanwhile (its job was cancelled).
+    static void Answer(int connection, int exitCode) {
+        const unsigned char code = static_cast<unsigned char>(exitCode);
+        (void)::send(connection, &code, 1, MSG_NOSIGNAL);
     }
 
     std::string m_program;
