@@ -7,7 +7,7 @@ WINBUILD ?= build-win
 WIN64BUILD ?= build-win64
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps native-deps native windows demo test test-native test-windows format clean
+.PHONY: all deps native-deps native windows demo test test-native test-windows package format clean
 
 all: native
 
@@ -54,8 +54,17 @@ test: deps
 	$(MAKE) test-native
 	$(MAKE) test-windows
 
+# The Debian package is built in a tree of its own, configured for /usr,
+# without the tests.
+PACKAGEBUILD ?= build-package
+package: native-deps
+	cmake -S . -B $(PACKAGEBUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGEBUILD) -j $(JOBS)
+	cd $(PACKAGEBUILD) && cpack -G DEB
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(WINBUILD) $(WIN64BUILD)
+	rm -rf $(BUILD) $(WINBUILD) $(WIN64BUILD) $(PACKAGEBUILD)

@@ -13,6 +13,8 @@ constexpr const char* kUsage =
     "  --output PATH  convert without any dialog; PATH is the PDF's path, or an\n"
     "                 existing folder in which the job's title names the file\n"
     "  --title TEXT   the job's title, used instead of the one the job names\n"
+    "  --agent        receive the jobs printed to the printer \"Scrivanto\" in this\n"
+    "                 desktop session, and open the dialog for each\n"
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -30,7 +32,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (argument == "--help") {
+        if (argument == "--agent" && argc == 2) {
+            line.action = CommandLine::Action::Agent;
+        } else if (argument == "--help") {
             line.action = CommandLine::Action::Help;
         } else if (argument == "--version") {
             line.action = CommandLine::Action::Version;
@@ -50,6 +54,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
 ExitStatus Answer(const CommandLine& line) {
     switch (line.action) {
         case CommandLine::Action::Run:
+        case CommandLine::Action::Agent:
             break;
         case CommandLine::Action::Help:
             std::fputs(kUsage, stdout);

@@ -6,13 +6,13 @@
 #include "app/program_run.h"
 
 struct CommandLine {
-    enum class Action { Run, Help, Version, Invalid };
+    enum class Action { Run, Agent, Help, Version, Invalid };
     Action action = Action::Run;
     ProgramRequest request;
     std::string invalidArgument;  // the argument that made it Invalid
 };
 
-// Reads `scrivanto [--output PATH] [--title TEXT] | --help | --version`.
+// Reads `scrivanto [--output PATH] [--title TEXT] | --agent | --help | --version`.
 CommandLine ParseCommandLine(int argc, char** argv);
 
 // Prints the help, the version or the complaint about a wrong command line,

@@ -10,10 +10,15 @@
 
 int main(int argc, char** argv) {
     const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.action != CommandLine::Action::Run) return ExitCode(Answer(line));
+    const bool agent = line.action == CommandLine::Action::Agent;
+    if (line.action != CommandLine::Action::Run && !agent) return ExitCode(Answer(line));
     if (!line.request.outputPath.empty()) return ExitCode(RunHeadless(line.request));
 
-    ContinueInProgram(FolderOfPath(RunningProgramPath()) + "scrivanto-dialogs", argv);
-    std::fprintf(stderr, "scrivanto: the options dialog cannot be started.\n");
+    // The agent and the dialogs are programs of their own beside this one.
+    ContinueInProgram(
+        FolderOfPath(RunningProgramPath()) + (agent ? "scrivanto-agent" : "scrivanto-dialogs"),
+        argv);
+    std::fprintf(stderr, "scrivanto: the %s cannot be started.\n",
+                 agent ? "printer agent" : "options dialog");
     return ExitCode(ExitStatus::UsageError);
 }

@@ -280,6 +280,10 @@ TEST_F(HeadlessCliTest, WithoutOutputTheDialogProgramTakesOver) {
     EXPECT_EQ(alone.exitCode, 2);
     EXPECT_NE(alone.err.find("the options dialog cannot be started"), std::string::npos)
         << alone.err;
+    CliRun agent = Scrivanto("--agent", "/dev/null", "", work.file("scrivanto"));
+    EXPECT_EQ(agent.exitCode, 2);
+    EXPECT_NE(agent.err.find("the printer agent cannot be started"), std::string::npos)
+        << agent.err;
 }
 
 }  // namespace

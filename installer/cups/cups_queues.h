@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _http_s http_t;
+
+// One connection to the CUPS scheduler that CUPS_SERVER (or the client
+// configuration) names, closed when the object ends.
+class SchedulerConnection {
+public:
+    // Nothing (and the reason in `error`) when the scheduler does not answer.
+    static std::optional<SchedulerConnection> Open(std::string& error);
+    SchedulerConnection(SchedulerConnection&& other) noexcept;
+    SchedulerConnection& operator=(SchedulerConnection&&) = delete;
+    SchedulerConnection(const SchedulerConnection&) = delete;
+    SchedulerConnection& operator=(const SchedulerConnection&) = delete;
+    ~SchedulerConnection();
+
+    http_t* get() const { return m_http; }
+
+private:
+    explicit SchedulerConnection(http_t* http) : m_http(http) {}
+    http_t* m_http;
+};
+
+// What the scheduler knows of a queue or class by that name.
+struct QueueInfo {
+    bool exists = false;
+    bool isClass = false;
+    std::vector<std::string> members;  // of a class
+};
+
+// Every request returns nothing on success and CUPS's own error text
+// otherwise.
+using CupsError = std::optional<std::string>;
+
+CupsError QueryQueue(const SchedulerConnection& cups, const std::string& name, QueueInfo& info);
+// A queue on the backend `deviceUri` with the PPD, for this computer only;
+// a failing job is aborted without stopping the queue.
+CupsError AddQueue(const SchedulerConnection& cups, const std::string& name,
+                   const std::string& deviceUri, const std::string& ppdPath);
+CupsError AddClass(const SchedulerConnection& cups, const std::string& name,
+                   const std::vector<std::string>& members);
+CupsError EnableQueue(const SchedulerConnection& cups, const std::string& name, bool isClass);
+CupsError AcceptJobs(const SchedulerConnection& cups, const std::string& name, bool isClass);
+// Deleting what is not there succeeds.
+CupsError DeleteQueue(const SchedulerConnection& cups, const std::string& name, bool isClass);

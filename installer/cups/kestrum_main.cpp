@@ -1,0 +1,143 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// kestrum installs, tests for and removes the printer "Scrivanto" on the
+// running CUPS scheduler, through CUPS's own requests. Run it as root.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "installer/cups/cups_queues.h"
+#include "installer/cups/setup_steps.h"
+
+namespace {
+
+constexpr const char* kPrinterName = "Scrivanto";
+constexpr const char* kDeviceUri = "scrivanto:/";
+
+constexpr const char* kUsage =
+    "Usage: kestrum install [--server] [--ppd FILE] | status | remove\n"
+    "Installs, tests for or removes the printer \"Scrivanto\" (run as root).\n"
+    "\n"
+    "  install   creates the queue (local use only, enabled, accepting jobs)\n"
+    "  --server  makes \"Scrivanto\" a class of one queue per processor, so a\n"
+    "            print server converts that many jobs at once\n"
+    "  --ppd     the PPD to install (default: " SCRIVANTO_PPD
+    ")\n"
+    "  status    exits 0 when the printer is installed, 1 when not\n"
+    "  remove    removes the printer and everything install made\n";
+
+int Failed(const std::string& step, const std::string& reason) {
+    ReportFailure(step, reason);
+    return 1;
+}
+
+int Usage() {
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// The steps that make one queue, and, unless it was there before, the one
+// that takes it away again.
+void AddQueueSteps(const SchedulerConnection& cups, const std::string& name, bool isClass,
+                   const std::function<CupsError()>& create, bool existed,
+                   std::vector<SetupStep>& steps) {
+    const std::string kind = isClass ? "the class " : "the queue ";
+    std::function<void()> undo;
+    if (!existed) undo = [&cups, name, isClass] { DeleteQueue(cups, name, isClass); };
+    steps.push_back({"adding " + kind + Quoted(name), create, undo});
+    steps.push_back({"enabling " + kind + Quoted(name),
+                     [&cups, name, isClass] { return EnableQueue(cups, name, isClass); },
+                     {}});
+    steps.push_back({"letting " + kind + Quoted(name) + " accept jobs",
+                     [&cups, name, isClass] { return AcceptJobs(cups, name, isClass); },
+                     {}});
+}
+
+int Install(const SchedulerConnection& cups, const std::string& ppd, bool server) {
+    if (::access(ppd.c_str(), R_OK) != 0)
+        return Failed("reading the PPD " + ppd, std::strerror(errno));
+    QueueInfo existing;
+    if (CupsError error = QueryQueue(cups, kPrinterName, existing))
+        return Failed("asking for the printer " + Quoted(kPrinterName), *error);
+    std::vector<SetupStep> steps;
+    const auto queue = [&](const std::string& name) {
+        return [&cups, name, ppd] { return AddQueue(cups, name, kDeviceUri, ppd); };
+    };
+    if (!server) {
+        AddQueueSteps(cups, kPrinterName, false, queue(kPrinterName), existing.exists, steps);
+        return RunSetupSteps(steps) ? 0 : 1;
+    }
+    // CUPS hands a queue one job at a time; a class spreads its jobs over
+    // its queues, so one queue per processor keeps every processor busy.
+    std::vector<std::string> members;
+    const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+    for (long i = 1; i <= (processors > 0 ? processors : 1); ++i)
+        members.push_back(std::string(kPrinterName) + "-" + std::to_string(i));
+    for (const std::string& member : members) {
+        QueueInfo memberInfo;
+        QueryQueue(cups, member, memberInfo);
+        AddQueueSteps(cups, member, false, queue(member), memberInfo.exists, steps);
+    }
+    AddQueueSteps(
+        cups, kPrinterName, true,
+        [&cups, members] { return AddClass(cups, kPrinterName, members); }, existing.exists, steps);
+    return RunSetupSteps(steps) ? 0 : 1;
+}
+
+int Status(const SchedulerConnection& cups) {
+    QueueInfo info;
+    if (CupsError error = QueryQueue(cups, kPrinterName, info))
+        return Failed("asking for the printer " + Quoted(kPrinterName), *error);
+    std::printf("The printer \"%s\" is %s.\n", kPrinterName,
+                info.exists ? "installed" : "not installed");
+    return info.exists ? 0 : 1;
+}
+
+int Remove(const SchedulerConnection& cups) {
+    QueueInfo info;
+    if (CupsError error = QueryQueue(cups, kPrinterName, info))
+        return Failed("asking for the printer " + Quoted(kPrinterName), *error);
+    if (!info.exists) return 0;
+    std::vector<std::pair<std::string, bool>> queues{{kPrinterName, info.isClass}};
+    for (const std::string& member : info.members) queues.push_back({member, false});
+    for (const auto& [name, isClass] : queues) {
+        if (CupsError error = DeleteQueue(cups, name, isClass)) {
+            const std::string kind = isClass ? "the class " : "the queue ";
+            return Failed("deleting " + kind + Quoted(name), *error);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Usage();
+    const std::string command = argv[1];
+    std::string ppd = SCRIVANTO_PPD;
+    bool server = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (command == "install" && option == "--server") {
+            server = true;
+        } else if (command == "install" && option == "--ppd" && i + 1 < argc) {
+            ppd = argv[++i];
+        } else {
+            return Usage();
+        }
+    }
+    if (command != "install" && command != "status" && command != "remove") return Usage();
+    std::string error;
+    auto cups = SchedulerConnection::Open(error);
+    if (!cups) return Failed("connecting to the CUPS scheduler", error);
+    if (command == "install") return Install(*cups, ppd, server);
+    if (command == "status") return Status(*cups);
+    return Remove(*cups);
+}

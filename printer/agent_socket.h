@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/posix/unique_fd.h"
+
+// The user id of the process at the other end of a connected local socket.
+std::optional<uid_t> PeerUid(int fd);
+
+// Connects to the socket at `path`. The connection is returned only when
+// the process that listens there runs as `uid`: whoever else listens at
+// that place never receives a byte.
+UniqueFd ConnectToAgent(const std::string& path, uid_t uid);
+
+// Listens at `path` for the user alone, replacing a socket left by an
+// agent that has ended. Nothing when that cannot be done.
+UniqueFd ListenForJobs(const std::string& path);

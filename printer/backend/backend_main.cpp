@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The CUPS backend of the printer "Scrivanto": it hands each job to the
+// Scrivanto agent in its user's session. CUPS runs it as root (mode 0700)
+// only so that it can become the job's user before it reads anything.
+#include <cups/backend.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "printer/backend/job_delivery.h"
+#include "printer/printer_config.h"
+
+namespace {
+
+int Report(const BackendResult& result) {
+    std::fprintf(stderr, "%s\n", result.line.c_str());
+    return result.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 1) {
+        std::puts("direct scrivanto:/ \"Scrivanto\" \"Scrivanto PDF printer\"");
+        return CUPS_BACKEND_OK;
+    }
+    if (argc != 6 && argc != 7) {
+        std::fputs("Usage: scrivanto job-id user title copies options [file]\n", stderr);
+        return CUPS_BACKEND_FAILED;
+    }
+    ::signal(SIGPIPE, SIG_IGN);
+    EndJobOnTerminate();
+    ::umask(077);
+    // A file CUPS names lies in its own spool, which the user may not read:
+    // it is opened now and read only as the user.
+    UniqueFd file;
+    if (argc == 7) {
+        file = UniqueFd(::open(argv[6], O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!file.IsValid()) return Report(Failure("Cannot open the print file."));
+    }
+    const auto user = FindLocalUser(argv[2]);
+    if (!user) {
+        return Report(Failure("The job's user \"" + std::string(argv[2]) +
+                              "\" has no account on this computer; the job was not delivered."));
+    }
+    if (auto problem = BecomeUser(*user)) {
+        return Report(Failure("Cannot act as the user " + user->name + ": " + *problem + "."));
+    }
+    // The scheduler's environment names the settings; the user's replaces it.
+    const std::string configPath = PrinterConfigPath();
+    UseEnvironmentOf(*user);
+    JobInput input(std::move(file));
+    return Report(DeliverJob(*user, argv[3], argv[1], input, configPath));
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "printer/backend/backend_result.h"
+
+#include <cups/backend.h>
+
+#include "app/exit_status.h"
+
+namespace {
+
+// The program's exit codes, and what each means for the job. A failed
+// conversion aborts the job, not the queue: kestrum sets the queue's error
+// policy to "abort-job".
+struct ProgramOutcome {
+    ExitStatus exitStatus;
+    const char* line;
+    int status;
+};
+constexpr ProgramOutcome kProgramOutcomes[] = {
+    {ExitStatus::Done, "INFO: The PDF was made.", CUPS_BACKEND_OK},
+    {ExitStatus::NoJob, "ERROR: The print job is empty; no PDF was made.", CUPS_BACKEND_CANCEL},
+    {ExitStatus::Cancelled, "INFO: The PDF was cancelled in the dialog.", CUPS_BACKEND_CANCEL},
+    {ExitStatus::SettingsNotSaved, "WARNING: The PDF was made, but the settings were not saved.",
+     CUPS_BACKEND_OK},
+    {ExitStatus::JobIncomplete,
+     "WARNING: The PDF was made, but the job ended before its end mark and may be incomplete.",
+     CUPS_BACKEND_OK},
+};
+
+}  // namespace
+
+BackendResult ResultOfProgram(int exitCode) {
+    for (const ProgramOutcome& outcome : kProgramOutcomes) {
+        if (ExitCode(outcome.exitStatus) == exitCode) return {outcome.line, outcome.status};
+    }
+    return Failure("Scrivanto could not make the PDF (exit code " + std::to_string(exitCode) +
+                   ").");
+}
+
+BackendResult Failure(const std::string& reason) {
+    return {"ERROR: " + reason, CUPS_BACKEND_FAILED};
+}
+
+BackendResult EmptyJob() {
+    return ResultOfProgram(ExitCode(ExitStatus::NoJob));
+}
+
+BackendResult CutShort() {
+    return {"INFO: The job was cut short; no PDF was made.", CUPS_BACKEND_CANCEL};
+}
+
+BackendResult KeptForLater() {
+    return {"INFO: The job waits until Scrivanto runs in the user's session.", CUPS_BACKEND_OK};
+}

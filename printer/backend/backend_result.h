@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+// How a job ended for CUPS: one line for its error channel (with the
+// prefix that says how to show it) and the backend's exit status.
+struct BackendResult {
+    std::string line;
+    int status;
+};
+
+// What the conversion program's exit code means for the job.
+BackendResult ResultOfProgram(int exitCode);
+BackendResult Failure(const std::string& reason);
+BackendResult EmptyJob();
+BackendResult CutShort();
+BackendResult KeptForLater();

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "printer/conversion_command.h"
+
+std::vector<std::string> ConversionCommand(const std::string& program,
+                                           const std::string& outputFolder,
+                                           const std::string& title) {
+    std::vector<std::string> command{program};
+    if (!outputFolder.empty()) command.insert(command.end(), {"--output", outputFolder});
+    if (!title.empty()) command.insert(command.end(), {"--title", title});
+    return command;
+}

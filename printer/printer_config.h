@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+// The system-wide printer settings, read by the backend as the job's user.
+// Lines are "key = value"; blank lines and lines starting with '#' are
+// ignored, and so are unknown keys, so a newer file does not break an
+// older backend.
+struct PrinterConfig {
+    // "keep" (default): a job whose user runs no agent waits in their
+    // spool. "convert": it is converted at once, without a dialog, into the
+    // user's documents folder, as a print server without desktops needs.
+    bool convertWithoutAgent = false;
+    // The program that converts a job without an agent.
+    std::string program;
+};
+
+// The file named by the variable SCRIVANTO_PRINTER_CONF (which CUPS passes
+// when cupsd.conf sets it), or else the system's file. A missing file
+// gives the defaults.
+std::string PrinterConfigPath();
+
+PrinterConfig ReadPrinterConfig(const std::string& path, const std::string& defaultProgram);

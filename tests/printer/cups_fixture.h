@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <sys/types.h>
+
+#include <gtest/gtest.h>
+#include <chrono>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a shell command printed (standard output and error together) and
+// its exit code.
+struct Ran {
+    int exitCode;
+    std::string output;
+};
+Ran Shell(const std::string& command);
+// The text as one word for the shell.
+std::string Quote(const std::string& text);
+
+// Polls until `done` holds; false when `seconds` passed first.
+bool WaitFor(const std::function<bool()>& done, int seconds = 30);
+
+// A private CUPS scheduler for one test: its own configuration, spool, log
+// and program folders under a fresh folder, listening on a free port of
+// 127.0.0.1 and on a socket, with the build's backend. The machine's own
+// scheduler and queues are never touched.
+class PrivateCups {
+public:
+    enum class Backend { Installed, Missing };
+    explicit PrivateCups(Backend backend = Backend::Installed);
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+    ~PrivateCups();
+
+    bool Running() const { return m_pid > 0; }
+    const std::string& Root() const { return m_root; }
+    std::string Socket() const { return m_root + "/cups.sock"; }
+    // CUPS_SERVER for a command line, pointing at this scheduler.
+    std::string Client() const { return "CUPS_SERVER=" + Quote(Socket()) + " "; }
+    // The system-wide printer settings the backend reads.
+    void SetPrinterConfig(const std::string& text) const;
+    std::string ConfigPath() const { return m_root + "/printer.conf"; }
+    // What the scheduler logged about jobs, to explain a failure.
+    std::string JobLog() const;
+    // True when no job is waiting or printing.
+    bool Idle() const;
+    void Stop();
+
+private:
+    std::string m_root;
+    pid_t m_pid = -1;
+};
+
+// A local account made for one test and deleted afterwards, with a home
+// folder of its own.
+class ThrowawayUser {
+public:
+    ThrowawayUser(const std::string& homeParent, const std::string& tag);
+    ThrowawayUser(const ThrowawayUser&) = delete;
+    ThrowawayUser& operator=(const ThrowawayUser&) = delete;
+    ~ThrowawayUser();
+
+    const std::string& Name() const { return m_name; }
+    const std::string& Home() const { return m_home; }
+    std::string StateFolder() const { return m_home + "/.local/state/Tavrol/Scrivanto"; }
+    std::string Spool() const { return StateFolder() + "/spool"; }
+    // The prefix that runs a program as this user.
+    std::string As() const;
+    // Runs a command line as this user, in their home.
+    Ran Run(const std::string& command) const;
+
+private:
+    std::string m_name;
+    std::string m_home;
+};
+
+// A program running while a test runs, ended by its process id.
+class Background {
+public:
+    // Runs `command` with sh; its output goes to `logFile`.
+    Background(const std::string& command, const std::string& logFile);
+    Background(const Background&) = delete;
+    Background& operator=(const Background&) = delete;
+    ~Background();
+    // Ends it with `signal` and waits; its exit status as the shell sees it.
+    int Stop(int signal = 15);
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid;
+};
+
+// The files in a folder (names only), sorted; empty when it does not exist.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+// The build's conversion program as the backend should start it. Until the
+// program takes --title, a stand-in puts the title where the job's own
+// title comment is looked for first, so the tests show the same names.
+std::string ConversionProgramFor(const PrivateCups& cups);
+
+// Runs the build's kestrum against the private scheduler.
+Ran Kestrum(const PrivateCups& cups, const std::string& arguments);
+
+// A PostScript job of `pages` pages, each saying "Page N", whose own title
+// comment is `ownTitle`; `padding` bytes of comments make it larger.
+std::string PostScriptJob(int pages, const std::string& ownTitle, std::size_t padding = 0);
+
+// The printer installed on a private scheduler, and a local user to print.
+class PrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // A file anyone may read, for `lp`.
+    std::string JobFile(const std::string& name, const std::string& content) const;
+    // Prints `file` as `who` with `lp`, with a title when one is given.
+    Ran Print(const ThrowawayUser& who, const std::string& file,
+              const std::string& title = {}) const;
+    // A stand-in for the dialog program: it logs "start" with its arguments,
+    // keeps the job it reads in `received/`, waits a second and logs "end".
+    std::string StandInProgram(const ThrowawayUser& who) const;
+    std::string StandInLog(const ThrowawayUser& who) const { return who.Home() + "/stand-in.log"; }
+    // The user's agent, starting the stand-in.
+    std::unique_ptr<Background> StartAgent(const ThrowawayUser& who) const;
+    // Runs the backend as CUPS does (as root) for `who`, with `input` on
+    // standard input.
+    Ran RunBackend(const std::string& user, const std::string& title,
+                   const std::string& input) const;
+    std::string BackendCommand(const std::string& user, const std::string& title) const;
+
+    std::unique_ptr<PrivateCups> cups;
+    std::unique_ptr<ThrowawayUser> user;
+};

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Printing with lp through the private scheduler in the server setting: a
+// job whose user runs no agent becomes a PDF in that user's documents
+// folder, named and titled after what the application called it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/printer/cups_fixture.h"
+#include "tests/support/pdf_inspect.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+class ServerPrintingTest : public PrintingTest {
+protected:
+    void SetUp() override {
+        PrintingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        cups->SetPrinterConfig("# a print server\nwithout-agent = convert\nprogram = " +
+                               ConversionProgramFor(*cups) + "\n");
+        // The documents folder the user's desktop names, not the home.
+        user->Run(
+            "mkdir -p .config && echo 'XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"' > "
+            ".config/user-dirs.dirs");
+    }
+    std::string Documents() const { return user->Home() + "/Dokumente"; }
+    bool Arrived(const std::string& name) const {
+        return std::filesystem::exists(Documents() + "/" + name) && cups->Idle();
+    }
+};
+
+TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitle) {
+    const std::string twoPages = JobFile("report.ps", PostScriptJob(2, "internal-name.ps"));
+    const std::string text = JobFile("notes.txt", "Hello from a text file\n");
+    const std::string pdf = cups->Root() + "/jobs/scan.pdf";
+    ASSERT_EQ(Shell("gs -q -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -sOutputFile=" + Quote(pdf) + " " +
+                    Quote(twoPages))
+                  .exitCode,
+              0);
+    ::chmod(pdf.c_str(), 0644);
+
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string title;  // as the application gives it; empty: lp's own
+        std::string pdfName;
+        const char* pages;
+        std::string pdfTitle;
+        const char* text;  // nothing: CUPS's text filter embeds fonts without a text map
+    } cases[] = {
+        {"PostScript", twoPages, "Bericht über Größe", "Bericht über Größe.pdf", "2",
+         "Bericht über Größe", "Page 2"},
+        {"text file", text, "", "notes.txt.pdf", "1", "notes.txt", nullptr},
+        {"PDF file", pdf, "Quarterly Report", "Quarterly Report.pdf", "2", "Quarterly Report",
+         "Page 1"},
+        // Printed again: a new name, the first file stays.
+        {"PostScript again", twoPages, "Bericht über Größe", "Bericht über Größe (2).pdf", "2",
+         "Bericht über Größe", "Page 1"},
+    };
+    for (const Case& c : cases) {
+        const Ran lp = Print(*user, c.file, c.title);
+        ASSERT_EQ(lp.exitCode, 0) << c.name << ": " << lp.output;
+        ASSERT_TRUE(WaitFor([&] { return Arrived(c.pdfName); }))
+            << c.name << ": " << ::testing::PrintToString(FilesIn(Documents())) << cups->JobLog();
+        const std::string path = Documents() + "/" + c.pdfName;
+        const std::string info = PdfInfo(path);
+        EXPECT_EQ(PdfInfoField(info, "Pages"), c.pages) << c.name;
+        EXPECT_EQ(PdfInfoField(info, "Title"), c.pdfTitle) << c.name;
+        const std::string words = Shell("pdftotext " + Quote(path) + " -").output;
+        if (c.text != nullptr) {
+            EXPECT_NE(words.find(c.text), std::string::npos) << c.name << ": " << words;
+        }
+        EXPECT_EQ(Shell("stat -c %U " + Quote(path)).output, user->Name() + "\n") << c.name;
+    }
+    EXPECT_EQ(FilesIn(Documents()).size(), std::size(cases));
+}
+
+}  // namespace
