@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
     if (!instance) return 1;
     const GhostscriptRunCodes codes =
         instance->Run({"gsdll_convert", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                       std::string("-sOutputFile=") + argv[2], "-_"});
+                       std::string("-sOutputFile=") + argv[2], "-_"},
+                      std::filesystem::temp_directory_path().string());
     instance.reset();
     LARGE_INTEGER end;
     QueryPerformanceCounter(&end);

@@ -6,9 +6,9 @@
 #include <dlfcn.h>
 #include <ghostscript/iapi.h>
 
-#include <cstdlib>
-#include <optional>
 #include <utility>
+
+#include "platform/process_environment.h"
 
 namespace {
 
@@ -67,28 +67,6 @@ int WriteErrorOutput(void* caller, const char* text, int length) {
     return length;
 }
 
-// Sets an environment variable for one run and puts back what was there.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
-        if (const char* previous = std::getenv(name)) m_previous = previous;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() {
-        if (m_previous) {
-            ::setenv(m_name, m_previous->c_str(), 1);
-        } else {
-            ::unsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
-
 class PosixInstance : public GhostscriptInstance {
 public:
     PosixInstance(const Api& api, void* instance) : m_api(api), m_instance(instance) {}
@@ -101,8 +79,8 @@ public:
                             const std::string& temporaryFolder) override {
         // Ghostscript takes its temporary folder from the environment, both
         // for its scratch files and for what -dSAFER permits.
-        ScopedVariable tmpdir("TMPDIR", temporaryFolder);
-        ScopedVariable temp("TEMP", temporaryFolder);
+        ScopedProcessVariable tmpdir("TMPDIR", temporaryFolder);
+        ScopedProcessVariable temp("TEMP", temporaryFolder);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ghostscript_library.h"
+#include "platform/process_environment.h"
 
 #include <windows.h>
 
@@ -101,7 +102,10 @@ public:
     DllInstance& operator=(const DllInstance&) = delete;
     ~DllInstance() override { m_api.deleteInstance(m_instance); }
 
-    GhostscriptRunCodes Run(const std::vector<std::string>& arguments) override {
+    GhostscriptRunCodes Run(const std::vector<std::string>& arguments,
+                            const std::string& temporaryFolder) override {
+        ScopedProcessVariable temp("TEMP", temporaryFolder);
+        ScopedProcessVariable tmpdir("TMPDIR", temporaryFolder);
         // Ghostscript takes a writable vector of C strings.
         std::vector<std::string> texts = arguments;
         std::vector<char*> vector;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,8 @@ protected:
                 "-dSAFER",        "-sDEVICE=pdfwrite", "-sOutputFile=" + OutputPath(pdf)};
             arguments.insert(arguments.end(), options.begin(), options.end());
             arguments.push_back("-_");
-            result.codes = instance->Run(arguments);
+            result.codes =
+                instance->Run(arguments, std::filesystem::temp_directory_path().string());
         }
         result.output = streams.output;
         result.errors = streams.errors;

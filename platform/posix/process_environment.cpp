@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "platform/process_environment.h"
+
+void SetProcessVariable(const char* name, const std::string& value) {
+    ::setenv(name, value.c_str(), 1);
+}
+
+void RemoveProcessVariable(const char* name) {
+    ::unsetenv(name);
+}

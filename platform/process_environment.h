@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+// Sets or removes one variable of this process's environment, where the
+// libraries it loads read theirs.
+void SetProcessVariable(const char* name, const std::string& value);
+void RemoveProcessVariable(const char* name);
+
+// A variable set for as long as the object lives, then put back as it was.
+class ScopedProcessVariable {
+public:
+    ScopedProcessVariable(const char* name, const std::string& value) : m_name(name) {
+        if (const char* previous = std::getenv(name)) m_previous = previous;
+        SetProcessVariable(name, value);
+    }
+    ScopedProcessVariable(const ScopedProcessVariable&) = delete;
+    ScopedProcessVariable& operator=(const ScopedProcessVariable&) = delete;
+    ~ScopedProcessVariable() {
+        if (m_previous) {
+            SetProcessVariable(m_name, *m_previous);
+        } else {
+            RemoveProcessVariable(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_previous;
+};
