@@ -277,12 +277,38 @@ std::string PrintingTest::StandInProgram(const ThrowawayUser& who) const {
 }
 
 std::unique_ptr<Background> PrintingTest::StartAgent(const ThrowawayUser& who) const {
-    auto agent = std::make_unique<Background>(
-        who.As() + Quote(SCRIVANTO_AGENT) + " --program " + Quote(StandInProgram(who)),
-        cups->Root() + "/log/agent-" + who.Name());
+    return StartAgentCommand(who,
+                             Quote(SCRIVANTO_AGENT) + " --program " + Quote(StandInProgram(who)));
+}
+
+std::unique_ptr<Background> PrintingTest::StartAgentCommand(const ThrowawayUser& who,
+                                                            const std::string& command) const {
+    auto agent =
+        std::make_unique<Background>(who.As() + command, cups->Root() + "/log/agent-" + who.Name());
     const std::string socket = who.StateFolder() + "/agent.sock";
     WaitFor([&] { return fs::exists(socket); }, 10);
     return agent;
+}
+
+std::string PrintingTest::AgentLog(const ThrowawayUser& who) const {
+    return ReadTextFile(cups->Root() + "/log/agent-" + who.Name());
+}
+
+std::string PrintingTest::SetDocumentsFolder(const ThrowawayUser& who) const {
+    who.Run(
+        "mkdir -p .config && echo 'XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"' > "
+        ".config/user-dirs.dirs");
+    return who.Home() + "/Dokumente";
+}
+
+std::string PrintingTest::JobPdf(const std::string& name, const std::string& postScript) const {
+    const std::string pdf = cups->Root() + "/jobs/" + name;
+    const Ran made = Shell("gs -q -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -sOutputFile=" + Quote(pdf) +
+                           " " + Quote(postScript));
+    if (made.exitCode != 0)
+        throw std::runtime_error("gs could not make " + name + ": " + made.output);
+    ::chmod(pdf.c_str(), 0644);
+    return pdf;
 }
 
 std::string PrintingTest::BackendCommand(const std::string& name, const std::string& title) const {

@@ -124,6 +124,15 @@ protected:
     std::string StandInLog(const ThrowawayUser& who) const { return who.Home() + "/stand-in.log"; }
     // The user's agent, starting the stand-in.
     std::unique_ptr<Background> StartAgent(const ThrowawayUser& who) const;
+    // Runs `command`, an agent, as `who` and waits until it listens.
+    std::unique_ptr<Background> StartAgentCommand(const ThrowawayUser& who,
+                                                  const std::string& command) const;
+    std::string AgentLog(const ThrowawayUser& who) const;
+    // Makes `who`'s desktop name "Dokumente" in the home as the documents
+    // folder (without making it); its path.
+    std::string SetDocumentsFolder(const ThrowawayUser& who) const;
+    // A PDF of the PostScript job `postScript`, for `lp`.
+    std::string JobPdf(const std::string& name, const std::string& postScript) const;
     // Runs the backend as CUPS does (as root) for `who`, with `input` on
     // standard input.
     Ran RunBackend(const std::string& user, const std::string& title,

@@ -20,25 +20,20 @@ protected:
         cups->SetPrinterConfig("# a print server\nwithout-agent = convert\nprogram = " +
                                ConversionProgramFor(*cups) + "\n");
         // The documents folder the user's desktop names, not the home.
-        user->Run(
-            "mkdir -p .config && echo 'XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"' > "
-            ".config/user-dirs.dirs");
+        documents = SetDocumentsFolder(*user);
     }
-    std::string Documents() const { return user->Home() + "/Dokumente"; }
+    const std::string& Documents() const { return documents; }
     bool Arrived(const std::string& name) const {
         return std::filesystem::exists(Documents() + "/" + name) && cups->Idle();
     }
+
+    std::string documents;
 };
 
 TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitle) {
     const std::string twoPages = JobFile("report.ps", PostScriptJob(2, "internal-name.ps"));
     const std::string text = JobFile("notes.txt", "Hello from a text file\n");
-    const std::string pdf = cups->Root() + "/jobs/scan.pdf";
-    ASSERT_EQ(Shell("gs -q -dNOPAUSE -dBATCH -sDEVICE=pdfwrite -sOutputFile=" + Quote(pdf) + " " +
-                    Quote(twoPages))
-                  .exitCode,
-              0);
-    ::chmod(pdf.c_str(), 0644);
+    const std::string pdf = JobPdf("scan.pdf", twoPages);
 
     struct Case {
         const char* name;

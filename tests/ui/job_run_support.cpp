@@ -18,7 +18,7 @@ bool PrepareJobRun(const QString& home, const QString& jobPath) {
 }
 
 ExitStatus RunDialogProgram() {
-    int argc = 0;
-    QtFrontEnd frontEnd(argc, nullptr);
+    char programName[] = "scrivanto-dialogs";
+    QtFrontEnd frontEnd(programName);
     return RunWithDialogs({}, frontEnd);
 }

@@ -19,6 +19,6 @@ int main(int argc, char** argv) {
             stderr);
         return ExitCode(ExitStatus::UsageError);
     }
-    QtFrontEnd frontEnd(argc, argv);
+    QtFrontEnd frontEnd(argv[0]);
     return ExitCode(RunWithDialogs(line.request, frontEnd));
 }

@@ -4,8 +4,8 @@
 #include "ui/product_name.h"
 #include "ui/qt/scrivanto_dlg.h"
 
-QtFrontEnd::QtFrontEnd(int& argc, char** argv) {
-    if (!QApplication::instance()) m_ownApplication.emplace(argc, argv);
+QtFrontEnd::QtFrontEnd(char* programName) : m_toolkitArgv{programName, nullptr} {
+    if (!QApplication::instance()) m_ownApplication.emplace(m_toolkitArgc, m_toolkitArgv);
     // The window class (the application name) and the Wayland app id (the
     // desktop file name) tie the windows to scrivanto.desktop.
     QGuiApplication::setApplicationName(QString::fromUtf8(kProductName));

@@ -12,7 +12,11 @@
 // dialogs and the options dialog.
 class QtFrontEnd : public FrontEnd {
 public:
-    QtFrontEnd(int& argc, char** argv);
+    // The toolkit is given the program's name (argv[0]) and nothing else:
+    // the other arguments come from outside (a job's title) and are none of
+    // its options, yet on X11 Qt would take "--title TEXT" as the caption of
+    // the first window and other words as settings of its own.
+    explicit QtFrontEnd(char* programName);
 
     // True when the toolkit has somewhere to show windows: an X11 or Wayland
     // session, or a platform chosen explicitly (offscreen, for instance).
@@ -24,6 +28,9 @@ public:
     ConversionProgress* Progress() override { return &m_progress; }
 
 private:
+    // QApplication keeps these for its whole life.
+    int m_toolkitArgc = 1;
+    char* m_toolkitArgv[2];
     std::optional<QApplication> m_ownApplication;
     QtDialogServices m_services;
     QtConversionProgress m_progress;

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "tests/printer/virtual_display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/support/test_environment.h"
+
+namespace {
+
+// No single xdotool call may take longer than this.
+constexpr const char* kXdotool = "timeout 20 xdotool ";
+
+}  // namespace
+
+VirtualDisplay::VirtualDisplay(const std::string& logFile) {
+    // Xvfb picks a free display itself and writes its number once it
+    // accepts clients; no guessed number can collide with another server.
+    const std::string numberFile = logFile + ".display";
+    m_server = std::make_unique<Background>(
+        "Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>" + Quote(numberFile), logFile);
+    if (!WaitFor([&] { return ReadTextFile(numberFile).ends_with("\n"); }, 20))
+        throw std::runtime_error("Xvfb did not start: " + ReadTextFile(logFile));
+    std::string number = ReadTextFile(numberFile);
+    number.pop_back();
+    m_name = ":" + number;
+}
+
+Ran VirtualDisplay::Xdotool(const std::string& arguments) const {
+    return Shell("DISPLAY=" + m_name + " " + kXdotool + arguments);
+}
+
+std::vector<ShownWindow> VirtualDisplay::WindowsTitled(const std::string& title) const {
+    // xdotool matches a regular expression: anchored and escaped, it
+    // matches the whole title only.
+    std::string pattern = "^";
+    for (const char c : title) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    pattern += "$";
+    const Ran found = Shell("DISPLAY=" + m_name + " sh -c " +
+                            Quote("for w in $(" + std::string(kXdotool) +
+                                  "search --onlyvisible --name \"$1\"); do echo \"$w $(" +
+                                  kXdotool + "getwindowpid \"$w\")\"; done") +
+                            " sh " + Quote(pattern));
+    std::vector<ShownWindow> windows;
+    std::istringstream lines(found.output);
+    ShownWindow window;
+    while (lines >> window.id >> window.pid) windows.push_back(window);
+    return windows;
+}
+
+std::optional<ShownWindow> VirtualDisplay::WaitForWindow(const std::string& title,
+                                                         const std::vector<pid_t>& answered,
+                                                         int seconds) const {
+    std::optional<ShownWindow> fresh;
+    WaitFor(
+        [&] {
+            for (const ShownWindow& window : WindowsTitled(title)) {
+                if (std::find(answered.begin(), answered.end(), window.pid) == answered.end()) {
+                    fresh = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        seconds);
+    return fresh;
+}
+
+bool VirtualDisplay::Press(const ShownWindow& window, const std::string& keys) const {
+    return Xdotool("windowfocus --sync " + window.id + " key --clearmodifiers " + keys).exitCode ==
+           0;
+}
+
+bool VirtualDisplay::Type(const ShownWindow& window, const std::string& text) const {
+    return Xdotool("windowfocus --sync " + window.id + " type --delay 20 -- " + Quote(text))
+               .exitCode == 0;
+}
