@@ -25,15 +25,18 @@ native: native-deps $(BUILD)/Makefile
 
 # The product is 32-bit; the 64-bit tree runs the same Windows code under
 # 64-bit Wine, which works where the kernel cannot run 32-bit programs.
-$(WINBUILD)/Makefile:
+# Ghostscript's DLLs come from tools/ghostscript-dll/build, which builds both
+# from Debian's sources once, caches them outside the clone and prints their
+# folder; each tree is configured with its own every time, so a new source
+# version reaches both.
+windows: deps
+	gsdll=$$(JOBS=$(JOBS) tools/ghostscript-dll/build) && \
 	cmake -S . -B $(WINBUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake
-
-$(WIN64BUILD)/Makefile:
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+	  -DSCRIVANTO_GHOSTSCRIPT_DLL=$$gsdll/gsdll32.dll && \
 	cmake -S . -B $(WIN64BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-
-windows: deps $(WINBUILD)/Makefile $(WIN64BUILD)/Makefile
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DSCRIVANTO_GHOSTSCRIPT_DLL=$$gsdll/gsdll64.dll
 	cmake --build $(WINBUILD) -j $(JOBS)
 	cmake --build $(WIN64BUILD) -j $(JOBS)
 

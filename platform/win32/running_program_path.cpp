@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include <windows.h>
+
+#include "platform/known_folders.h"
+#include "platform/win32/wide_text.h"
+
+std::string RunningProgramPath() {
+    // Grows the buffer until the path fits: installs may be deeper than MAX_PATH.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) return Utf8FromWide(path.substr(0, length));
+        path.resize(path.size() * 2);
+    }
+}
