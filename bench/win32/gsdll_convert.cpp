@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/ghostscript_library.h"
 #include "platform/known_folders.h"
 
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
     if (!instance) return 1;
     const GhostscriptRunCodes codes =
         instance->Run({"gsdll_convert", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
-                       std::string("-sOutputFile=") + argv[2], "-_"});
+                       std::string("-sOutputFile=") + argv[2], "-_"},
+                      TemporaryFolder());
     instance.reset();
     LARGE_INTEGER end;
     QueryPerformanceCounter(&end);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/ghostscript_library.h"
 #include "platform/known_folders.h"
 #include "platform/win32/wide_text.h"
@@ -116,7 +117,7 @@ protected:
                 "-dSAFER",        "-sDEVICE=pdfwrite", "-sOutputFile=" + OutputPath(pdf)};
             arguments.insert(arguments.end(), options.begin(), options.end());
             arguments.push_back("-_");
-            result.codes = instance->Run(arguments);
+            result.codes = instance->Run(arguments, TemporaryFolder());
         }
         result.output = streams.output;
         result.errors = streams.errors;

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Scrivanto.exe: headless conversions with --output, otherwise the options
+// dialog. One program on Windows, where there is no toolkit to keep out of
+// headless runs.
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/program_arguments.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    const CommandLine line = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
+    if (line.action != CommandLine::Action::Run) return ExitCode(Answer(line));
+    return ExitCode(RunHeadless(line.request));
+}
