@@ -108,7 +108,7 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
         FindGhostscriptFolders(ghostscript.library->Revision(), folders.programFolder);
     const bool converted =
         session->Run(BuildGhostscriptArguments(variant, settings, gsFolders, partialFile.path(),
-                                               pdfmarkFile.path()),
+                                               ShortPathOf(pdfmarkFile.path())),
                      runFolder->path());
     const std::string errorLine = session->ErrorLine();
     session.reset();

@@ -2,7 +2,6 @@
 #include "platform/ghostscript_install.h"
 
 #include "platform/file_system.h"
-#include "platform/win32/short_path.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "platform/file_system.h"
 #include "platform/win32/wide_text.h"
 
 std::string ShortPathOf(const std::string& path) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +96,8 @@ struct RunResult {
 
 // Scrivanto.exe with the job file on standard input and standard error in a
 // file, as a print monitor or a script starts it.
-RunResult RunScrivanto(const std::string& jobPath, const std::vector<std::string>& arguments) {
+RunResult RunProgram(const std::string& program, const std::string& jobPath,
+                     const std::vector<std::string>& arguments) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const std::string errorsPath = OutputFolder() + "stderr.txt";
     const UniqueFile job(CreateFileW(WideFromUtf8(jobPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
@@ -106,7 +109,7 @@ RunResult RunScrivanto(const std::string& jobPath, const std::vector<std::string
         ADD_FAILURE() << "cannot open the job " << jobPath << " or " << errorsPath;
         return result;
     }
-    std::wstring commandLine = L"\"" + WideFromUtf8(ProgramFolder() + "Scrivanto.exe") + L"\"";
+    std::wstring commandLine = L"\"" + WideFromUtf8(program) + L"\"";
     for (const std::string& argument : arguments)
         commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
     STARTUPINFOW startup{};
@@ -128,6 +131,10 @@ RunResult RunScrivanto(const std::string& jobPath, const std::vector<std::string
     errors = UniqueFile();
     result.errors = ReadWholeFile(errorsPath).value_or("");
     return result;
+}
+
+RunResult RunScrivanto(const std::string& jobPath, const std::vector<std::string>& arguments) {
+    return RunProgram(ProgramFolder() + "Scrivanto.exe", jobPath, arguments);
 }
 
 class ScrivantoWine : public testing::Test {
@@ -240,6 +247,104 @@ TEST_F(ScrivantoWine, GarbageJobFailsWithTheProductsMessageAndNoFile) {
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_NE(run.errors.find("The PDF could not be created."), std::string::npos) << run.errors;
     EXPECT_FALSE(PathExists(pdf));
+}
+
+// The program beside the recording stand-in of Ghostscript's DLL, in a
+// folder whose name has a short form of its own, with Ghostscript's three
+// folders beside it.
+std::string StandInFolder() {
+    return ProgramFolder() + "recording stand-in";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool IsSecurityArgument(const std::string& argument) {
+    for (const char* prefix : {"-sUserPassword=", "-sOwnerPassword=", "-dPermissions=",
+                               "-dKeyLength=", "-dEncryptionR="}) {
+        if (argument.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+struct VectorCase {
+    const char* name;
+    const char* open;
+    const char* owner;
+    std::vector<std::string> security;  // the security arguments, in order
+};
+
+const VectorCase kVectors[] = {
+    {"plain", "", "", {}},
+    {"open password",
+     "open sesame",
+     "",
+     {"-sUserPassword=open sesame", "-sOwnerPassword=open sesame", "-dKeyLength=128",
+      "-dEncryptionR=3"}},
+    {"owner and permissions",
+     "",
+     "owner-only-7",
+     {"-sUserPassword=", "-sOwnerPassword=owner-only-7", "-dPermissions=2092", "-dKeyLength=128",
+      "-dEncryptionR=3"}},
+};
+
+TEST_F(ScrivantoWine, HandsGhostscriptTheVectorInItsWindowsFormAndEveryByteOfTheJob) {
+    const std::string folder = StandInFolder();
+    const std::string shortFolder = ShortPathOf(folder);
+    ASSERT_NE(shortFolder, folder);
+    ASSERT_EQ(shortFolder.find(' '), std::string::npos) << shortFolder;
+    std::string job = "%!PS-Adobe-3.0\r\n%%Title: Bytes\r\n";
+    job += std::string("\x1A\xFF\r\n\xFF\x1A\x1A\r\r\n", 10);
+    job += std::string(3000, '\xFF') + "\r\n%%EOF\r\n";
+    const std::string jobPath = OutputFolder() + "bytes.ps";
+    ASSERT_TRUE(ReplaceFileContent(jobPath, job));
+
+    for (const VectorCase& row : kVectors) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Save(WithPasswords(row.open, row.owner)));
+        const std::string pdf = OutputFolder() + "recorded.pdf";
+        RemoveFile(pdf);
+        const RunResult run = RunProgram(folder + "\\Scrivanto.exe", jobPath, {"--output", pdf});
+        EXPECT_EQ(run.exitCode, 0u) << run.errors;
+        EXPECT_EQ(ReadWholeFile(folder + "\\recorded-job.bin"), job);
+
+        const auto arguments =
+            Lines(ReadWholeFile(folder + "\\recorded-arguments.txt").value_or(""));
+        const auto existence =
+            Lines(ReadWholeFile(folder + "\\recorded-existence.txt").value_or(""));
+        ASSERT_GE(arguments.size(), 12u);
+        ASSERT_EQ(existence.size(), arguments.size());
+        const auto has = [&](const std::string& argument) {
+            return std::ranges::find(arguments, argument) != arguments.end();
+        };
+        EXPECT_TRUE(has("-I" + shortFolder + "\\fonts;" + shortFolder + "\\lib;"));
+        EXPECT_TRUE(has("-sGenericResourceDir=" + shortFolder + "\\Resource\\"));
+        for (const char* fixed : {"-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite"})
+            EXPECT_TRUE(has(fixed)) << fixed;
+        EXPECT_EQ(arguments.back(), "-_");
+        std::vector<std::string> security;
+        std::ranges::copy_if(arguments, std::back_inserter(security), IsSecurityArgument);
+        EXPECT_EQ(security, row.security);
+
+        // The pdfmark program: the one file argument, in its short form
+        // (its long name starts "pdfmarks-"), there while Ghostscript runs
+        // and gone afterwards.
+        const auto settings = std::ranges::find_if(
+            arguments, [](const std::string& a) { return a.starts_with("-dPDFSETTINGS="); });
+        ASSERT_NE(settings, arguments.end());
+        const std::size_t pdfmark = static_cast<std::size_t>(settings - arguments.begin()) + 1;
+        EXPECT_EQ(existence[pdfmark], "exists") << arguments[pdfmark];
+        EXPECT_EQ(arguments[pdfmark].find("pdfmarks-"), std::string::npos) << arguments[pdfmark];
+        EXPECT_FALSE(PathExists(arguments[pdfmark])) << arguments[pdfmark];
+        EXPECT_TRUE(PathExists(pdf));
+    }
 }
 
 }  // namespace
