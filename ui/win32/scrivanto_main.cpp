@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// Scrivanto.exe: headless conversions with --output, otherwise the options
-// dialog. One program on Windows, where there is no toolkit to keep out of
-// headless runs.
+// Scrivanto.exe: headless conversions with --output. One program on Windows,
+// where there is no toolkit to keep out of headless runs. The Win32 options
+// dialog is not built yet, so a run without --output says so, as the Linux
+// program does when its dialog program is missing.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,5 +17,7 @@ int main(int argc, char** argv) {
     pointers.push_back(nullptr);
     const CommandLine line = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
     if (line.action != CommandLine::Action::Run) return ExitCode(Answer(line));
-    return ExitCode(RunHeadless(line.request));
+    if (!line.request.outputPath.empty()) return ExitCode(RunHeadless(line.request));
+    std::fprintf(stderr, "scrivanto: the options dialog cannot be started.\n");
+    return ExitCode(ExitStatus::UsageError);
 }

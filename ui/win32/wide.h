@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The templates' and dialogs' UTF-8 texts as the wide Win32 calls take them.
+std::wstring Wide(std::string_view utf8);
