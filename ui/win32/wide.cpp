@@ -10,3 +10,12 @@ std::wstring Wide(std::string_view utf8) {
     wide.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     return wide;
 }
+
+std::string Narrow(std::wstring_view wide) {
+    const int size = static_cast<int>(wide.size());
+    std::string utf8(wide.size() * 3, '\0');
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(),
+                                           static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return utf8;
+}
