@@ -14,7 +14,11 @@ INT_PTR CDialog::DoModal(HWND owner) {
 }
 
 void CDialog::OnCommand(int id, std::function<void()> handler) {
-    m_commands[id] = std::move(handler);
+    OnNotification(id, BN_CLICKED, std::move(handler));
+}
+
+void CDialog::OnNotification(int id, int code, std::function<void()> handler) {
+    m_commands[{id, code}] = std::move(handler);
 }
 
 void CDialog::EndDialog(INT_PTR result) {
@@ -41,11 +45,16 @@ void CDialog::SetChecked(int id, bool checked) {
     CheckDlgButton(m_window, id, checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
-bool CDialog::Command(int id) {
-    if (const auto handler = m_commands.find(id); handler != m_commands.end()) {
+void CDialog::Enable(int id, bool enabled) {
+    EnableWindow(GetDlgItem(m_window, id), enabled ? TRUE : FALSE);
+}
+
+bool CDialog::Command(int id, int code) {
+    if (const auto handler = m_commands.find({id, code}); handler != m_commands.end()) {
         handler->second();
         return true;
     }
+    if (code != BN_CLICKED) return false;
     if (id == IDOK) OnOK();
     if (id == IDCANCEL) OnCancel();
     return id == IDOK || id == IDCANCEL;
@@ -64,5 +73,5 @@ INT_PTR CALLBACK CDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (dialog == nullptr || message != WM_COMMAND) return FALSE;
-    return dialog->Command(LOWORD(wParam)) ? TRUE : FALSE;
+    return dialog->Command(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
 }

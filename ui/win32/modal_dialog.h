@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "ui/dialog_templates.h"
 #include "ui/win32/template_image.h"
@@ -28,8 +29,10 @@ protected:
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
 
-    // The message map: what a click (or other command) on `id` runs.
+    // The message map: what a click on `id` runs, or another notification
+    // `code` of the control (EN_KILLFOCUS, CBN_SELCHANGE...).
     void OnCommand(int id, std::function<void()> handler);
+    void OnNotification(int id, int code, std::function<void()> handler);
     void EndDialog(INT_PTR result);
 
     HWND Window() const { return m_window; }
@@ -37,13 +40,14 @@ protected:
     void SetText(int id, const std::string& text);
     bool IsChecked(int id) const;
     void SetChecked(int id, bool checked);
+    void Enable(int id, bool enabled);
 
 private:
     static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    bool Command(int id);
+    bool Command(int id, int code);
 
     const DialogTemplate& m_template;
     TemplateImage m_image;
     HWND m_window = nullptr;
-    std::map<int, std::function<void()>> m_commands;
+    std::map<std::pair<int, int>, std::function<void()>> m_commands;
 };

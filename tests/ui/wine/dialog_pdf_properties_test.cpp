@@ -5,52 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
+#include "tests/ui/wine/dialog_driver.h"
 #include "ui/dialog_templates.h"
 #include "ui/win32/dialog_pdf_properties.h"
-#include "ui/win32/wide.h"
 
 namespace {
-
-std::function<void(HWND)> g_steps;
-
-BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
-void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr) return;
-    KillTimer(nullptr, timer);
-    g_steps(dialog);
-}
-
-INT_PTR RunDriven(CDialog& dialog, std::function<void(HWND)> steps) {
-    g_steps = std::move(steps);
-    SetTimer(nullptr, 0, 20, DriveDialog);
-    return dialog.DoModal(nullptr);
-}
-
-void Type(HWND dialog, int id, const std::string& text) {
-    SetDlgItemTextW(dialog, id, Wide(text).c_str());
-}
-
-std::string Shown(HWND dialog, int id) {
-    wchar_t text[256] = {};
-    GetDlgItemTextW(dialog, id, text, 256);
-    return Narrow(text);
-}
-
-void Click(HWND dialog, int id) {
-    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-}
 
 ConversionSettings Stored() {
     ConversionSettings settings;
