@@ -30,9 +30,14 @@ inline void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     g_steps(dialog);
 }
 
-inline INT_PTR RunDriven(CDialog& dialog, std::function<void(HWND)> steps) {
+// Runs `steps` on the next dialog or message box this thread shows.
+inline void WhenShown(std::function<void(HWND)> steps) {
     g_steps = std::move(steps);
     SetTimer(nullptr, 0, 20, DriveDialog);
+}
+
+inline INT_PTR RunDriven(CDialog& dialog, std::function<void(HWND)> steps) {
+    WhenShown(std::move(steps));
     return dialog.DoModal(nullptr);
 }
 
