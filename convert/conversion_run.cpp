@@ -109,7 +109,7 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
     if (request.progress) request.progress->Begin(naming.documentTitle, job.PagesAnnounced());
     const bool converted =
         session->Run(BuildGhostscriptArguments(variant, settings, gsFolders, partialFile.path(),
-                                               pdfmarkFile.path()),
+                                               ShortPathOf(pdfmarkFile.path())),
                      runFolder->path());
     const std::string errorLine = session->ErrorLine();
     const bool cancelled = session->Cancelled();

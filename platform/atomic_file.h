@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Writes the content to a new file beside `path` and renames it over
@@ -21,8 +22,10 @@ public:
     FileLock& operator=(FileLock&& other) noexcept;
     ~FileLock();
 
-    bool IsHeld() const { return m_fd >= 0; }
+    bool IsHeld() const { return m_handle != kNoLock; }
 
 private:
-    int m_fd = -1;
+    // A file descriptor or a Windows handle, whichever the platform uses.
+    static constexpr std::intptr_t kNoLock = -1;
+    std::intptr_t m_handle = kNoLock;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -25,9 +26,11 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
-    RunFolder(std::string path, int lock);
+    RunFolder(std::string path, std::intptr_t lock);
 
     std::string m_path;
-    int m_lock;  // held while the run lives, so others see the folder in use
+    // On POSIX a descriptor held while the run lives, so others see the
+    // folder in use; Windows tells live runs by their process instead.
+    std::intptr_t m_lock;
     CancelCleanupEntry m_cleanup;
 };

@@ -8,10 +8,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/ghostscript_library.h"
 #include "platform/known_folders.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     const GhostscriptRunCodes codes =
         instance->Run({"gsdll_convert", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                        std::string("-sOutputFile=") + argv[2], "-_"},
-                      std::filesystem::temp_directory_path().string());
+                      TemporaryFolder());
     instance.reset();
     LARGE_INTEGER end;
     QueryPerformanceCounter(&end);

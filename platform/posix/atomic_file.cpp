@@ -55,20 +55,20 @@ FileLock::FileLock(const std::string& lockPath) {
     do {
         result = ::flock(fd.Get(), LOCK_EX);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) m_fd = fd.Release();
+    if (result == 0) m_handle = fd.Release();
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+FileLock::FileLock(FileLock&& other) noexcept : m_handle(std::exchange(other.m_handle, kNoLock)) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
     if (this != &other) {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = std::exchange(other.m_fd, -1);
+        if (IsHeld()) ::close(static_cast<int>(m_handle));
+        m_handle = std::exchange(other.m_handle, kNoLock);
     }
     return *this;
 }
 
 // Closing the descriptor releases the lock.
 FileLock::~FileLock() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (IsHeld()) ::close(static_cast<int>(m_handle));
 }

@@ -9,26 +9,14 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <map>
 #include <mutex>
 #include <thread>
-#include <utility>
+
+#include "platform/cancel_registry.h"
 
 namespace {
 
 constexpr int kCancellingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-
-struct Registry {
-    std::mutex mutex;
-    std::map<long, std::pair<std::string, CleanupKind>> paths;
-    long nextId = 0;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -38,38 +26,7 @@ void OnCancellingSignal(int signal) {
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
 
-void RemoveEverythingAndExit(int exitCode) {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    // Newest first: what lies inside a folder goes before the folder.
-    for (auto it = registry.paths.rbegin(); it != registry.paths.rend(); ++it) {
-        const auto& [path, kind] = it->second;
-        std::error_code ignored;
-        if (kind == CleanupKind::File) {
-            ::unlink(path.c_str());
-        } else {
-            // Ghostscript may still create a file in the folder meanwhile.
-            for (int attempt = 0; attempt < 3 && std::filesystem::exists(path, ignored); ++attempt)
-                std::filesystem::remove_all(path, ignored);
-        }
-    }
-    ::_exit(exitCode);
-}
-
 }  // namespace
-
-CancelCleanupEntry::CancelCleanupEntry(const std::string& path, CleanupKind kind) {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    m_id = registry.nextId++;
-    registry.paths.emplace(m_id, std::make_pair(path, kind));
-}
-
-CancelCleanupEntry::~CancelCleanupEntry() {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    registry.paths.erase(m_id);
-}
 
 void RemoveRegisteredPathsOnCancel(int exitCode) {
     static std::once_flag once;
@@ -82,7 +39,7 @@ void RemoveRegisteredPathsOnCancel(int exitCode) {
             char signal = 0;
             while (::read(g_signalPipe[0], &signal, 1) != 1) {
             }
-            RemoveEverythingAndExit(exitCode);
+            RemoveRegisteredPathsAndExit(exitCode);
         }).detach();
         struct sigaction action {};
         action.sa_handler = OnCancellingSignal;

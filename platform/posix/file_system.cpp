@@ -104,3 +104,7 @@ std::string TemporaryFolder() {
     if (folder.back() != '/') folder += '/';
     return folder;
 }
+
+std::string ShortPathOf(const std::string& path) {
+    return path;
+}

@@ -74,11 +74,11 @@ std::unique_ptr<RunFolder> RunFolder::Create() {
     return std::unique_ptr<RunFolder>(new RunFolder(pattern + "/", lock.Release()));
 }
 
-RunFolder::RunFolder(std::string path, int lock)
+RunFolder::RunFolder(std::string path, std::intptr_t lock)
     : m_path(std::move(path)), m_lock(lock), m_cleanup(m_path, CleanupKind::Folder) {}
 
 RunFolder::~RunFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
-    ::close(m_lock);
+    ::close(static_cast<int>(m_lock));
 }

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: AGPL-3.0-or-later
-# Checks a Windows DLL as a file, without running it: the named exports under
+# Checks a Windows DLL or program as a file, without running it: the named exports under
 # undecorated names (with ONLY_THESE_EXPORTS, no others), each returning with
 # `ret $N` where N is its argument bytes (STDCALL: the 32-bit stdcall
 # convention), imports from Windows' own libraries only, so nothing but the
@@ -47,7 +47,7 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
 list(TRANSFORM imports REPLACE "^DLL Name: " "")
 list(TRANSFORM imports TOUPPER)
 foreach(import ${imports})
-  if(NOT import MATCHES "^(ADVAPI32|KERNEL32|MSVCRT|SHLWAPI|USER32)\\.DLL$|^WINSPOOL\\.DRV$")
+  if(NOT import MATCHES "^(ADVAPI32|COMCTL32|COMDLG32|CRYPT32|GDI32|KERNEL32|MSVCRT|SHELL32|SHLWAPI|USER32)\\.DLL$|^WINSPOOL\\.DRV$")
     fail("imports ${import}, which Windows does not provide")
   endif()
 endforeach()

@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "platform/ghostscript_library.h"
 #include "platform/known_folders.h"
 #include "platform/win32/wide_text.h"
@@ -117,8 +117,7 @@ protected:
                 "-dSAFER",        "-sDEVICE=pdfwrite", "-sOutputFile=" + OutputPath(pdf)};
             arguments.insert(arguments.end(), options.begin(), options.end());
             arguments.push_back("-_");
-            result.codes =
-                instance->Run(arguments, std::filesystem::temp_directory_path().string());
+            result.codes = instance->Run(arguments, TemporaryFolder());
         }
         result.output = streams.output;
         result.errors = streams.errors;

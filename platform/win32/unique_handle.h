@@ -3,9 +3,8 @@
 
 #include <utility>
 
-namespace kestrum::win32 {
-
-// Owns one platform handle and releases it with Close; movable, not copyable.
+// Owns one Windows handle (file, key, module, printer, service...) and
+// releases it once with Close; movable, not copyable.
 template <typename Handle, auto Close>
 class UniqueHandle {
 public:
@@ -25,6 +24,8 @@ public:
     ~UniqueHandle() { Reset(); }
 
     Handle Get() const { return m_handle; }
+    // Hands the handle to a new owner.
+    Handle Release() { return std::exchange(m_handle, Handle{}); }
     explicit operator bool() const { return m_handle != Handle{}; }
 
 private:
@@ -35,5 +36,3 @@ private:
 
     Handle m_handle{};
 };
-
-}  // namespace kestrum::win32

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "platform/ghostscript_install.h"
+
+#include "platform/file_system.h"
+
+namespace {
+
+std::string WithoutTrailingSeparator(std::string folder) {
+    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+// The setup program puts Ghostscript's folders beside the program. Their
+// short form keeps a folder name with blanks or characters outside the
+// code page from splitting or spoiling the search path.
+GhostscriptFolders FindGhostscriptFolders(long /*revision*/, const std::string& programFolder) {
+    GhostscriptFolders folders;
+    folders.pathListSeparator = ';';
+    const std::string base = WithoutTrailingSeparator(programFolder);
+    if (base.empty()) return folders;
+    const std::string shortBase = ShortPathOf(base);
+    for (const char* name : {"fonts", "lib"}) {
+        if (IsFolder(base + "\\" + name)) folders.searchPath.push_back(shortBase + "\\" + name);
+    }
+    if (IsFolder(base + "\\Resource")) folders.resourceFolder = shortBase + "\\Resource\\";
+    return folders;
+}

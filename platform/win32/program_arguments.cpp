@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "platform/program_arguments.h"
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <shellapi.h>
+
+#include <memory>
+
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+struct LocalFreer {
+    void operator()(wchar_t** block) const { LocalFree(block); }
+};
+
+}  // namespace
+
+// main's argv is in the ANSI code page, which cannot spell every file name;
+// the wide command line can.
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    const std::unique_ptr<wchar_t*, LocalFreer> wide(CommandLineToArgvW(GetCommandLineW(), &count));
+    if (!wide) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromWide(wide.get()[i]));
+    return arguments;
+}

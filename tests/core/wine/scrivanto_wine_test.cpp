@@ -1,0 +1,350 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Scrivanto.exe and its settings under Wine: the settings through the real
+// profile file and the Data Protection API, and headless conversions with the
+// real Ghostscript DLL beside the program. The PDFs go to
+// "scrivanto-output" beside this program, where check_scrivanto_output looks
+// at them with the Linux tools.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scrivanto_app.h"
+#include "app/secret_text.h"
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
+#include "platform/known_folders.h"
+#include "platform/profile_file.h"
+#include "platform/win32/file_handle.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+using UniqueProcess = UniqueHandle<HANDLE, &CloseHandle>;
+
+constexpr const char* kSection = "General Settings";
+
+std::string ProgramFolder() {
+    const std::string program = RunningProgramPath();
+    return program.substr(0, program.find_last_of('\\') + 1);
+}
+
+std::string OutputFolder() {
+    return ProgramFolder() + "scrivanto-output\\";
+}
+
+std::string InputFolder() {
+    return ProgramFolder() + "scrivanto-input\\";
+}
+
+// The settings of this Wine user, where Scrivanto.exe reads them.
+struct SettingsPlace {
+    std::string folder;
+    std::string file;
+};
+
+SettingsPlace UserSettings() {
+    CScrivantoApp app;
+    app.InitSettingsFolder();
+    return {app.m_settingsFolder, app.m_settingsFolder + "Settings.ini"};
+}
+
+bool Save(const ConversionSettings& settings) {
+    CScrivantoApp app;
+    app.InitSettingsFolder();
+    app.m_settingsFilePath = app.m_settingsFolder + "Settings.ini";
+    app.m_settings = settings;
+    return app.SaveSettings();
+}
+
+std::unique_ptr<CScrivantoApp> Loaded() {
+    auto app = std::make_unique<CScrivantoApp>();
+    app->InitSettingsFolder();
+    app->m_settingsFilePath = app->m_settingsFolder + "Settings.ini";
+    app->LoadSettings();
+    return app;
+}
+
+std::string Raw(const std::string& key) {
+    return ProfileSnapshot::Load(UserSettings().file).GetString(kSection, key, "<missing>", 4096);
+}
+
+ConversionSettings Defaults() {
+    RemoveFile(UserSettings().file);
+    return Loaded()->m_settings;
+}
+
+ConversionSettings WithPasswords(const std::string& open, const std::string& owner) {
+    ConversionSettings settings = Defaults();
+    settings.PermissionsAlways = 1;
+    settings.UserPassword = open;
+    settings.OwnerPassword = owner;
+    settings.UserPasswordUser = open.empty() ? 0 : 1;
+    settings.UserPasswordOwner = owner.empty() ? 0 : 1;
+    return settings;
+}
+
+struct RunResult {
+    DWORD exitCode = 0;
+    std::string errors;
+};
+
+// Scrivanto.exe with the job file on standard input and standard error in a
+// file, as a print monitor or a script starts it.
+RunResult RunProgram(const std::string& program, const std::string& jobPath,
+                     const std::vector<std::string>& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const std::string errorsPath = OutputFolder() + "stderr.txt";
+    const UniqueFile job(CreateFileW(WideFromUtf8(jobPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                     &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueFile errors(CreateFileW(WideFromUtf8(errorsPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    RunResult result{1000, {}};
+    if (!job || !errors) {
+        ADD_FAILURE() << "cannot open the job " << jobPath << " or " << errorsPath;
+        return result;
+    }
+    std::wstring commandLine = L"\"" + WideFromUtf8(program) + L"\"";
+    for (const std::string& argument : arguments)
+        commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = job.Get();
+    startup.hStdOutput = errors.Get();
+    startup.hStdError = errors.Get();
+    PROCESS_INFORMATION child{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &child)) {
+        ADD_FAILURE() << "Scrivanto.exe does not start: " << GetLastError();
+        return result;
+    }
+    const UniqueProcess process(child.hProcess);
+    CloseHandle(child.hThread);
+    WaitForSingleObject(process.Get(), 120000);
+    GetExitCodeProcess(process.Get(), &result.exitCode);
+    errors = UniqueFile();
+    result.errors = ReadWholeFile(errorsPath).value_or("");
+    return result;
+}
+
+RunResult RunScrivanto(const std::string& jobPath, const std::vector<std::string>& arguments) {
+    return RunProgram(ProgramFolder() + "Scrivanto.exe", jobPath, arguments);
+}
+
+class ScrivantoWine : public testing::Test {
+protected:
+    static void SetUpTestSuite() { CreateFolder(OutputFolder()); }
+    void TearDown() override { RemoveFile(UserSettings().file); }
+};
+
+TEST_F(ScrivantoWine, PasswordsRoundTripSealedForThisUser) {
+    const ConversionSettings saved = WithPasswords("öffne-mich 1", "owner \"two\"");
+    ASSERT_TRUE(Save(saved));
+    for (const char* key : {"UserPassword", "OwnerPassword"}) {
+        const std::string stored = Raw(key);
+        EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos) << stored;
+        EXPECT_GT(stored.size(), 2 * 64u) << key << " is too short to be sealed";
+    }
+    const auto loaded = Loaded();
+    EXPECT_FALSE(loaded->m_passwordsUnreadable);
+    EXPECT_EQ(loaded->m_settings, saved);
+}
+
+TEST_F(ScrivantoWine, ClearTextPasswordOfAnOlderFileIsWrittenBackSealed) {
+    ASSERT_TRUE(ReplaceFileContent(UserSettings().file,
+                                   "[General Settings]\r\nPermissionsAlways=1\r\n"
+                                   "UserPasswordUser=1\r\nUserPassword=plain-old\r\n"));
+    const auto app = Loaded();
+    ASSERT_EQ(app->m_settings.UserPassword, "plain-old");
+    ASSERT_TRUE(app->SaveSettings());
+    EXPECT_NE(Raw("UserPassword"), "plain-old");
+    EXPECT_EQ(UnprotectSecret(Raw("UserPassword")), std::optional<std::string>("plain-old"));
+    EXPECT_EQ(Loaded()->m_settings.UserPassword, "plain-old");
+}
+
+// Wine seals with the same key in every prefix, so a password of another
+// Windows user is made here the way DPAPI sees one: a sealed blob whose
+// sealed bytes do not match their signature.
+std::string SealedForSomeoneElse() {
+    std::string sealed = ProtectSecret("another user's secret").value_or("");
+    if (sealed.size() > 8) sealed[sealed.size() - 8] = sealed[sealed.size() - 8] == 'A' ? 'B' : 'A';
+    return sealed;
+}
+
+TEST_F(ScrivantoWine, PasswordSealedForAnotherUserIsUnreadableNeverItsHexText) {
+    const std::string foreign = SealedForSomeoneElse();
+    ASSERT_FALSE(foreign.empty());
+    ASSERT_TRUE(ReplaceFileContent(UserSettings().file,
+                                   "[General Settings]\r\nPermissionsAlways=1\r\n"
+                                   "UserPasswordUser=1\r\nUserPassword=" +
+                                       foreign + "\r\n"));
+    const auto app = Loaded();
+    EXPECT_TRUE(app->m_passwordsUnreadable);
+    EXPECT_EQ(app->m_settings.UserPassword, "");
+
+    const std::string pdf = OutputFolder() + "foreign.pdf";
+    const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", pdf});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.errors.find("The saved passwords cannot be read and must be entered again."),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(PathExists(pdf));
+    EXPECT_EQ(Raw("UserPassword"), foreign) << "a headless run never writes the settings";
+}
+
+struct ConversionCase {
+    const char* pdf;        // written into the output folder
+    int32_t compatibility;  // PDFCompatibility
+    const char* open;       // UserPassword, empty for none
+    const char* owner;      // OwnerPassword, empty for none
+};
+
+// Every variant and level; check_scrivanto_output reads them back.
+constexpr ConversionCase kConversions[] = {
+    {"level-1.3.pdf", 0, "", ""},
+    {"level-1.4.pdf", 1, "", ""},
+    {"level-1.5.pdf", 2, "", ""},
+    {"open-password.pdf", 1, "open-sesame", ""},
+    {"owner-permissions.pdf", 1, "", "owner-only-7"},
+};
+
+TEST_F(ScrivantoWine, ConvertsARealDocumentInEveryVariant) {
+    for (const ConversionCase& row : kConversions) {
+        ConversionSettings settings = WithPasswords(row.open, row.owner);
+        settings.PDFCompatibility = row.compatibility;
+        settings.PropertiesAlways = 1;
+        settings.PDFTitle = "Zoë's quarterly report";
+        settings.PDFAuthor = "Tavrol (QA)";
+        ASSERT_TRUE(Save(settings));
+        const std::string pdf = OutputFolder() + row.pdf;
+        RemoveFile(pdf);
+        const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", pdf});
+        EXPECT_EQ(run.exitCode, 0u) << row.pdf << ": " << run.errors;
+        EXPECT_TRUE(PathExists(pdf)) << row.pdf;
+    }
+}
+
+TEST_F(ScrivantoWine, NonAsciiTargetNameArrivesWhole) {
+    Defaults();
+    const std::string pdf = OutputFolder() + "Bericht für Zoë – 2026 ✓.pdf";
+    RemoveFile(pdf);
+    const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", pdf});
+    EXPECT_EQ(run.exitCode, 0u) << run.errors;
+    EXPECT_TRUE(PathExists(pdf));
+}
+
+TEST_F(ScrivantoWine, GarbageJobFailsWithTheProductsMessageAndNoFile) {
+    Defaults();
+    const std::string pdf = OutputFolder() + "garbage.pdf";
+    RemoveFile(pdf);
+    const RunResult run = RunScrivanto(InputFolder() + "garbage.ps", {"--output", pdf});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.errors.find("The PDF could not be created."), std::string::npos) << run.errors;
+    EXPECT_FALSE(PathExists(pdf));
+}
+
+// The program beside the recording stand-in of Ghostscript's DLL, in a
+// folder whose name has a short form of its own, with Ghostscript's three
+// folders beside it.
+std::string StandInFolder() {
+    return ProgramFolder() + "recording stand-in";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+bool IsSecurityArgument(const std::string& argument) {
+    for (const char* prefix : {"-sUserPassword=", "-sOwnerPassword=", "-dPermissions=",
+                               "-dKeyLength=", "-dEncryptionR="}) {
+        if (argument.starts_with(prefix)) return true;
+    }
+    return false;
+}
+
+struct VectorCase {
+    const char* name;
+    const char* open;
+    const char* owner;
+    std::vector<std::string> security;  // the security arguments, in order
+};
+
+const VectorCase kVectors[] = {
+    {"plain", "", "", {}},
+    {"open password",
+     "open sesame",
+     "",
+     {"-sUserPassword=open sesame", "-sOwnerPassword=open sesame", "-dKeyLength=128",
+      "-dEncryptionR=3"}},
+    {"owner and permissions",
+     "",
+     "owner-only-7",
+     {"-sUserPassword=", "-sOwnerPassword=owner-only-7", "-dPermissions=2092", "-dKeyLength=128",
+      "-dEncryptionR=3"}},
+};
+
+TEST_F(ScrivantoWine, HandsGhostscriptTheVectorInItsWindowsFormAndEveryByteOfTheJob) {
+    const std::string folder = StandInFolder();
+    const std::string shortFolder = ShortPathOf(folder);
+    ASSERT_NE(shortFolder, folder);
+    ASSERT_EQ(shortFolder.find(' '), std::string::npos) << shortFolder;
+    std::string job = "%!PS-Adobe-3.0\r\n%%Title: Bytes\r\n";
+    job += std::string("\x1A\xFF\r\n\xFF\x1A\x1A\r\r\n", 10);
+    job += std::string(3000, '\xFF') + "\r\n%%EOF\r\n";
+    const std::string jobPath = OutputFolder() + "bytes.ps";
+    ASSERT_TRUE(ReplaceFileContent(jobPath, job));
+
+    for (const VectorCase& row : kVectors) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(Save(WithPasswords(row.open, row.owner)));
+        const std::string pdf = OutputFolder() + "recorded.pdf";
+        RemoveFile(pdf);
+        const RunResult run = RunProgram(folder + "\\Scrivanto.exe", jobPath, {"--output", pdf});
+        EXPECT_EQ(run.exitCode, 0u) << run.errors;
+        EXPECT_EQ(ReadWholeFile(folder + "\\recorded-job.bin"), job);
+
+        const auto arguments =
+            Lines(ReadWholeFile(folder + "\\recorded-arguments.txt").value_or(""));
+        const auto existence =
+            Lines(ReadWholeFile(folder + "\\recorded-existence.txt").value_or(""));
+        ASSERT_GE(arguments.size(), 12u);
+        ASSERT_EQ(existence.size(), arguments.size());
+        const auto has = [&](const std::string& argument) {
+            return std::ranges::find(arguments, argument) != arguments.end();
+        };
+        EXPECT_TRUE(has("-I" + shortFolder + "\\fonts;" + shortFolder + "\\lib;"));
+        EXPECT_TRUE(has("-sGenericResourceDir=" + shortFolder + "\\Resource\\"));
+        for (const char* fixed : {"-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite"})
+            EXPECT_TRUE(has(fixed)) << fixed;
+        EXPECT_EQ(arguments.back(), "-_");
+        std::vector<std::string> security;
+        std::ranges::copy_if(arguments, std::back_inserter(security), IsSecurityArgument);
+        EXPECT_EQ(security, row.security);
+
+        // The pdfmark program: the one file argument, in its short form
+        // (its long name starts "pdfmarks-"), there while Ghostscript runs
+        // and gone afterwards.
+        const auto settings = std::ranges::find_if(
+            arguments, [](const std::string& a) { return a.starts_with("-dPDFSETTINGS="); });
+        ASSERT_NE(settings, arguments.end());
+        const std::size_t pdfmark = static_cast<std::size_t>(settings - arguments.begin()) + 1;
+        EXPECT_EQ(existence[pdfmark], "exists") << arguments[pdfmark];
+        EXPECT_EQ(arguments[pdfmark].find("pdfmarks-"), std::string::npos) << arguments[pdfmark];
+        EXPECT_FALSE(PathExists(arguments[pdfmark])) << arguments[pdfmark];
+        EXPECT_TRUE(PathExists(pdf));
+    }
+}
+
+}  // namespace

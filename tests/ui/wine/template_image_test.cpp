@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The dialog templates built in memory, made into real dialogs by Windows'
+// own dialog manager under Wine: every control with its id, class, text,
+// style and place, the lists filled, and a picture of each dialog written to
+// "screenshots" in the build tree.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/dialog_templates.h"
+#include "ui/win32/template_image.h"
+#include "ui/win32/wide.h"
+
+namespace {
+
+INT_PTR CALLBACK PassiveDialog(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// A modeless dialog from the template, destroyed with the object.
+class LiveDialog {
+public:
+    explicit LiveDialog(const DialogTemplate& dialogTemplate) : m_image(dialogTemplate) {
+        m_window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), m_image.Get(), nullptr,
+                                              PassiveDialog, 0);
+        if (m_window) FillLists(m_window, dialogTemplate);
+    }
+    LiveDialog(const LiveDialog&) = delete;
+    LiveDialog& operator=(const LiveDialog&) = delete;
+    ~LiveDialog() {
+        if (m_window) DestroyWindow(m_window);
+    }
+    HWND Get() const { return m_window; }
+
+private:
+    TemplateImage m_image;
+    HWND m_window = nullptr;
+};
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::wstring TextOf(HWND window) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, 512);
+    return text;
+}
+
+std::wstring ClassName(WORD atom) {
+    switch (atom) {
+        case 0x0080:
+            return L"Button";
+        case 0x0081:
+            return L"Edit";
+        case 0x0082:
+            return L"Static";
+        default:
+            return L"ComboBox";
+    }
+}
+
+// The window's pixels as a 24-bit BMP file.
+bool SaveScreenshot(HWND window, const std::string& path) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFOHEADER info{sizeof info, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<char> pixels(static_cast<std::size_t>(stride) * height);
+    const int lines = GetDIBits(memory, bitmap, 0, height, pixels.data(),
+                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (lines != height) return false;
+    BITMAPFILEHEADER file{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof info};
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info, sizeof info, 1, out);
+    std::fwrite(pixels.data(), 1, pixels.size(), out);
+    return std::fclose(out) == 0;
+}
+
+struct TemplateCase {
+    const char* name;
+    const DialogTemplate& (*dialogTemplate)();
+};
+
+const TemplateCase kTemplates[] = {
+    {"main-dialog", MainDialogTemplate},
+    {"properties-dialog", PropertiesDialogTemplate},
+    {"security-dialog", SecurityDialogTemplate},
+};
+
+TEST(TemplateImage, WindowsMakesEveryControlAsTheDescriptionSays) {
+    for (const TemplateCase& row : kTemplates) {
+        SCOPED_TRACE(row.name);
+        const DialogTemplate& description = row.dialogTemplate();
+        LiveDialog dialog(description);
+        ASSERT_NE(dialog.Get(), nullptr) << GetLastError();
+        EXPECT_EQ(TextOf(dialog.Get()), Wide(description.caption));
+        RECT client{};
+        GetClientRect(dialog.Get(), &client);
+        RECT expected{0, 0, description.width, description.height};
+        MapDialogRect(dialog.Get(), &expected);
+        EXPECT_EQ(client.right, expected.right);
+        EXPECT_EQ(client.bottom, expected.bottom);
+
+        HWND child = GetWindow(dialog.Get(), GW_CHILD);
+        for (const TemplateControl& control : description.controls) {
+            ASSERT_NE(child, nullptr) << "fewer windows than controls";
+            SCOPED_TRACE(control.text);
+            const ControlStyle style = StyleOf(control.kind);
+            EXPECT_EQ(GetDlgCtrlID(child), control.id);
+            EXPECT_EQ(ClassOf(child), ClassName(style.classAtom));
+            EXPECT_EQ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0,
+                      IsTabStop(control.kind));
+            if (control.kind == ControlKind::DropDownList) {
+                EXPECT_EQ(SendMessageW(child, CB_GETCOUNT, 0, 0),
+                          static_cast<LRESULT>(control.items.size()));
+            } else {
+                EXPECT_EQ(TextOf(child), Wide(control.text));
+                // Position and size are each scaled on their own.
+                RECT place{control.place.x, control.place.y, control.place.width,
+                           control.place.height};
+                MapDialogRect(dialog.Get(), &place);
+                RECT actual{};
+                GetWindowRect(child, &actual);
+                MapWindowPoints(nullptr, dialog.Get(), reinterpret_cast<POINT*>(&actual), 2);
+                EXPECT_EQ(actual.left, place.left);
+                EXPECT_EQ(actual.top, place.top);
+                EXPECT_EQ(actual.right - actual.left, place.right);
+                EXPECT_EQ(actual.bottom - actual.top, place.bottom);
+            }
+            child = GetWindow(child, GW_HWNDNEXT);
+        }
+        EXPECT_EQ(child, nullptr) << "more windows than controls";
+    }
+}
+
+TEST(TemplateImage, PicturesOfTheThreeDialogs) {
+    const std::string folder = std::string(SCRIVANTO_SCREENSHOT_FOLDER);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    for (const TemplateCase& row : kTemplates) {
+        LiveDialog dialog(row.dialogTemplate());
+        ASSERT_NE(dialog.Get(), nullptr);
+        ShowWindow(dialog.Get(), SW_SHOWNORMAL);
+        SetWindowPos(dialog.Get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        UpdateWindow(dialog.Get());
+        for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
+            DispatchMessageW(&message);
+        Sleep(300);
+        EXPECT_TRUE(SaveScreenshot(dialog.Get(), folder + "\\" + row.name + ".bmp")) << row.name;
+    }
+}
+
+}  // namespace

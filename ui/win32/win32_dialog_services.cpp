@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/win32/win32_dialog_services.h"
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <commdlg.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "platform/desktop_shell.h"
+#include "platform/known_folders.h"
+#include "ui/win32/wide.h"
+
+namespace {
+
+// The path buffer of the save dialog: MAX_PATH characters with the zero.
+constexpr std::size_t kPathBuffer = MAX_PATH;
+
+// Message boxes carry the program file's base name.
+std::wstring Caption() {
+    const std::string path = RunningProgramPath();
+    std::string name = path.substr(path.find_last_of("\\/") + 1);
+    name = name.substr(0, name.rfind('.'));
+    return Wide(name.empty() ? std::string("Scrivanto") : name);
+}
+
+int CALLBACK StartInFolder(HWND window, UINT message, LPARAM, LPARAM folder) {
+    if (message == BFFM_INITIALIZED) SendMessageW(window, BFFM_SETSELECTIONW, TRUE, folder);
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> Win32DialogServices::AskOutputPath(const std::string& proposedName,
+                                                              const std::string& folder) {
+    std::vector<wchar_t> path(kPathBuffer, L'\0');
+    const std::wstring proposed = Wide(proposedName).substr(0, kPathBuffer - 1);
+    std::copy(proposed.begin(), proposed.end(), path.begin());
+    const std::wstring initialFolder = Wide(folder);
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = m_owner;
+    dialog.lpstrFilter = L"PDF Files (*.pdf)\0*.pdf\0All Files (*.*)\0*.*\0";
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
+    dialog.lpstrTitle = L"Select a Filename to Save";
+    dialog.lpstrDefExt = L"pdf";
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
+                   OFN_ENABLESIZING;
+    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
+    return Narrow(path.data());
+}
+
+void Win32DialogServices::Show(const std::string& text, UINT icon) {
+    MessageBoxW(m_owner, Wide(text).c_str(), Caption().c_str(), MB_OK | icon);
+}
+
+void Win32DialogServices::ShowError(const std::string& text) {
+    Show(text, MB_ICONERROR);
+}
+
+void Win32DialogServices::ShowWarning(const std::string& text) {
+    Show(text, MB_ICONWARNING);
+}
+
+void Win32DialogServices::ShowInformation(const std::string& text) {
+    Show(text, MB_ICONINFORMATION);
+}
+
+std::optional<std::string> Win32DialogServices::ChooseFolder(const std::string& startFolder) {
+    const std::wstring start = Wide(startFolder);
+    BROWSEINFOW browse{};
+    browse.hwndOwner = m_owner;
+    browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    browse.lpfn = StartInFolder;
+    browse.lParam = reinterpret_cast<LPARAM>(start.c_str());
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&browse);
+    if (chosen == nullptr) return std::nullopt;
+    wchar_t path[MAX_PATH] = {};
+    const bool named = SHGetPathFromIDListW(chosen, path) != 0;
+    CoTaskMemFree(chosen);
+    if (!named) return std::nullopt;
+    return Narrow(path);
+}
+
+void Win32DialogServices::OpenWithDefaultHandler(const std::string& target) {
+    OpenWithDefaultApplication(target);
+}

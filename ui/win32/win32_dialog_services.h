@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <windows.h>
+
+#include "ui/dialog_services.h"
+
+// The desktop's dialogs on Win32: the common save dialog, the folder
+// picker and message boxes under the program's name, owned by `owner`.
+class Win32DialogServices final : public DialogServices {
+public:
+    explicit Win32DialogServices(HWND owner = nullptr) : m_owner(owner) {}
+    void SetOwner(HWND owner) { m_owner = owner; }
+
+    std::optional<std::string> AskOutputPath(const std::string& proposedName,
+                                             const std::string& folder) override;
+    void ShowError(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
+    void ShowInformation(const std::string& text) override;
+    std::optional<std::string> ChooseFolder(const std::string& startFolder) override;
+    void OpenWithDefaultHandler(const std::string& target) override;
+
+private:
+    void Show(const std::string& text, UINT icon);
+
+    HWND m_owner;
+};
