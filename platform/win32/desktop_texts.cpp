@@ -19,3 +19,7 @@ std::string MailProblemText(MailResult result) {
 std::string NoPdfViewerText() {
     return "No program is registered to open PDF files.";
 }
+
+// The Windows program ends a "do nothing" conversion silently, as it always
+// has: its users have no notification service to expect one from.
+void NotifyPdfSaved(const std::string& /*pdfPath*/, const std::string& /*folder*/) {}
