@@ -7,7 +7,7 @@ WINBUILD ?= build-win
 WIN64BUILD ?= build-win64
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps native-deps native windows demo test test-native test-windows package format clean
+.PHONY: all deps native-deps native windows package package-windows demo test test-native test-windows format clean
 
 all: native
 
@@ -39,6 +39,12 @@ windows: deps
 	  -DSCRIVANTO_GHOSTSCRIPT_DLL=$$gsdll/gsdll64.dll
 	cmake --build $(WINBUILD) -j $(JOBS)
 	cmake --build $(WIN64BUILD) -j $(JOBS)
+
+# The Windows setup program; tools/make-windows-setup says what it needs.
+package: package-windows
+
+package-windows: windows
+	tools/make-windows-setup $(WINBUILD) $(WIN64BUILD) $(WIN64BUILD)/scrivanto-2.0-windows-setup.exe
 
 demo: native
 	tools/demo $(BUILD)/bin/scrivanto

@@ -49,15 +49,20 @@ bool CPrinterInstaller::RunInstall(ModuleHandle module) {
         return false;
     }
     if (!WritePortSettings(JoinPath(installationFolder, kProgramFile))) {
-        RemoveSpoolerObjects(m_ownerWindow);
-        RemoveMonitor(kMonitorName);
+        UndoInstall();
         return false;
     }
     if (!m_ops.OpenPrinterHandle(m_printerName, PrinterAccess::All)) {
         ReportError("Could not open the printer for setting paths (1)");
+        UndoInstall();
         return false;
     }
     return true;
+}
+
+void CPrinterInstaller::UndoInstall() {
+    RemoveSpoolerObjects(m_ownerWindow);
+    RemoveMonitor(kMonitorName);
 }
 
 std::int32_t CPrinterInstaller::InstallSpoolerObjects(const std::string& driverFilesFolder,
@@ -115,7 +120,10 @@ bool CPrinterInstaller::RunRemove() {
         ReportStepError("Printer removal error 4");
         return false;
     }
-    DeleteMonitorFile(kMonitorFile);
+    if (!DeleteMonitorFile(kMonitorFile)) {
+        ReportStepError("Printer removal error 5");
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr char kPortSettingsMonitor[] = "ScrivantoPort";
 constexpr char kPortSettingsPort[] = "ScrivantoPort";
+// The subfolder of the driver files that holds the 64-bit monitor.
+constexpr char kX64Folder[] = "x64";
 
 std::vector<std::uint8_t> DwordData(std::uint32_t value) {
     std::vector<std::uint8_t> data(sizeof value);
@@ -38,6 +40,11 @@ std::vector<PortSetting> PortSettings(const std::string& programPath) {
     };
 }
 
+std::string CPrinterInstaller::MonitorSourceFolder(const std::string& driverFilesFolder) const {
+    return m_environment == kEnvironmentX64 ? JoinPath(driverFilesFolder, kX64Folder)
+                                            : driverFilesFolder;
+}
+
 bool CPrinterInstaller::InstallMonitor(const std::string& monitorName,
                                        const std::string& monitorFile,
                                        const std::string& driverFilesFolder) {
@@ -46,14 +53,21 @@ bool CPrinterInstaller::InstallMonitor(const std::string& monitorName,
         FailStep(step::kSystemDirectory);
         return false;
     }
-    const std::string source = JoinPath(driverFilesFolder, monitorFile);
+    const std::string source = JoinPath(MonitorSourceFolder(driverFilesFolder), monitorFile);
     const std::string destination = JoinPath(*systemFolder, monitorFile);
-    if (m_ops.FileExists(destination)) {
-        SpoolerRestartAround([&] { m_ops.RemoveFile(destination); });
+    // The spooler holds a loaded monitor open; it lets go only when stopped.
+    // A deletion that fails anyway makes the copy fail.
+    if (m_ops.FileExists(destination) &&
+        !SpoolerRestartAround([&] { m_ops.RemoveFile(destination); }, step::kSpoolerRestart)) {
+        return false;
     }
-    // A failed copy is not checked: adding the monitor then fails and decides.
-    m_ops.CopyFileOver(source, destination);
-    if (!m_ops.AddPortMonitor(monitorName, kEnvironment, monitorFile)) {
+    // Registering after a failed copy would register whatever monitor file
+    // an earlier installation left there.
+    if (!m_ops.CopyFileOver(source, destination)) {
+        FailStep(step::kCopyMonitorFile);
+        return false;
+    }
+    if (!m_ops.AddPortMonitor(monitorName, m_environment, monitorFile)) {
         FailStep(step::kAddMonitor);
         return false;
     }
@@ -114,20 +128,27 @@ bool CPrinterInstaller::RemovePort(WindowHandle ownerWindow) {
 }
 
 bool CPrinterInstaller::RemoveMonitor(const std::string& monitorName) {
-    if (m_ops.DeletePortMonitor(kEnvironment, monitorName)) return true;
+    if (m_ops.DeletePortMonitor(m_environment, monitorName)) return true;
     const PlatformError error = m_ops.LastError();
     if (IsObjectAlreadyGone(error, platform_error::kUnknownPrintMonitor)) return true;
     SetStatus(step::kDeleteMonitor, static_cast<std::int32_t>(error));
     return false;
 }
 
-void CPrinterInstaller::DeleteMonitorFile(const std::string& monitorFile) {
+bool CPrinterInstaller::DeleteMonitorFile(const std::string& monitorFile) {
     const std::optional<std::string> systemFolder = m_ops.SystemDirectory();
-    if (!systemFolder) return;
+    if (!systemFolder) return true;
     const std::string path = JoinPath(*systemFolder, monitorFile);
-    if (m_ops.FileExists(path)) {
-        SpoolerRestartAround([&] { m_ops.RemoveFile(path); });
-    }
+    if (!m_ops.FileExists(path)) return true;
+    bool deleted = false;
+    PlatformError deleteError = 0;
+    const auto deleteFile = [&] {
+        deleted = m_ops.RemoveFile(path);
+        if (!deleted) deleteError = m_ops.LastError();
+    };
+    if (!SpoolerRestartAround(deleteFile, step::kDeleteMonitorFile)) return false;
+    if (!deleted) SetStatus(step::kDeleteMonitorFile, static_cast<std::int32_t>(deleteError));
+    return deleted;
 }
 
 }  // namespace kestrum

@@ -10,6 +10,10 @@ namespace kestrum::platform_error {
 inline constexpr PlatformError kFileNotFound = 2;
 inline constexpr PlatformError kNotSupported = 50;
 inline constexpr PlatformError kInvalidParameter = 87;
+inline constexpr PlatformError kServiceRequestTimeout = 1053;
+inline constexpr PlatformError kServiceAlreadyRunning = 1056;
+inline constexpr PlatformError kServiceDoesNotExist = 1060;
+inline constexpr PlatformError kServiceNotActive = 1062;
 inline constexpr PlatformError kUnknownPrinterDriver = 1797;
 inline constexpr PlatformError kUnknownPrintMonitor = 3000;
 

@@ -20,7 +20,8 @@ enum FileRole { kDriverFile = 0, kConfigFile = 1, kHelpFile = 2, kDataFile = 3 }
 }  // namespace
 
 bool CPrinterInstaller::CopyDriverFiles(const std::string& driverFilesFolder) {
-    const std::optional<std::string> directory = m_ops.PrinterDriverDirectory(kDirectoryBuffer);
+    const std::optional<std::string> directory =
+        m_ops.PrinterDriverDirectory(m_environment, kDirectoryBuffer);
     if (!directory) {
         FailStep(step::kCopyDriverDirectory);
         return false;
@@ -35,7 +36,8 @@ bool CPrinterInstaller::CopyDriverFiles(const std::string& driverFilesFolder) {
 }
 
 bool CPrinterInstaller::DeleteStagedDriverFiles() {
-    const std::optional<std::string> directory = m_ops.PrinterDriverDirectory(kDirectoryBuffer);
+    const std::optional<std::string> directory =
+        m_ops.PrinterDriverDirectory(m_environment, kDirectoryBuffer);
     if (!directory) {
         FailStep(step::kStagedDriverDirectory);
         return false;
@@ -52,7 +54,7 @@ DriverRecord CPrinterInstaller::BuildDriverRecord(const std::string& driverDirec
     DriverRecord record;
     record.version = kDriverVersion;
     record.name = m_driverName;
-    record.environment = kEnvironment;
+    record.environment = m_environment;
     record.driverPath = folder + m_driverFiles.at(kDriverFile);
     record.dataFile = folder + m_driverFiles.at(kDataFile);
     record.configFile = folder + m_driverFiles.at(kConfigFile);
@@ -71,7 +73,7 @@ DriverRecord CPrinterInstaller::BuildDriverRecord(const std::string& driverDirec
 
 bool CPrinterInstaller::RegisterDriver() {
     const std::optional<std::string> directory =
-        m_ops.PrinterDriverDirectory(kRegisterDirectoryBuffer);
+        m_ops.PrinterDriverDirectory(m_environment, kRegisterDirectoryBuffer);
     if (!directory) {
         FailStep(step::kRegisterDriverDirectory);
         return false;
@@ -84,14 +86,14 @@ bool CPrinterInstaller::RegisterDriver() {
 }
 
 bool CPrinterInstaller::UnregisterDriver() {
-    if (m_ops.DeleteDriverEx(kEnvironment, m_driverName, kDeleteUnusedFiles, kDriverVersion)) {
+    if (m_ops.DeleteDriverEx(m_environment, m_driverName, kDeleteUnusedFiles, kDriverVersion)) {
         return true;
     }
     PlatformError error = m_ops.LastError();
     // Spoolers without the extended deletion (Wine) reject it; the plain one
     // still removes the driver, leaving its files.
     if (error == platform_error::kInvalidParameter || error == platform_error::kNotSupported) {
-        if (m_ops.DeleteDriver(kEnvironment, m_driverName)) return true;
+        if (m_ops.DeleteDriver(m_environment, m_driverName)) return true;
         error = m_ops.LastError();
     }
     if (IsObjectAlreadyGone(error, platform_error::kUnknownPrinterDriver)) return true;

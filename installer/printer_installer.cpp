@@ -16,6 +16,7 @@ CPrinterInstaller::CPrinterInstaller(const char* printerName, const char* portNa
       m_portName(portName),
       m_driverName(driverName),
       m_hardwareId(hardwareId),
+      m_environment(ops.IsWindows64() ? kEnvironmentX64 : kEnvironmentX86),
       m_ops(ops) {
     for (const char* const* file = fileTable; *file != nullptr; ++file) {
         m_driverFiles.emplace_back(*file);

@@ -10,7 +10,11 @@
 
 namespace kestrum {
 
-inline constexpr char kEnvironment[] = KESTRUM_SPOOLER_ENVIRONMENT;
+// The spooler environments the installer registers its monitor and driver
+// for: the one of the system it runs on, whatever the library is built for,
+// since a spooler loads only monitors and drivers of its own architecture.
+inline constexpr char kEnvironmentX86[] = "Windows NT x86";
+inline constexpr char kEnvironmentX64[] = "Windows x64";
 
 // The installer record of one export call: the fixed names of everything it
 // creates or removes, the driver files in driver-record order, the owner of its
@@ -28,6 +32,8 @@ public:
     bool TestInstalled();
     bool RunInstall(ModuleHandle module);
     bool RunRemove();
+    // Removes what an install added after the monitor file, in removal order.
+    void UndoInstall();
     std::int32_t InstallSpoolerObjects(const std::string& driverFilesFolder,
                                        WindowHandle ownerWindow);
     std::int32_t RemoveSpoolerObjects(WindowHandle ownerWindow);
@@ -35,11 +41,13 @@ public:
     // Port monitor and port.
     bool InstallMonitor(const std::string& monitorName, const std::string& monitorFile,
                         const std::string& driverFilesFolder);
+    // Where the setup program placed the monitor of this system's architecture.
+    std::string MonitorSourceFolder(const std::string& driverFilesFolder) const;
     bool CreatePort();
     bool WritePortSettings(const std::string& programPath);
     bool RemovePort(WindowHandle ownerWindow);
     bool RemoveMonitor(const std::string& monitorName);
-    void DeleteMonitorFile(const std::string& monitorFile);
+    bool DeleteMonitorFile(const std::string& monitorFile);
 
     // PostScript driver.
     bool CopyDriverFiles(const std::string& driverFilesFolder);
@@ -58,10 +66,15 @@ public:
     bool DeletePrintersOfDriver();
     bool DeletePrinterByName(const std::string& printerName);
 
-    // Spooler service.
-    void StopServiceByName(const std::string& serviceName);
-    void StartServiceByName(const std::string& serviceName);
-    void SpoolerRestartAround(const std::function<void()>& action);
+    // Spooler service. Each waits, for a bounded time, until the service has
+    // reached the state asked for; a refusal or a timeout gives its platform
+    // error code. A service that does not exist needs neither.
+    std::optional<PlatformError> StopServiceByName(const std::string& serviceName);
+    std::optional<PlatformError> StartServiceByName(const std::string& serviceName);
+    // Stops the Spooler, runs the action, starts the Spooler again; false,
+    // with the step code given, when the Spooler refused to stop or to start.
+    // The action does not run when the Spooler did not stop.
+    bool SpoolerRestartAround(const std::function<void()>& action, std::int32_t failureCode);
 
     // Records the first failure of a sequence; later calls change nothing.
     void SetStatus(std::int32_t code, std::int32_t detail = 0);
@@ -73,6 +86,7 @@ public:
     std::string m_driverName;
     std::string m_hardwareId;
     std::string m_monitorName = "Local Port";
+    std::string m_environment;  // of the system the installer runs on
     std::vector<std::string> m_driverFiles;
     std::int32_t m_status = 0;
     std::int32_t m_detail = 0;  // the platform's error code of the failing call
@@ -84,6 +98,8 @@ private:
     void FailStep(std::int32_t code);
     void ReportStepError(const std::string& prefix);
     std::optional<std::vector<PrinterEntry>> ListLocalPrinters();
+    std::optional<PlatformError> ChangeServiceState(const std::string& serviceName,
+                                                    ServiceAccess access);
     std::vector<std::uint8_t> PortNameData() const;
 
     SpoolerOps& m_ops;

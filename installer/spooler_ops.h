@@ -56,6 +56,7 @@ struct PrinterEntry {
 
 enum class PrinterAccess { AdministerServer, All };
 enum class ServiceAccess { Stop, Start };
+enum class ServiceState { Stopped, Pending, Running };
 enum class RegistryType : std::uint32_t { String = 1, Dword = 4 };
 
 // An open printer or monitor configuration handle; closed (ClosePrinter) on destruction.
@@ -76,12 +77,14 @@ public:
                           const std::vector<std::uint8_t>& data) = 0;
 };
 
-// An open service; its handle is closed on destruction.
+// An open service; its handle is closed on destruction. Failures leave their
+// code in SpoolerOps::LastError().
 class Service {
 public:
     virtual ~Service() = default;
-    virtual void Stop() = 0;   // result and status ignored
-    virtual void Start() = 0;  // result ignored
+    virtual bool Stop() = 0;
+    virtual bool Start() = 0;
+    virtual std::optional<ServiceState> State() = 0;
 };
 
 // The service manager; its handle is closed on destruction.
@@ -112,7 +115,11 @@ public:
                                                               PrinterAccess access) = 0;
     virtual void DeletePortByName(WindowHandle owner, const std::u16string& portName) = 0;
 
-    virtual std::optional<std::string> PrinterDriverDirectory(std::size_t bufferChars) = 0;
+    // Whether the system is 64-bit Windows, whatever this process is built for.
+    virtual bool IsWindows64() = 0;
+
+    virtual std::optional<std::string> PrinterDriverDirectory(const std::string& environment,
+                                                              std::size_t bufferChars) = 0;
     virtual bool AddDriver(const DriverRecord& record) = 0;
     virtual bool DeleteDriverEx(const std::string& environment, const std::string& name,
                                 std::uint32_t deleteFlags, std::uint32_t version) = 0;
@@ -128,9 +135,11 @@ public:
 
     virtual std::unique_ptr<ServiceManager> OpenServiceManager() = 0;
 
+    // The system folder the spooler loads monitors from, as a path this process
+    // reaches without file-system redirection.
     virtual std::optional<std::string> SystemDirectory() = 0;
     virtual bool CopyFileOver(const std::string& from, const std::string& to) = 0;  // overwrites
-    virtual void RemoveFile(const std::string& path) = 0;
+    virtual bool RemoveFile(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
 };

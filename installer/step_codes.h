@@ -21,7 +21,10 @@ inline constexpr std::int32_t kOpenPrinter = -1701;
 inline constexpr std::int32_t kDeletePrinter = -1702;
 inline constexpr std::int32_t kListPrinters = -1801;
 inline constexpr std::int32_t kSystemDirectory = -2001;
+inline constexpr std::int32_t kCopyMonitorFile = -2002;
 inline constexpr std::int32_t kAddMonitor = -2003;
+inline constexpr std::int32_t kSpoolerRestart = -2004;
 inline constexpr std::int32_t kDeleteMonitor = -2101;
+inline constexpr std::int32_t kDeleteMonitorFile = -2102;
 
 }  // namespace kestrum::step

@@ -74,34 +74,56 @@ private:
 
 class WindowsService : public Service {
 public:
-    explicit WindowsService(ServiceHandle service) : m_service(std::move(service)) {}
+    WindowsService(WindowsSpoolerOps& ops, ServiceHandle service)
+        : m_ops(ops), m_service(std::move(service)) {}
 
-    void Stop() override {
+    bool Stop() override {
         SERVICE_STATUS status{};
-        ControlService(m_service.Get(), SERVICE_CONTROL_STOP, &status);
+        return m_ops.Check(ControlService(m_service.Get(), SERVICE_CONTROL_STOP, &status));
     }
-    void Start() override { StartServiceA(m_service.Get(), 0, nullptr); }
+    bool Start() override { return m_ops.Check(StartServiceA(m_service.Get(), 0, nullptr)); }
+    std::optional<ServiceState> State() override {
+        SERVICE_STATUS status{};
+        if (!m_ops.Check(QueryServiceStatus(m_service.Get(), &status))) return std::nullopt;
+        switch (status.dwCurrentState) {
+            case SERVICE_STOPPED:
+                return ServiceState::Stopped;
+            case SERVICE_RUNNING:
+                return ServiceState::Running;
+            default:
+                return ServiceState::Pending;
+        }
+    }
 
 private:
+    WindowsSpoolerOps& m_ops;
     ServiceHandle m_service;
 };
 
 class WindowsServiceManager : public ServiceManager {
 public:
-    explicit WindowsServiceManager(ServiceHandle manager) : m_manager(std::move(manager)) {}
+    WindowsServiceManager(WindowsSpoolerOps& ops, ServiceHandle manager)
+        : m_ops(ops), m_manager(std::move(manager)) {}
 
     std::unique_ptr<Service> OpenServiceByName(const std::string& name,
                                                ServiceAccess access) override {
         const DWORD rights =
-            DELETE | (access == ServiceAccess::Stop ? SERVICE_STOP : SERVICE_START);
+            SERVICE_QUERY_STATUS | (access == ServiceAccess::Stop ? SERVICE_STOP : SERVICE_START);
         ServiceHandle service(OpenServiceA(m_manager.Get(), name.c_str(), rights));
-        if (!service) return nullptr;
-        return std::make_unique<WindowsService>(std::move(service));
+        if (!m_ops.Check(static_cast<bool>(service))) return nullptr;
+        return std::make_unique<WindowsService>(m_ops, std::move(service));
     }
 
 private:
+    WindowsSpoolerOps& m_ops;
     ServiceHandle m_manager;
 };
+
+// A 32-bit process on 64-bit Windows.
+bool IsWow64() {
+    BOOL wow64 = FALSE;
+    return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
 
 }  // namespace
 
@@ -169,10 +191,20 @@ void WindowsSpoolerOps::DeletePortByName(WindowHandle owner, const std::u16strin
     DeletePortW(nullptr, UsableOwner(owner), port.data());
 }
 
-std::optional<std::string> WindowsSpoolerOps::PrinterDriverDirectory(std::size_t bufferChars) {
+bool WindowsSpoolerOps::IsWindows64() {
+    SYSTEM_INFO system{};
+    GetNativeSystemInfo(&system);
+    return system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 || IsWow64();
+}
+
+std::optional<std::string> WindowsSpoolerOps::PrinterDriverDirectory(const std::string& environment,
+                                                                     std::size_t bufferChars) {
     std::vector<char> directory(bufferChars, '\0');
+    std::string env = environment;
     DWORD needed = 0;
-    if (!Check(GetPrinterDriverDirectoryA(nullptr, nullptr, 1,
+    // The spool folder is exempt from file-system redirection, so a 32-bit
+    // process reaches the x64 driver folder by the path returned.
+    if (!Check(GetPrinterDriverDirectoryA(nullptr, env.data(), 1,
                                           reinterpret_cast<BYTE*>(directory.data()),
                                           static_cast<DWORD>(directory.size()), &needed))) {
         return std::nullopt;
@@ -240,24 +272,31 @@ std::unique_ptr<RegistryKey> WindowsSpoolerOps::CreateLocalMachineKey(const std:
 }
 
 std::unique_ptr<ServiceManager> WindowsSpoolerOps::OpenServiceManager() {
-    ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE));
+    ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
     if (!Check(static_cast<bool>(manager))) return nullptr;
-    return std::make_unique<WindowsServiceManager>(std::move(manager));
+    return std::make_unique<WindowsServiceManager>(*this, std::move(manager));
 }
 
 std::optional<std::string> WindowsSpoolerOps::SystemDirectory() {
     char folder[kPathBuffer] = {};
-    const UINT length = GetSystemDirectoryA(folder, kPathBuffer);
+    if (!IsWow64()) {
+        const UINT length = GetSystemDirectoryA(folder, kPathBuffer);
+        if (!Check(length != 0)) return std::nullopt;
+        return std::string(folder, length);
+    }
+    // A 32-bit process sees SysWOW64 under the name system32; the 64-bit
+    // spooler loads monitors from the real one, which it reaches as Sysnative.
+    const UINT length = GetSystemWindowsDirectoryA(folder, kPathBuffer);
     if (!Check(length != 0)) return std::nullopt;
-    return std::string(folder, length);
+    return std::string(folder, length) + "\\Sysnative";
 }
 
 bool WindowsSpoolerOps::CopyFileOver(const std::string& from, const std::string& to) {
     return Check(CopyFileA(from.c_str(), to.c_str(), FALSE));
 }
 
-void WindowsSpoolerOps::RemoveFile(const std::string& path) {
-    DeleteFileA(path.c_str());
+bool WindowsSpoolerOps::RemoveFile(const std::string& path) {
+    return Check(DeleteFileA(path.c_str()));
 }
 
 bool WindowsSpoolerOps::FileExists(const std::string& path) {

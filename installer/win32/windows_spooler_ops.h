@@ -21,7 +21,9 @@ public:
     std::unique_ptr<PrinterSession> OpenPrinterHandle(const std::string& name,
                                                       PrinterAccess access) override;
     void DeletePortByName(WindowHandle owner, const std::u16string& portName) override;
-    std::optional<std::string> PrinterDriverDirectory(std::size_t bufferChars) override;
+    bool IsWindows64() override;
+    std::optional<std::string> PrinterDriverDirectory(const std::string& environment,
+                                                      std::size_t bufferChars) override;
     bool AddDriver(const DriverRecord& record) override;
     bool DeleteDriverEx(const std::string& environment, const std::string& name,
                         std::uint32_t deleteFlags, std::uint32_t version) override;
@@ -33,7 +35,7 @@ public:
     std::unique_ptr<ServiceManager> OpenServiceManager() override;
     std::optional<std::string> SystemDirectory() override;
     bool CopyFileOver(const std::string& from, const std::string& to) override;
-    void RemoveFile(const std::string& path) override;
+    bool RemoveFile(const std::string& path) override;
     bool FileExists(const std::string& path) override;
     void Sleep(std::uint32_t milliseconds) override;
 

@@ -102,10 +102,15 @@ const InstallFailure kInstallFailures[] = {
      1,
      {kMonitorFile}},
     {"FinalOpenFails",
-     {Op::OpenPrinterHandle, "Scrivanto", 5},
+     {Op::OpenPrinterHandle, "Scrivanto", 5, 0, 1},
      "Could not open the printer for setting paths (1)",
      1,
-     kInstalled},
+     {kMonitorFile}},
+    {"MonitorFileNotCopied",
+     {Op::CopyFileOver, "DriverFiles\\Tavrolmonnt.dll", 5},
+     "Printer installation error 1 -2002 (5)",
+     1,
+     {}},
     // Leftover staged copies do not make the installation fail.
     {"StagedCopiesNotDeleted",
      {Op::PrinterDriverDirectory, "", 122, 2},
@@ -197,52 +202,178 @@ TEST(InstallPrinterTest, CopiesDriverFilesUntilTheFirstMissingOneThenDeletesTheC
     EXPECT_EQ(spooler.Objects(), Objects{kMonitorFile});
 }
 
-TEST(InstallPrinterTest, ReplacingAMonitorFileRestartsTheSpoolerAroundItsDeletion) {
+const std::string kSystemMonitorFile =
+    std::string(SimulatedSpooler::kSystemFolder) + "\\Tavrolmonnt.dll";
+
+TEST(InstallPrinterTest, ReplacingAMonitorFileWaitsForTheSpoolerToStopAndToRun) {
     SimulatedSpooler spooler;
     spooler.PlaceInstallationFiles();
-    const std::string systemFile =
-        std::string(SimulatedSpooler::kSystemFolder) + "\\Tavrolmonnt.dll";
-    spooler.files.insert(systemFile);
+    spooler.files.insert(kSystemMonitorFile);
 
     ASSERT_EQ(CallExport(Export::InstallPrinter, spooler), 0);
 
-    const auto first = std::ranges::find(spooler.calls, "PathFileExists " + systemFile);
+    const auto first = std::ranges::find(spooler.calls, "PathFileExists " + kSystemMonitorFile);
     ASSERT_NE(first, spooler.calls.end());
-    const std::vector<std::string> restart(first + 1, first + 18);
-    EXPECT_EQ(
-        restart,
-        (std::vector<std::string>{
-            "OpenSCManager", "OpenService Spooler stop", "ControlService stop Spooler",
-            "CloseServiceHandle Spooler", "CloseServiceHandle manager", "Sleep 500",
-            "DeleteFile " + systemFile, "OpenSCManager", "OpenService Spooler start",
-            "StartService Spooler", "CloseServiceHandle Spooler", "CloseServiceHandle manager",
-            "Sleep 500",
-            "CopyFile C:\\Program Files\\Scrivanto\\DriverFiles\\Tavrolmonnt.dll -> " + systemFile,
-            "AddMonitor ScrivantoPort Windows NT x86 Tavrolmonnt.dll",
-            "OpenPrinter ,XcvMonitor ScrivantoPort administer server",
-            "XcvData AddPort ScrivantoPort"}));
+    const std::vector<std::string> restart(first + 1, first + 25);
+    EXPECT_EQ(restart,
+              (std::vector<std::string>{
+                  "OpenSCManager",
+                  "OpenService Spooler stop",
+                  "ControlService stop Spooler",
+                  "QueryServiceStatus Spooler",
+                  "Sleep 100",
+                  "QueryServiceStatus Spooler",
+                  "Sleep 100",
+                  "QueryServiceStatus Spooler",
+                  "CloseServiceHandle Spooler",
+                  "CloseServiceHandle manager",
+                  "DeleteFile " + kSystemMonitorFile,
+                  "OpenSCManager",
+                  "OpenService Spooler start",
+                  "StartService Spooler",
+                  "QueryServiceStatus Spooler",
+                  "Sleep 100",
+                  "QueryServiceStatus Spooler",
+                  "Sleep 100",
+                  "QueryServiceStatus Spooler",
+                  "CloseServiceHandle Spooler",
+                  "CloseServiceHandle manager",
+                  "CopyFile C:\\Program Files\\Scrivanto\\DriverFiles\\Tavrolmonnt.dll -> " +
+                      kSystemMonitorFile,
+                  "AddMonitor ScrivantoPort Windows NT x86 Tavrolmonnt.dll",
+                  "OpenPrinter ,XcvMonitor ScrivantoPort administer server"}));
     EXPECT_TRUE(spooler.spoolerRunning);
 }
 
-TEST(InstallPrinterTest, UnreachableSpoolerServiceStillLetsTheFileBeReplacedAndWaits) {
+TEST(InstallPrinterTest, SpoolerServiceThatDoesNotExistIsNeitherStoppedNorWaitedFor) {
     SimulatedSpooler spooler;
     spooler.PlaceInstallationFiles();
-    const std::string systemFile =
-        std::string(SimulatedSpooler::kSystemFolder) + "\\Tavrolmonnt.dll";
-    spooler.files.insert(systemFile);
+    spooler.files.insert(kSystemMonitorFile);
     spooler.AddFault({Op::OpenServiceByName, "Spooler", 1060});
 
     ASSERT_EQ(CallExport(Export::InstallPrinter, spooler), 0);
 
-    EXPECT_EQ(std::ranges::count(spooler.calls, "Sleep 500"), 2);
-    EXPECT_EQ(std::ranges::count(spooler.calls, "DeleteFile " + systemFile), 1);
+    EXPECT_EQ(std::ranges::count(spooler.calls, "Sleep 100"), 0);
+    EXPECT_EQ(std::ranges::count(spooler.calls, "DeleteFile " + kSystemMonitorFile), 1);
     EXPECT_EQ(std::ranges::count(spooler.calls, "ControlService stop Spooler"), 0);
 }
+
+// An old monitor in use by the Spooler, which refuses to let it go one way or
+// another: the installation stops before registering anything.
+struct RestartFailure {
+    const char* name;
+    std::optional<Fault> fault;
+    int pendingPolls;
+    const char* message;
+    bool deleted;  // the old file was deleted before the Spooler failed to start
+};
+
+const RestartFailure kRestartFailures[] = {
+    {"ManagerNotOpened", Fault{Op::OpenServiceManager, "", 5}, 2,
+     "Printer installation error 1 -2004 (5)", false},
+    {"ServiceAccessDenied", Fault{Op::OpenServiceByName, "Spooler", 5}, 2,
+     "Printer installation error 1 -2004 (5)", false},
+    {"StopRefused", Fault{Op::StopService, "Spooler", 1051}, 2,
+     "Printer installation error 1 -2004 (1051)", false},
+    {"NeverStops", std::nullopt, 1000000, "Printer installation error 1 -2004 (1053)", false},
+    {"StateNotReadable", Fault{Op::QueryServiceStatus, "Spooler", 6}, 2,
+     "Printer installation error 1 -2004 (6)", false},
+    {"StartRefused", Fault{Op::StartService, "Spooler", 1058}, 2,
+     "Printer installation error 1 -2004 (1058)", true},
+};
+
+class RestartFailureTest : public ::testing::TestWithParam<RestartFailure> {};
+
+TEST_P(RestartFailureTest, StopsBeforeTheMonitorIsRegistered) {
+    const RestartFailure& row = GetParam();
+    SimulatedSpooler spooler;
+    spooler.PlaceInstallationFiles();
+    spooler.files.insert(kSystemMonitorFile);
+    spooler.spoolerPendingPolls = row.pendingPolls;
+    if (row.fault) spooler.AddFault(*row.fault);
+
+    EXPECT_EQ(CallExport(Export::InstallPrinter, spooler), 1);
+
+    ASSERT_EQ(spooler.shownErrors.size(), 1u);
+    EXPECT_EQ(spooler.shownErrors[0].text, row.message);
+    EXPECT_EQ(spooler.files.contains(kSystemMonitorFile), !row.deleted);
+    EXPECT_EQ(std::ranges::count_if(spooler.calls,
+                                    [](const std::string& c) {
+                                        return c.starts_with("AddMonitor") ||
+                                               c.starts_with("CopyFile");
+                                    }),
+              0);
+    // The wait is bounded: about 30 seconds of 100-millisecond polls at most.
+    EXPECT_LE(std::ranges::count(spooler.calls, "Sleep 100"), 2 * 301);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRefusal, RestartFailureTest, ::testing::ValuesIn(kRestartFailures),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(InstallPrinterTest, OldMonitorThatCannotBeReplacedIsNeverRegistered) {
+    SimulatedSpooler spooler;
+    spooler.PlaceInstallationFiles();
+    spooler.files.insert(kSystemMonitorFile);
+    spooler.lockedFiles.insert(kSystemMonitorFile);
+
+    EXPECT_EQ(CallExport(Export::InstallPrinter, spooler), 1);
+
+    ASSERT_EQ(spooler.shownErrors.size(), 1u);
+    EXPECT_EQ(spooler.shownErrors[0].text, "Printer installation error 1 -2002 (32)");
+    EXPECT_TRUE(spooler.monitors.empty());
+    EXPECT_TRUE(spooler.spoolerRunning);
+}
+
+struct Architecture {
+    const char* name;
+    bool windows64;
+    const char* environment;
+    const char* monitorSource;
+    const char* driverFolder;
+};
+
+const Architecture kArchitectures[] = {
+    {"Windows32", false, "Windows NT x86", "DriverFiles\\Tavrolmonnt.dll",
+     SimulatedSpooler::kDriverFolder},
+    {"Windows64", true, "Windows x64", "DriverFiles\\x64\\Tavrolmonnt.dll",
+     SimulatedSpooler::kDriverFolderX64},
+};
+
+class ArchitectureTest : public ::testing::TestWithParam<Architecture> {};
+
+TEST_P(ArchitectureTest, InstallsAndRemovesTheMonitorAndDriverOfTheSystem) {
+    const Architecture& row = GetParam();
+    SimulatedSpooler spooler;
+    spooler.windows64 = row.windows64;
+    spooler.PlaceInstallationFiles();
+
+    ASSERT_EQ(CallExport(Export::InstallPrinter, spooler), 0);
+
+    const std::string env = row.environment;
+    EXPECT_EQ(std::ranges::count(spooler.calls, "CopyFile C:\\Program Files\\Scrivanto\\" +
+                                                    std::string(row.monitorSource) + " -> " +
+                                                    kSystemMonitorFile),
+              1);
+    EXPECT_EQ(
+        std::ranges::count(spooler.calls, "AddMonitor ScrivantoPort " + env + " Tavrolmonnt.dll"),
+        1);
+    const DriverRecord& driver = spooler.drivers.at("Scrivanto Virtual Printer");
+    EXPECT_EQ(driver.environment, env);
+    EXPECT_EQ(driver.driverPath, std::string(row.driverFolder) + "\\PSCRIPT5.DLL");
+
+    spooler.calls.clear();
+    ASSERT_EQ(CallExport(Export::RemovePrinter, spooler), 0);
+    EXPECT_EQ(spooler.Objects(), Objects{});
+    EXPECT_EQ(std::ranges::count(spooler.calls, "DeleteMonitor " + env + " ScrivantoPort"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSystems, ArchitectureTest, ::testing::ValuesIn(kArchitectures),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(InstallPrinterTest, MonitorStillRegisteredStopsAtTheMonitorStep) {
     SimulatedSpooler spooler;
     spooler.PlaceInstallationFiles();
-    spooler.files.insert(std::string(SimulatedSpooler::kSystemFolder) + "\\Tavrolmonnt.dll");
+    spooler.files.insert(kSystemMonitorFile);
     spooler.monitors["ScrivantoPort"] = "Tavrolmonnt.dll";
 
     EXPECT_EQ(CallExport(Export::InstallPrinter, spooler), 1);

@@ -39,6 +39,14 @@ const RemoveFailure kRemoveFailures[] = {
      {Op::DeletePortMonitor, "ScrivantoPort", 5},
      "Printer removal error 4 -2101 (5)",
      {kMonitorFile, kMonitor, kPortKey}},
+    {"SpoolerRefusesToStop",
+     {Op::StopService, "Spooler", 1051},
+     "Printer removal error 5 -2102 (1051)",
+     {kMonitorFile}},
+    {"MonitorFileNotDeleted",
+     {Op::RemoveFile, "\\Tavrolmonnt.dll", 5},
+     "Printer removal error 5 -2102 (5)",
+     {kMonitorFile}},
 };
 
 class RemoveFailureTest : public ::testing::TestWithParam<RemoveFailure> {};

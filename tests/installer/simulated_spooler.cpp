@@ -22,11 +22,15 @@ constexpr PlatformError kUnknownPrintMonitor = 3000;
 constexpr PlatformError kPrinterDriverInUse = 3001;
 constexpr PlatformError kMonitorAlreadyInstalled = 3006;
 constexpr PlatformError kInsufficientBuffer = 122;
+constexpr PlatformError kSharingViolation = 32;
+constexpr PlatformError kServiceAlreadyRunning = 1056;
+constexpr PlatformError kServiceNotActive = 1062;
 
 constexpr char kXcvPrefix[] = ",XcvMonitor ";
 constexpr std::uint32_t kBytesPerListedPrinter = 136;
 
 const char* const kSetupFiles[] = {"Scrivanto.exe",
+                                   "DriverFiles\\x64\\Tavrolmonnt.dll",
                                    "DriverFiles\\PSCRIPT5.DLL",
                                    "DriverFiles\\PS5UI.DLL",
                                    "DriverFiles\\PSCRIPT.HLP",
@@ -100,16 +104,35 @@ public:
         : m_spooler(spooler), m_name(std::move(name)) {}
     ~SimulatedService() override { m_spooler.calls.push_back("CloseServiceHandle " + m_name); }
 
-    void Stop() override {
+    bool Stop() override {
         m_spooler.calls.push_back("ControlService stop " + m_name);
-        m_spooler.spoolerRunning = false;
+        if (m_spooler.Faulted(Op::StopService, m_name)) return false;
+        if (!m_spooler.spoolerRunning) return m_spooler.Fail(kServiceNotActive);
+        return Change(false);
     }
-    void Start() override {
+    bool Start() override {
         m_spooler.calls.push_back("StartService " + m_name);
-        m_spooler.spoolerRunning = true;
+        if (m_spooler.Faulted(Op::StartService, m_name)) return false;
+        if (m_spooler.spoolerRunning) return m_spooler.Fail(kServiceAlreadyRunning);
+        return Change(true);
+    }
+    std::optional<ServiceState> State() override {
+        m_spooler.calls.push_back("QueryServiceStatus " + m_name);
+        if (m_spooler.Faulted(Op::QueryServiceStatus, m_name)) return std::nullopt;
+        if (m_spooler.spoolerPendingLeft > 0) {
+            --m_spooler.spoolerPendingLeft;
+            return ServiceState::Pending;
+        }
+        return m_spooler.spoolerRunning ? ServiceState::Running : ServiceState::Stopped;
     }
 
 private:
+    bool Change(bool running) {
+        m_spooler.spoolerRunning = running;
+        m_spooler.spoolerPendingLeft = m_spooler.spoolerPendingPolls;
+        return m_spooler.Succeed();
+    }
+
     SimulatedSpooler& m_spooler;
     std::string m_name;
 };
@@ -156,7 +179,8 @@ std::set<std::string> SimulatedSpooler::Objects() const {
     for (const PrinterRecord& printer : printers) objects.insert("printer " + printer.printerName);
     for (const std::string& file : files) {
         if (FolderOf(file) == kSystemFolder) objects.insert("system file " + FileOf(file));
-        if (FolderOf(file) == FolderOf(JoinPath(driverDirectory, "x"))) {
+        if (FolderOf(file) == FolderOf(JoinPath(driverDirectory, "x")) ||
+            FolderOf(file) == kDriverFolderX64) {
             objects.insert("staged " + FileOf(file));
         }
     }
@@ -171,6 +195,8 @@ bool SimulatedSpooler::Faulted(Op op, const std::string& target) {
             --fault.skip;
             continue;
         }
+        if (fault.times == 0) continue;
+        if (fault.times > 0) --fault.times;
         Fail(fault.error);
         return true;
     }
@@ -207,6 +233,7 @@ bool SimulatedSpooler::AddPortMonitor(const std::string& name, const std::string
                                       const std::string& dllName) {
     calls.push_back("AddMonitor " + name + " " + environment + " " + dllName);
     if (Faulted(Op::AddPortMonitor, name)) return false;
+    if (environment != SystemEnvironment()) return Fail(kInvalidParameter);
     if (monitors.contains(name)) return Fail(kMonitorAlreadyInstalled);
     if (!files.contains(JoinPath(kSystemFolder, dllName))) return Fail(kModNotFound);
     monitors[name] = dllName;
@@ -248,20 +275,23 @@ void SimulatedSpooler::DeletePortByName(WindowHandle, const std::u16string& port
     if (!inUse) ports.erase(name);
 }
 
-std::optional<std::string> SimulatedSpooler::PrinterDriverDirectory(std::size_t bufferChars) {
-    calls.push_back("GetPrinterDriverDirectory " + std::to_string(bufferChars));
+std::optional<std::string> SimulatedSpooler::PrinterDriverDirectory(const std::string& environment,
+                                                                    std::size_t bufferChars) {
+    calls.push_back("GetPrinterDriverDirectory " + environment + " " + std::to_string(bufferChars));
     if (Faulted(Op::PrinterDriverDirectory, "")) return std::nullopt;
-    if (driverDirectory.size() + 1 > bufferChars) {
+    const std::string directory = environment == "Windows x64" ? kDriverFolderX64 : driverDirectory;
+    if (directory.size() + 1 > bufferChars) {
         Fail(kInsufficientBuffer);
         return std::nullopt;
     }
     Succeed();
-    return driverDirectory;
+    return directory;
 }
 
 bool SimulatedSpooler::AddDriver(const DriverRecord& record) {
     calls.push_back("AddPrinterDriver " + record.name);
     if (Faulted(Op::AddDriver, record.name)) return false;
+    if (record.environment != SystemEnvironment()) return Fail(kInvalidParameter);
     for (const std::string* path :
          {&record.driverPath, &record.dataFile, &record.configFile, &record.helpFile}) {
         if (!files.contains(*path)) return Fail(kFileNotFound);
@@ -349,17 +379,31 @@ std::optional<std::string> SimulatedSpooler::SystemDirectory() {
     return kSystemFolder;
 }
 
+std::string SimulatedSpooler::SystemEnvironment() const {
+    return windows64 ? "Windows x64" : "Windows NT x86";
+}
+
+bool SimulatedSpooler::Locked(const std::string& path) const {
+    if (lockedFiles.contains(path)) return true;
+    return spoolerRunning && files.contains(path) && FolderOf(path) == kSystemFolder &&
+           std::ranges::any_of(monitors, [&](const auto& m) { return m.second == FileOf(path); });
+}
+
 bool SimulatedSpooler::CopyFileOver(const std::string& from, const std::string& to) {
     calls.push_back("CopyFile " + from + " -> " + to);
     if (Faulted(Op::CopyFileOver, from)) return false;
+    if (Locked(to)) return Fail(kSharingViolation);
     if (!files.contains(from)) return Fail(kFileNotFound);
     files.insert(to);
     return Succeed();
 }
 
-void SimulatedSpooler::RemoveFile(const std::string& path) {
+bool SimulatedSpooler::RemoveFile(const std::string& path) {
     calls.push_back("DeleteFile " + path);
-    files.erase(path);
+    if (Faulted(Op::RemoveFile, path)) return false;
+    if (Locked(path)) return Fail(kSharingViolation);
+    if (files.erase(path) == 0) return Fail(kFileNotFound);
+    return Succeed();
 }
 
 bool SimulatedSpooler::FileExists(const std::string& path) {

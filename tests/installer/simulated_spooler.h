@@ -29,17 +29,22 @@ enum class Op {
     SetValue,
     OpenServiceManager,
     OpenServiceByName,
+    StopService,
+    StartService,
+    QueryServiceStatus,
     SystemDirectory,
     CopyFileOver,
+    RemoveFile,
 };
 
-// Makes every call of `op` whose target ends with `target` fail with `error`,
-// after letting the first `skip` of them pass.
+// Makes the calls of `op` whose target ends with `target` fail with `error`,
+// after letting the first `skip` of them pass; `times` of them, or all (-1).
 struct Fault {
     Op op;
     const char* target;
     PlatformError error;
     int skip = 0;
+    int times = -1;
 };
 
 struct ShownError {
@@ -61,6 +66,7 @@ public:
     static constexpr char kInstallFolder[] = "C:\\Program Files\\Scrivanto\\";
     static constexpr char kSystemFolder[] = "C:\\WINDOWS\\system32";
     static constexpr char kDriverFolder[] = "C:\\WINDOWS\\system32\\spool\\DRIVERS\\W32X86";
+    static constexpr char kDriverFolderX64[] = "C:\\WINDOWS\\system32\\spool\\DRIVERS\\x64";
 
     SimulatedSpooler();
 
@@ -80,7 +86,12 @@ public:
     std::string driverDirectory = kDriverFolder;
     bool rejectsExtendedDriverDeletion = false;  // as Wine's spooler does
     bool spoolerRunning = true;
+    bool windows64 = false;
+    // How many state queries see the Spooler still stopping or starting.
+    int spoolerPendingPolls = 2;
+    int spoolerPendingLeft = 0;
     std::set<std::string> files;
+    std::set<std::string> lockedFiles;            // held open by some other program
     std::map<std::string, std::string> monitors;  // name -> monitor file
     std::map<std::string, std::string> ports;     // name -> monitor
     std::map<std::string, DriverRecord> drivers;
@@ -99,7 +110,9 @@ public:
     std::unique_ptr<PrinterSession> OpenPrinterHandle(const std::string& name,
                                                       PrinterAccess access) override;
     void DeletePortByName(WindowHandle owner, const std::u16string& portName) override;
-    std::optional<std::string> PrinterDriverDirectory(std::size_t bufferChars) override;
+    bool IsWindows64() override { return windows64; }
+    std::optional<std::string> PrinterDriverDirectory(const std::string& environment,
+                                                      std::size_t bufferChars) override;
     bool AddDriver(const DriverRecord& record) override;
     bool DeleteDriverEx(const std::string& environment, const std::string& name,
                         std::uint32_t deleteFlags, std::uint32_t version) override;
@@ -111,7 +124,7 @@ public:
     std::unique_ptr<ServiceManager> OpenServiceManager() override;
     std::optional<std::string> SystemDirectory() override;
     bool CopyFileOver(const std::string& from, const std::string& to) override;
-    void RemoveFile(const std::string& path) override;
+    bool RemoveFile(const std::string& path) override;
     bool FileExists(const std::string& path) override;
     void Sleep(std::uint32_t milliseconds) override;
 
@@ -121,8 +134,14 @@ public:
     bool Succeed();
     bool RemovePrinterNamed(const std::string& name);
 
+    // "Windows x64" or "Windows NT x86", the only one this spooler accepts.
+    std::string SystemEnvironment() const;
+
 private:
     bool RemoveDriver(const std::string& name);
+    // Another program holds the file open, or the running Spooler holds a
+    // registered monitor's file: it can be neither deleted nor overwritten.
+    bool Locked(const std::string& path) const;
 
     std::vector<Fault> m_faults;
     PlatformError m_lastError = 0;

@@ -9,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "kestrum_library.h"
 #include "message_box_watcher.h"
+#include "spooler_state.h"
 
 namespace kestrum::testing {
 namespace {
-
-using ExportFunction = int(WINAPI*)(HWND, int, int);
-
-constexpr char kPortKey[] =
-    "SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\ScrivantoPort\\Ports\\ScrivantoPort";
-constexpr char kDriverName[] = "Scrivanto Virtual Printer";
 
 std::string LayoutFolder(const char* variant) {
     char path[MAX_PATH + 1] = {};
@@ -28,106 +24,12 @@ std::string LayoutFolder(const char* variant) {
     return folder + "kestrum-layout\\" + variant + "\\";
 }
 
-// Kestrum.dll of one layout, loaded for the life of the object.
-class Kestrum {
+// Kestrum.dll of one layout.
+class LayoutKestrum : public KestrumLibrary {
 public:
-    explicit Kestrum(const char* variant)
-        : m_module(LoadLibraryA((LayoutFolder(variant) + "Kestrum.dll").c_str())) {}
-    ~Kestrum() {
-        if (m_module != nullptr) FreeLibrary(m_module);
-    }
-    Kestrum(const Kestrum&) = delete;
-    Kestrum& operator=(const Kestrum&) = delete;
-
-    bool Loaded() const { return m_module != nullptr; }
-    ExportFunction Find(const char* name) const {
-        return reinterpret_cast<ExportFunction>(
-            reinterpret_cast<void*>(GetProcAddress(m_module, name)));
-    }
-    int InstallPrinter(HWND owner, int second = 0, int third = 0) const {
-        return Find("InstallPrinter")(owner, second, third);
-    }
-    int IsInstalled(HWND owner, int second = 0, int third = 0) const {
-        return Find("IsInstalled")(owner, second, third);
-    }
-    int RemovePrinter(HWND owner, int second = 0, int third = 0) const {
-        return Find("RemovePrinter")(owner, second, third);
-    }
-
-private:
-    HMODULE m_module;
+    explicit LayoutKestrum(const char* variant)
+        : KestrumLibrary(LayoutFolder(variant) + "Kestrum.dll") {}
 };
-
-struct Queue {
-    std::string name;
-    std::string driver;
-    std::string port;
-    std::string processor;
-    std::string dataType;
-    DWORD attributes;
-};
-
-std::string Text(const char* text) {
-    return text != nullptr ? text : "";
-}
-
-std::vector<Queue> LocalQueues() {
-    DWORD needed = 0;
-    DWORD count = 0;
-    EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
-    if (needed == 0) return {};
-    std::vector<BYTE> buffer(needed);
-    if (!EnumPrintersA(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count)) {
-        ADD_FAILURE() << "EnumPrintersA failed: " << GetLastError();
-        return {};
-    }
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
-    std::vector<Queue> queues;
-    for (DWORD i = 0; i < count; ++i) {
-        const PRINTER_INFO_2A& p = printers[i];
-        queues.push_back(Queue{Text(p.pPrinterName), Text(p.pDriverName), Text(p.pPortName),
-                               Text(p.pPrintProcessor), Text(p.pDatatype), p.Attributes});
-    }
-    return queues;
-}
-
-bool DriverRegistered() {
-    DWORD needed = 0;
-    DWORD count = 0;
-    char environment[] = KESTRUM_SPOOLER_ENVIRONMENT;
-    EnumPrinterDriversA(nullptr, environment, 1, nullptr, 0, &needed, &count);
-    std::vector<BYTE> buffer(needed + 1);
-    if (!EnumPrinterDriversA(nullptr, environment, 1, buffer.data(), needed, &needed, &count)) {
-        return false;
-    }
-    const auto* drivers = reinterpret_cast<const DRIVER_INFO_1A*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) {
-        if (std::strcmp(drivers[i].pName, kDriverName) == 0) return true;
-    }
-    return false;
-}
-
-bool MonitorRegistered() {
-    DWORD needed = 0;
-    DWORD count = 0;
-    EnumMonitorsA(nullptr, 1, nullptr, 0, &needed, &count);
-    std::vector<BYTE> buffer(needed + 1);
-    if (!EnumMonitorsA(nullptr, 1, buffer.data(), needed, &needed, &count)) return false;
-    const auto* monitors = reinterpret_cast<const MONITOR_INFO_1A*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) {
-        if (std::strcmp(monitors[i].pName, "ScrivantoPort") == 0) return true;
-    }
-    return false;
-}
-
-bool PortKeyExists() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPortKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(key);
-    return true;
-}
 
 void ExpectPortValues(const std::string& programPath) {
     HKEY key = nullptr;
@@ -173,7 +75,7 @@ HWND StaleWindow() {
 }
 
 TEST(KestrumOnWine, ExportsAreFoundByTheirUndecoratedNames) {
-    const Kestrum kestrum("complete");
+    const LayoutKestrum kestrum("complete");
     ASSERT_TRUE(kestrum.Loaded()) << GetLastError();
     for (const char* name : {"InstallPrinter", "IsInstalled", "RemovePrinter"}) {
         EXPECT_NE(kestrum.Find(name), nullptr) << name;
@@ -182,7 +84,7 @@ TEST(KestrumOnWine, ExportsAreFoundByTheirUndecoratedNames) {
 }
 
 TEST(KestrumOnWine, InstallsTheQueueOnItsDriverAndPortThenRemovesEverything) {
-    const Kestrum kestrum("complete");
+    const LayoutKestrum kestrum("complete");
     ASSERT_TRUE(kestrum.Loaded());
     const MessageBoxWatcher watcher;
 
@@ -214,7 +116,7 @@ TEST(KestrumOnWine, InstallsTheQueueOnItsDriverAndPortThenRemovesEverything) {
 }
 
 TEST(KestrumOnWine, MissingDriverFileIsShownEvenWithAStaleOwnerAndUndone) {
-    const Kestrum kestrum("missing-file");
+    const LayoutKestrum kestrum("missing-file");
     ASSERT_TRUE(kestrum.Loaded());
     const HWND stale = StaleWindow();
     ASSERT_FALSE(IsWindow(stale));

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <windows.h>
+
+#include "installer/win32/win32_handle.h"
+
+namespace tavrolmon {
+
+using TokenHandle = kestrum::win32::UniqueHandle<HANDLE, &CloseHandle>;
+
+// The primary token of the user who printed, for starting the job's program
+// in that user's session; empty when the monitor already runs as that user
+// (a spooler that calls monitors inside the printing program, as Wine's does).
+// Inside the spooler service the thread impersonates the printing user while
+// it calls the monitor; failing that, the user of the console session.
+TokenHandle PrintingUserToken();
+
+}  // namespace tavrolmon
