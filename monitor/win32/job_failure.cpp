@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "installer/win32/win32_handle.h"
+#include "platform/win32/unique_handle.h"
 
 namespace tavrolmon {
 
@@ -14,8 +14,8 @@ namespace {
 BOOL ClosePrinterHandle(HANDLE handle) {
     return ClosePrinter(handle);
 }
-using PrinterHandle = kestrum::win32::UniqueHandle<HANDLE, &ClosePrinterHandle>;
-using EventSource = kestrum::win32::UniqueHandle<HANDLE, &DeregisterEventSource>;
+using PrinterHandle = UniqueHandle<HANDLE, &ClosePrinterHandle>;
+using EventSource = UniqueHandle<HANDLE, &DeregisterEventSource>;
 
 constexpr DWORD kJobFailedEvent = 1;
 

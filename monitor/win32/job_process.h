@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "installer/win32/win32_handle.h"
+#include "platform/win32/unique_handle.h"
 #include "port_registry.h"
 
 namespace tavrolmon {
 
-using Handle = kestrum::win32::UniqueHandle<HANDLE, &CloseHandle>;
+using Handle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // The program of one job, started with the job on its standard input through
 // a pipe: the job is never stored. Closing the object ends the input, so the

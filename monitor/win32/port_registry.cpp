@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
-#include "installer/win32/win32_handle.h"
+#include "platform/win32/unique_handle.h"
 
 namespace tavrolmon {
 
 namespace {
 
-using KeyHandle = kestrum::win32::UniqueHandle<HKEY, &RegCloseKey>;
+using KeyHandle = UniqueHandle<HKEY, &RegCloseKey>;
 
 // The monitor is registered under the name of its one port. MONITORINIT's
 // registry helpers would say where, but not every spooler provides them.

@@ -3,11 +3,11 @@
 
 #include <windows.h>
 
-#include "installer/win32/win32_handle.h"
+#include "platform/win32/unique_handle.h"
 
 namespace tavrolmon {
 
-using TokenHandle = kestrum::win32::UniqueHandle<HANDLE, &CloseHandle>;
+using TokenHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // The primary token of the user who printed, for starting the job's program
 // in that user's session; empty when the monitor already runs as that user
