@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
-// Sets or removes one variable of this process's environment, where the
-// libraries it loads read theirs.
+// One variable of this process's environment, where the libraries it loads
+// read theirs; texts are UTF-8.
+std::optional<std::string> ProcessVariable(const char* name);
 void SetProcessVariable(const char* name, const std::string& value);
 void RemoveProcessVariable(const char* name);
 
 // A variable set for as long as the object lives, then put back as it was.
 class ScopedProcessVariable {
 public:
-    ScopedProcessVariable(const char* name, const std::string& value) : m_name(name) {
-        if (const char* previous = std::getenv(name)) m_previous = previous;
+    ScopedProcessVariable(const char* name, const std::string& value)
+        : m_name(name), m_previous(ProcessVariable(name)) {
         SetProcessVariable(name, value);
     }
     ScopedProcessVariable(const ScopedProcessVariable&) = delete;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ghostscript_library.h"
+#include "platform/process_environment.h"
 
 #include <windows.h>
 
 #include <cstdlib>
-#include <optional>
 #include <tuple>
 
 #include "platform/win32/unique_module.h"
@@ -95,23 +95,6 @@ int __stdcall WriteErrorOutput(void* caller, const char* text, int length) {
     return length;
 }
 
-// Sets an environment variable for one run, in the C runtime that the DLL
-// shares with the program and in the process, and puts back what was there.
-class ScopedVariable {
-public:
-    ScopedVariable(const wchar_t* name, const std::string& value) : m_name(name) {
-        if (const wchar_t* previous = _wgetenv(name)) m_previous = previous;
-        _wputenv_s(name, WideFromUtf8(value).c_str());
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-    ~ScopedVariable() { _wputenv_s(m_name, m_previous.value_or(L"").c_str()); }
-
-private:
-    const wchar_t* m_name;
-    std::optional<std::wstring> m_previous;
-};
-
 class DllInstance final : public GhostscriptInstance {
 public:
     // The library that made `instance` stays loaded while it exists.
@@ -124,8 +107,8 @@ public:
                             const std::string& temporaryFolder) override {
         // Ghostscript takes its temporary folder from the environment, both
         // for its scratch files and for what -dSAFER permits.
-        const ScopedVariable temp(L"TEMP", temporaryFolder);
-        const ScopedVariable tmp(L"TMP", temporaryFolder);
+        const ScopedProcessVariable temp("TEMP", temporaryFolder);
+        const ScopedProcessVariable tmp("TMP", temporaryFolder);
         // Ghostscript takes a writable vector of C strings.
         std::vector<std::string> texts = arguments;
         std::vector<char*> vector;
