@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char kPageMarker[] = "%%Page:";
 constexpr char kPagesComment[] = "%%Pages:";
 
 }  // namespace
@@ -36,7 +35,7 @@ bool JobIntake::RefillStream() {
     const long got = m_input.Read(m_block.data(), m_block.size());
     if (got <= 0) {
         m_streamEnded = true;
-        m_endMark.Finish();
+        m_comments.Finish();
         return false;
     }
     m_blockPos = 0;
@@ -48,7 +47,7 @@ bool JobIntake::EndedWithoutEndMark() const {
     const std::string_view dscStart = "%!PS-Adobe-";
     const bool dsc = std::string_view(m_head.data(), static_cast<std::size_t>(m_headLength))
                          .starts_with(dscStart);
-    return dsc && m_streamEnded && !m_endMark.Reached();
+    return dsc && m_streamEnded && !m_comments.EndMarkReached();
 }
 
 int JobIntake::GsStdinRead(char* buffer, int length) {
@@ -69,8 +68,7 @@ int JobIntake::GsStdinRead(char* buffer, int length) {
         const void* lineFeed = std::memchr(from, '\n', take);
         if (lineFeed) take = static_cast<const char*>(lineFeed) - from + 1;
         std::memcpy(buffer + placed, from, take);
-        m_endMark.Feed({from, take});
-        CountPageMarker(from, take, lineFeed != nullptr);
+        m_comments.Feed({from, take});
         placed += static_cast<int>(take);
         if (m_headPos < m_headLength) {
             m_headPos += static_cast<int>(take);
@@ -80,18 +78,6 @@ int JobIntake::GsStdinRead(char* buffer, int length) {
         if (lineFeed) break;
     }
     return placed;
-}
-
-void JobIntake::CountPageMarker(const char* text, std::size_t length, bool lineEnds) {
-    if (m_lineStartLength < kMarkerLength) {
-        const std::size_t copy = std::min(length, kMarkerLength - m_lineStartLength);
-        std::memcpy(m_lineStart.data() + m_lineStartLength, text, copy);
-        m_lineStartLength += copy;
-        if (m_lineStartLength == kMarkerLength &&
-            std::memcmp(m_lineStart.data(), kPageMarker, kMarkerLength) == 0)
-            ++m_pagesPassed;
-    }
-    if (lineEnds) m_lineStartLength = 0;
 }
 
 int JobIntake::PagesAnnounced() const {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "convert/end_mark_watch.h"
+#include "convert/dsc_comment_watch.h"
 #include "platform/byte_source.h"
 
 // The print job, taken in once: the first block held for the title search,
@@ -29,13 +29,12 @@ public:
     // "%%EOF" line: the transfer was cut off, so pages may be missing.
     bool EndedWithoutEndMark() const;
     // The "%%Page:" markers handed to Ghostscript so far.
-    int PagesPassed() const { return m_pagesPassed; }
+    int PagesPassed() const { return m_comments.PagesPassed(); }
     // The head's "%%Pages: n"; 0 when it is missing or deferred "(atend)".
     int PagesAnnounced() const;
 
 private:
     bool RefillStream();
-    void CountPageMarker(const char* text, std::size_t length, bool lineEnds);
 
     std::array<char, kHeadSize + 1> m_head{};
     int m_headLength = 0;
@@ -48,12 +47,5 @@ private:
     std::size_t m_blockPos = 0;
     std::size_t m_blockLength = 0;
     bool m_streamEnded = false;
-    EndMarkWatch m_endMark;
-
-    // The start of the line being handed over, kept until it is long enough
-    // to tell a page marker, so a marker split between two calls still counts.
-    static constexpr std::size_t kMarkerLength = 7;  // "%%Page:"
-    std::array<char, kMarkerLength> m_lineStart{};
-    std::size_t m_lineStartLength = 0;
-    int m_pagesPassed = 0;
+    DscCommentWatch m_comments;
 };

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "convert/end_mark_watch.h"
+#include "convert/dsc_comment_watch.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ bool IsEndMark(const std::string& line) {
 
 }  // namespace
 
-void EndMarkWatch::Feed(std::string_view bytes) {
+void DscCommentWatch::Feed(std::string_view bytes) {
     for (const char c : bytes) {
         if (c == '\n' || c == '\r') {
             EndLine();
@@ -28,17 +28,19 @@ void EndMarkWatch::Feed(std::string_view bytes) {
     }
 }
 
-void EndMarkWatch::Finish() {
+void DscCommentWatch::Finish() {
     EndLine();
 }
 
-void EndMarkWatch::EndLine() {
-    if (StartsWith(m_line, "%%BeginDocument")) {
+void DscCommentWatch::EndLine() {
+    if (StartsWith(m_line, "%%Page:")) {
+        ++m_pagesPassed;
+    } else if (StartsWith(m_line, "%%BeginDocument")) {
         ++m_embeddedDepth;
     } else if (StartsWith(m_line, "%%EndDocument") && m_embeddedDepth > 0) {
         --m_embeddedDepth;
     } else if (m_embeddedDepth == 0 && IsEndMark(m_line)) {
-        m_reached = true;
+        m_endMarkReached = true;
     }
     m_line.clear();
 }
