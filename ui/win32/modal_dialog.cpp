@@ -72,6 +72,8 @@ INT_PTR CALLBACK CDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
         return TRUE;
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (dialog == nullptr || message != WM_COMMAND) return FALSE;
-    return dialog->Command(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    if (dialog == nullptr) return FALSE;
+    if (message == WM_COMMAND) return dialog->Command(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    INT_PTR result = FALSE;
+    return dialog->OnMessage(message, wParam, lParam, result) ? result : FALSE;
 }

@@ -28,6 +28,9 @@ protected:
     virtual void OnInitDialog() {}
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
+    // Any other message: true when handled, with the dialog procedure's
+    // answer in `result` (a brush for the colour requests, for instance).
+    virtual bool OnMessage(UINT, WPARAM, LPARAM, INT_PTR&) { return false; }
 
     // The message map: what a click on `id` runs, or another notification
     // `code` of the control (EN_KILLFOCUS, CBN_SELCHANGE...).

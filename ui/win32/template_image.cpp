@@ -46,7 +46,7 @@ ControlStyle StyleOf(ControlKind kind) {
         case ControlKind::Button:
             return {kButton, kChild | WS_TABSTOP | BS_PUSHBUTTON};
         case ControlKind::MenuButton:
-            return {kButton, kChild | WS_TABSTOP | BS_OWNERDRAW};
+            return {kButton, kChild | WS_TABSTOP | BS_PUSHBUTTON};
         case ControlKind::Label:
             return {kStatic, kChild | SS_LEFT};
         case ControlKind::SummaryLabel:

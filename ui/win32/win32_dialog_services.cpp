@@ -40,7 +40,7 @@ std::optional<std::string> Win32DialogServices::AskOutputPath(const std::string&
     const std::wstring initialFolder = Wide(folder);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_owner;
+    dialog.hwndOwner = Owner();
     dialog.lpstrFilter = L"PDF Files (*.pdf)\0*.pdf\0All Files (*.*)\0*.*\0";
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
@@ -54,8 +54,14 @@ std::optional<std::string> Win32DialogServices::AskOutputPath(const std::string&
     return Narrow(path.data());
 }
 
+// Without an owner of its own, a box or dialog belongs to the window the
+// user is working in (a dialog of this program), so it stays modal to it.
+HWND Win32DialogServices::Owner() const {
+    return m_owner != nullptr ? m_owner : GetActiveWindow();
+}
+
 void Win32DialogServices::Show(const std::string& text, UINT icon) {
-    MessageBoxW(m_owner, Wide(text).c_str(), Caption().c_str(), MB_OK | icon);
+    MessageBoxW(Owner(), Wide(text).c_str(), Caption().c_str(), MB_OK | icon);
 }
 
 void Win32DialogServices::ShowError(const std::string& text) {
@@ -73,7 +79,7 @@ void Win32DialogServices::ShowInformation(const std::string& text) {
 std::optional<std::string> Win32DialogServices::ChooseFolder(const std::string& startFolder) {
     const std::wstring start = Wide(startFolder);
     BROWSEINFOW browse{};
-    browse.hwndOwner = m_owner;
+    browse.hwndOwner = Owner();
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
     browse.lpfn = StartInFolder;
     browse.lParam = reinterpret_cast<LPARAM>(start.c_str());

@@ -10,7 +10,6 @@
 class Win32DialogServices final : public DialogServices {
 public:
     explicit Win32DialogServices(HWND owner = nullptr) : m_owner(owner) {}
-    void SetOwner(HWND owner) { m_owner = owner; }
 
     std::optional<std::string> AskOutputPath(const std::string& proposedName,
                                              const std::string& folder) override;
@@ -21,6 +20,7 @@ public:
     void OpenWithDefaultHandler(const std::string& target) override;
 
 private:
+    HWND Owner() const;
     void Show(const std::string& text, UINT icon);
 
     HWND m_owner;

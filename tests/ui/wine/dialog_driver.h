@@ -13,11 +13,13 @@
 #include "ui/win32/wide.h"
 
 inline std::function<void(HWND)> g_steps;
+inline HWND g_alreadyShown = nullptr;
 
 inline BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
     wchar_t name[16] = {};
     GetClassNameW(window, name, 16);
-    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+    if (std::wstring(name) != L"#32770" || !IsWindowVisible(window) || window == g_alreadyShown)
+        return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
@@ -27,12 +29,16 @@ inline void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dialog));
     if (dialog == nullptr) return;
     KillTimer(nullptr, timer);
-    g_steps(dialog);
+    // The steps may open another dialog and drive it in turn.
+    const auto steps = std::move(g_steps);
+    steps(dialog);
 }
 
-// Runs `steps` on the next dialog or message box this thread shows.
-inline void WhenShown(std::function<void(HWND)> steps) {
+// Runs `steps` on the next dialog or message box this thread shows, other
+// than `alreadyShown` (the dialog that opens it).
+inline void WhenShown(std::function<void(HWND)> steps, HWND alreadyShown = nullptr) {
     g_steps = std::move(steps);
+    g_alreadyShown = alreadyShown;
     SetTimer(nullptr, 0, 20, DriveDialog);
 }
 
@@ -53,4 +59,21 @@ inline std::string Shown(HWND dialog, int id) {
 
 inline void Click(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+// Picks entry `index` of a drop-down list as the user would: the selection
+// changes and the dialog hears of it.
+inline void Choose(HWND dialog, int id, int index) {
+    const HWND list = GetDlgItem(dialog, id);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+inline int Selected(HWND dialog, int id) {
+    return static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+}
+
+// Ends the dialog after the messages already posted to it were handled.
+inline void CancelLater(HWND dialog) {
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
