@@ -276,7 +276,9 @@ TEST_F(MainDialogWin32, PaintsItsBackgroundLabelsAndListsWithItsWhiteBrush) {
             SCOPED_TRACE(request.message);
             const LRESULT brush = ask(request.message, GetDlgItem(window, request.control));
             EXPECT_EQ(brush == reinterpret_cast<LRESULT>(background), request.ownBrush);
-            if (request.ownBrush) EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+            if (request.ownBrush) {
+                EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+            }
         }
         ReleaseDC(window, dc);
         Click(window, ctl::kCancel);
