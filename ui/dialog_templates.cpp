@@ -47,7 +47,8 @@ const DialogTemplate& MainDialogTemplate() {
              {"Default", "Screen", "eBook", "Print", "Prepress"}},
             {0, K::Label, "Output Optimization:", {11, 13, 68, 8}},
             {ctl::kHelp, K::MenuButton, "Help", {7, 173, 50, 14}},
-        }};
+        },
+        true};
     return kTemplate;
 }
 

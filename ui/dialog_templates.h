@@ -34,6 +34,8 @@ struct DialogTemplate {
     int width;  // client area, dialog units
     int height;
     std::vector<TemplateControl> controls;
+    // The program's main window: a minimise box and a place in the task bar.
+    bool mainWindow = false;
 };
 
 bool IsTabStop(ControlKind kind);

@@ -67,7 +67,8 @@ ControlStyle StyleOf(ControlKind kind) {
 
 TemplateImage::TemplateImage(const DialogTemplate& dialogTemplate) {
     DLGTEMPLATE dialog{};
-    dialog.style = kDialogStyle;
+    dialog.style = kDialogStyle | (dialogTemplate.mainWindow ? WS_MINIMIZEBOX : 0);
+    dialog.dwExtendedStyle = dialogTemplate.mainWindow ? WS_EX_APPWINDOW : 0;
     dialog.cdit = static_cast<WORD>(dialogTemplate.controls.size());
     dialog.cx = static_cast<short>(dialogTemplate.width);
     dialog.cy = static_cast<short>(dialogTemplate.height);

@@ -11,6 +11,7 @@
 
 #include "tests/ui/fake_dialog_services.h"
 #include "tests/ui/wine/dialog_driver.h"
+#include "tests/ui/wine/screenshot.h"
 #include "ui/dialog_templates.h"
 #include "ui/help_addresses.h"
 #include "ui/summaries.h"
@@ -292,6 +293,39 @@ TEST_F(MainDialogWin32, CarriesTheProgramIcon) {
         Click(window, ctl::kCancel);
     });
     EXPECT_NE(big, nullptr);
+}
+
+// Pictures of the three dialogs as the program shows them, for a reader of
+// the build tree; each must be taken and written.
+TEST_F(MainDialogWin32, PicturesOfTheThreeDialogs) {
+    const std::string folder = SCRIVANTO_SCREENSHOT_FOLDER;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const auto picture = [&folder](HWND window, const char* name) {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
+                                                   RDW_UPDATENOW);
+        Sleep(300);
+        EXPECT_TRUE(SaveScreenshot(window, folder + "\\" + name + ".bmp")) << name;
+    };
+    settings.PropertiesAlways = 1;
+    settings.PDFTitle = "Quarterly report";
+    Run(DialogMode::Job, [&](HWND window) {
+        picture(window, "main-dialog");
+        const struct {
+            int button;
+            const char* name;
+        } subDialogs[] = {{ctl::kEditProperties, "properties-dialog"},
+                          {ctl::kEditSecurity, "security-dialog"}};
+        for (const auto& sub : subDialogs) {
+            WhenShown(
+                [&](HWND dialog) {
+                    picture(dialog, sub.name);
+                    Click(dialog, ctl::kCancel);
+                },
+                window);
+            Click(window, sub.button);
+        }
+        Click(window, ctl::kCancel);
+    });
 }
 
 }  // namespace

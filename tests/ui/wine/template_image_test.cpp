@@ -65,37 +65,6 @@ std::wstring ClassName(WORD atom) {
     }
 }
 
-// The window's pixels as a 24-bit BMP file.
-bool SaveScreenshot(HWND window, const std::string& path) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory, previous);
-    BITMAPINFOHEADER info{sizeof info, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    const int stride = (width * 3 + 3) & ~3;
-    std::vector<char> pixels(static_cast<std::size_t>(stride) * height);
-    const int lines = GetDIBits(memory, bitmap, 0, height, pixels.data(),
-                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    if (lines != height) return false;
-    BITMAPFILEHEADER file{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof info};
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::fwrite(pixels.data(), 1, pixels.size(), out);
-    return std::fclose(out) == 0;
-}
-
 struct TemplateCase {
     const char* name;
     const DialogTemplate& (*dialogTemplate)();
@@ -114,6 +83,10 @@ TEST(TemplateImage, WindowsMakesEveryControlAsTheDescriptionSays) {
         LiveDialog dialog(description);
         ASSERT_NE(dialog.Get(), nullptr) << GetLastError();
         EXPECT_EQ(TextOf(dialog.Get()), Wide(description.caption));
+        EXPECT_EQ((GetWindowLongW(dialog.Get(), GWL_STYLE) & WS_MINIMIZEBOX) != 0,
+                  description.mainWindow);
+        EXPECT_EQ((GetWindowLongW(dialog.Get(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
+                  description.mainWindow);
         RECT client{};
         GetClientRect(dialog.Get(), &client);
         RECT expected{0, 0, description.width, description.height};
@@ -150,22 +123,6 @@ TEST(TemplateImage, WindowsMakesEveryControlAsTheDescriptionSays) {
             child = GetWindow(child, GW_HWNDNEXT);
         }
         EXPECT_EQ(child, nullptr) << "more windows than controls";
-    }
-}
-
-TEST(TemplateImage, PicturesOfTheThreeDialogs) {
-    const std::string folder = std::string(SCRIVANTO_SCREENSHOT_FOLDER);
-    CreateDirectoryA(folder.c_str(), nullptr);
-    for (const TemplateCase& row : kTemplates) {
-        LiveDialog dialog(row.dialogTemplate());
-        ASSERT_NE(dialog.Get(), nullptr);
-        ShowWindow(dialog.Get(), SW_SHOWNORMAL);
-        SetWindowPos(dialog.Get(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        UpdateWindow(dialog.Get());
-        for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);)
-            DispatchMessageW(&message);
-        Sleep(300);
-        EXPECT_TRUE(SaveScreenshot(dialog.Get(), folder + "\\" + row.name + ".bmp")) << row.name;
     }
 }
 
