@@ -3,8 +3,8 @@
 
 #include <windowsx.h>
 
+#include "platform/win32/wide_text.h"
 #include "ui/win32/gdi.h"
-#include "ui/win32/wide.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::string WindowText(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return Utf8FromWide(text);
 }
 
 }  // namespace
@@ -32,7 +32,8 @@ CCoolBtn::~CCoolBtn() {
 
 bool CCoolBtn::AddMenuItem(int commandId, const std::string& text) {
     if (m_popupMenu == nullptr) return false;
-    if (!AppendMenuW(m_popupMenu, MF_STRING, static_cast<UINT_PTR>(commandId), Wide(text).c_str()))
+    if (!AppendMenuW(m_popupMenu, MF_STRING, static_cast<UINT_PTR>(commandId),
+                     WideFromUtf8(text).c_str()))
         return false;
     m_state.MenuItemAdded();
     return true;
@@ -41,7 +42,7 @@ bool CCoolBtn::AddMenuItem(int commandId, const std::string& text) {
 bool CCoolBtn::Create(const std::string& caption, DWORD style, const RECT& place, HWND parent,
                       int id) {
     const HWND button = CreateWindowExW(
-        0, L"BUTTON", Wide(caption).c_str(), style | BS_OWNERDRAW, place.left, place.top,
+        0, L"BUTTON", WideFromUtf8(caption).c_str(), style | BS_OWNERDRAW, place.left, place.top,
         place.right - place.left, place.bottom - place.top, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (button == nullptr) return false;
@@ -52,7 +53,8 @@ bool CCoolBtn::Create(const std::string& caption, DWORD style, const RECT& place
 void CCoolBtn::PreSubclassWindow() {
     const HWND button = Window();
     const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
-    SetWindowLongPtrW(button, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
+    SetWindowLongPtrW(button, GWL_STYLE,
+                      (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
 }
 
 bool CCoolBtn::Press(LPARAM at, LRESULT& result) {
@@ -98,8 +100,8 @@ bool CCoolBtn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
                 // that follows sends no second command.
                 ReleaseCapture();
                 Repaint();
-                PostMessageW(m_commandTarget,
-                             WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Window()), BN_CLICKED),
+                PostMessageW(m_commandTarget, WM_COMMAND,
+                             MAKEWPARAM(GetDlgCtrlID(Window()), BN_CLICKED),
                              reinterpret_cast<LPARAM>(Window()));
             }
             return false;
@@ -154,7 +156,8 @@ void CCoolBtn::DrawItem(const DRAWITEMSTRUCT& item) const {
         constexpr UINT kFormat = DT_SINGLELINE | DT_CENTER | DT_VCENTER;
         if (disabled) {
             SetTextColor(dc, GetSysColor(COLOR_WINDOW));
-            DrawUtf8Text(dc, caption, {place.left + 1, place.top + 1, place.right + 1, place.bottom + 1},
+            DrawUtf8Text(dc, caption,
+                         {place.left + 1, place.top + 1, place.right + 1, place.bottom + 1},
                          kFormat);
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         } else {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide_text.h"
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate)
     : m_template(dialogTemplate), m_image(dialogTemplate) {}
@@ -30,11 +30,11 @@ std::string CDialog::Text(int id) const {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return Utf8FromWide(text);
 }
 
 void CDialog::SetText(int id, const std::string& text) {
-    SetDlgItemTextW(m_window, id, Wide(text).c_str());
+    SetDlgItemTextW(m_window, id, WideFromUtf8(text).c_str());
 }
 
 bool CDialog::IsChecked(int id) const {
@@ -73,7 +73,8 @@ INT_PTR CALLBACK CDialog::Procedure(HWND window, UINT message, WPARAM wParam, LP
     }
     auto* dialog = reinterpret_cast<CDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (dialog == nullptr) return FALSE;
-    if (message == WM_COMMAND) return dialog->Command(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+    if (message == WM_COMMAND)
+        return dialog->Command(LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
     INT_PTR result = FALSE;
     return dialog->OnMessage(message, wParam, lParam, result) ? result : FALSE;
 }

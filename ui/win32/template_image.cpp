@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ constexpr WORD kFontPoints = 8;
 constexpr const char* kFontName = "Verdana";
 
 void AppendText(std::vector<WORD>& words, std::string_view text) {
-    for (const wchar_t c : Wide(text)) words.push_back(static_cast<WORD>(c));
+    for (const wchar_t c : WideFromUtf8(text)) words.push_back(static_cast<WORD>(c));
     words.push_back(0);
 }
 
@@ -100,7 +100,7 @@ void FillLists(HWND dialog, const DialogTemplate& dialogTemplate) {
     for (const TemplateControl& control : dialogTemplate.controls) {
         for (const char* item : control.items) {
             SendDlgItemMessageW(dialog, control.id, CB_ADDSTRING, 0,
-                                reinterpret_cast<LPARAM>(Wide(item).c_str()));
+                                reinterpret_cast<LPARAM>(WideFromUtf8(item).c_str()));
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "ui/win32/wide.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::optional<SelectedObject> SelectFont(HDC dc, HFONT font) {
 // Copies as much of `text` as fits, with its zero; the characters copied.
 LRESULT CopyText(const std::string& text, wchar_t* buffer, WPARAM size) {
     if (buffer == nullptr || size == 0) return 0;
-    const std::wstring wide = Wide(text).substr(0, size - 1);
+    const std::wstring wide = WideFromUtf8(text).substr(0, size - 1);
     std::copy(wide.begin(), wide.end(), buffer);
     buffer[wide.size()] = L'\0';
     return static_cast<LRESULT>(wide.size());
@@ -49,19 +49,19 @@ void CToolTipStatic::PreSubclassWindow() {
     }
     RECT client{};
     GetClientRect(label, &client);
-    m_tipCtrl = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, label, nullptr,
+    m_tipCtrl = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, label, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
     if (m_tipCtrl == nullptr) return;
     if (m_fullText.empty()) {
         std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
         text.resize(static_cast<std::size_t>(
             GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
-        m_fullText = Narrow(text);
+        m_fullText = Utf8FromWide(text);
     }
     TOOLINFOW tool = ToolOf(label);
     tool.rect = client;
-    std::wstring text = Wide(m_fullText);
+    std::wstring text = WideFromUtf8(m_fullText);
     tool.lpszText = text.data();
     if (SendMessageW(m_tipCtrl, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
         m_tipReady = true;
@@ -88,7 +88,7 @@ bool CToolTipStatic::UpdateTip() {
 
 void CToolTipStatic::SetTipText(const std::string& text) {
     TOOLINFOW tool = ToolOf(Window());
-    std::wstring wide = Wide(text);
+    std::wstring wide = WideFromUtf8(text);
     tool.lpszText = wide.data();
     SendMessageW(m_tipCtrl, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
@@ -99,7 +99,7 @@ std::string CToolTipStatic::TipText() const {
     TOOLINFOW tool = ToolOf(Window());
     tool.lpszText = text;
     SendMessageW(m_tipCtrl, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
-    return Narrow(text);
+    return Utf8FromWide(text);
 }
 
 void CToolTipStatic::SetLabelText(const std::string& text) {
@@ -112,8 +112,9 @@ void CToolTipStatic::SetLabelText(const std::string& text) {
 // The label paints no background of its own: the dialog's shows through.
 void CToolTipStatic::EraseBackground(HDC dc) {
     const HWND parent = GetParent(Window());
-    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
-        parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Window())));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(dc),
+                                                             reinterpret_cast<LPARAM>(Window())));
     RECT client{};
     GetClientRect(Window(), &client);
     FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_3DFACE));
@@ -149,7 +150,7 @@ bool CToolTipStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRES
         // Screen readers (and tests) read what the label shows, which is
         // not the window text the label was made with.
         case WM_GETTEXTLENGTH:
-            result = static_cast<LRESULT>(Wide(m_fullText).size());
+            result = static_cast<LRESULT>(WideFromUtf8(m_fullText).size());
             return true;
         case WM_GETTEXT:
             result = CopyText(m_fullText, reinterpret_cast<wchar_t*>(lParam), wParam);

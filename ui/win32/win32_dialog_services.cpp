@@ -10,7 +10,7 @@
 
 #include "platform/desktop_shell.h"
 #include "platform/known_folders.h"
-#include "ui/win32/wide.h"
+#include "platform/win32/wide_text.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::wstring Caption() {
     const std::string path = RunningProgramPath();
     std::string name = path.substr(path.find_last_of("\\/") + 1);
     name = name.substr(0, name.rfind('.'));
-    return Wide(name.empty() ? std::string("Scrivanto") : name);
+    return WideFromUtf8(name.empty() ? std::string("Scrivanto") : name);
 }
 
 int CALLBACK StartInFolder(HWND window, UINT message, LPARAM, LPARAM folder) {
@@ -35,9 +35,9 @@ int CALLBACK StartInFolder(HWND window, UINT message, LPARAM, LPARAM folder) {
 std::optional<std::string> Win32DialogServices::AskOutputPath(const std::string& proposedName,
                                                               const std::string& folder) {
     std::vector<wchar_t> path(kPathBuffer, L'\0');
-    const std::wstring proposed = Wide(proposedName).substr(0, kPathBuffer - 1);
+    const std::wstring proposed = WideFromUtf8(proposedName).substr(0, kPathBuffer - 1);
     std::copy(proposed.begin(), proposed.end(), path.begin());
-    const std::wstring initialFolder = Wide(folder);
+    const std::wstring initialFolder = WideFromUtf8(folder);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Owner();
@@ -51,7 +51,7 @@ std::optional<std::string> Win32DialogServices::AskOutputPath(const std::string&
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
                    OFN_ENABLESIZING;
     if (!GetSaveFileNameW(&dialog)) return std::nullopt;
-    return Narrow(path.data());
+    return Utf8FromWide(path.data());
 }
 
 // Without an owner of its own, a box or dialog belongs to the window the
@@ -61,7 +61,7 @@ HWND Win32DialogServices::Owner() const {
 }
 
 void Win32DialogServices::Show(const std::string& text, UINT icon) {
-    MessageBoxW(Owner(), Wide(text).c_str(), Caption().c_str(), MB_OK | icon);
+    MessageBoxW(Owner(), WideFromUtf8(text).c_str(), Caption().c_str(), MB_OK | icon);
 }
 
 void Win32DialogServices::ShowError(const std::string& text) {
@@ -77,7 +77,7 @@ void Win32DialogServices::ShowInformation(const std::string& text) {
 }
 
 std::optional<std::string> Win32DialogServices::ChooseFolder(const std::string& startFolder) {
-    const std::wstring start = Wide(startFolder);
+    const std::wstring start = WideFromUtf8(startFolder);
     BROWSEINFOW browse{};
     browse.hwndOwner = Owner();
     browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
@@ -89,7 +89,7 @@ std::optional<std::string> Win32DialogServices::ChooseFolder(const std::string& 
     const bool named = SHGetPathFromIDListW(chosen, path) != 0;
     CoTaskMemFree(chosen);
     if (!named) return std::nullopt;
-    return Narrow(path);
+    return Utf8FromWide(path);
 }
 
 void Win32DialogServices::OpenWithDefaultHandler(const std::string& target) {

@@ -94,43 +94,69 @@ struct RunResult {
     std::string errors;
 };
 
-// Scrivanto.exe with the job file on standard input and standard error in a
-// file, as a print monitor or a script starts it.
+// Scrivanto.exe with the job file on standard input (none when `jobPath` is
+// empty) and standard error in a file, as a print monitor or a script
+// starts it.
+class StartedProgram {
+public:
+    StartedProgram(const std::string& program, const std::string& jobPath,
+                   const std::vector<std::string>& arguments) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        if (!jobPath.empty()) {
+            m_job =
+                UniqueFile(CreateFileW(WideFromUtf8(jobPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                       &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        }
+        m_errors = UniqueFile(CreateFileW(WideFromUtf8(m_errorsPath).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        if ((!jobPath.empty() && !m_job) || !m_errors) {
+            ADD_FAILURE() << "cannot open the job " << jobPath << " or " << m_errorsPath;
+            return;
+        }
+        std::wstring commandLine = L"\"" + WideFromUtf8(program) + L"\"";
+        for (const std::string& argument : arguments)
+            commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = m_job.Get();
+        startup.hStdOutput = m_errors.Get();
+        startup.hStdError = m_errors.Get();
+        PROCESS_INFORMATION child{};
+        if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                            nullptr, &startup, &child)) {
+            ADD_FAILURE() << "Scrivanto.exe does not start: " << GetLastError();
+            return;
+        }
+        m_process = UniqueProcess(child.hProcess);
+        CloseHandle(child.hThread);
+        processId = child.dwProcessId;
+    }
+
+    // Waits for the program's end: its exit code and what it wrote.
+    RunResult Finish() {
+        RunResult result{1000, {}};
+        if (!m_process) return result;
+        WaitForSingleObject(m_process.Get(), 120000);
+        GetExitCodeProcess(m_process.Get(), &result.exitCode);
+        m_errors = UniqueFile();
+        result.errors = ReadWholeFile(m_errorsPath).value_or("");
+        return result;
+    }
+
+    DWORD processId = 0;
+
+private:
+    std::string m_errorsPath = OutputFolder() + "stderr.txt";
+    UniqueFile m_job;
+    UniqueFile m_errors;
+    UniqueProcess m_process;
+};
+
 RunResult RunProgram(const std::string& program, const std::string& jobPath,
                      const std::vector<std::string>& arguments) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    const std::string errorsPath = OutputFolder() + "stderr.txt";
-    const UniqueFile job(CreateFileW(WideFromUtf8(jobPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                     &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    UniqueFile errors(CreateFileW(WideFromUtf8(errorsPath).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                  &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    RunResult result{1000, {}};
-    if (!job || !errors) {
-        ADD_FAILURE() << "cannot open the job " << jobPath << " or " << errorsPath;
-        return result;
-    }
-    std::wstring commandLine = L"\"" + WideFromUtf8(program) + L"\"";
-    for (const std::string& argument : arguments)
-        commandLine += L" \"" + WideFromUtf8(argument) + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = job.Get();
-    startup.hStdOutput = errors.Get();
-    startup.hStdError = errors.Get();
-    PROCESS_INFORMATION child{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &child)) {
-        ADD_FAILURE() << "Scrivanto.exe does not start: " << GetLastError();
-        return result;
-    }
-    const UniqueProcess process(child.hProcess);
-    CloseHandle(child.hThread);
-    WaitForSingleObject(process.Get(), 120000);
-    GetExitCodeProcess(process.Get(), &result.exitCode);
-    errors = UniqueFile();
-    result.errors = ReadWholeFile(errorsPath).value_or("");
-    return result;
+    return StartedProgram(program, jobPath, arguments).Finish();
 }
 
 RunResult RunScrivanto(const std::string& jobPath, const std::vector<std::string>& arguments) {
@@ -344,6 +370,93 @@ TEST_F(ScrivantoWine, HandsGhostscriptTheVectorInItsWindowsFormAndEveryByteOfThe
         EXPECT_EQ(arguments[pdfmark].find("pdfmarks-"), std::string::npos) << arguments[pdfmark];
         EXPECT_FALSE(PathExists(arguments[pdfmark])) << arguments[pdfmark];
         EXPECT_TRUE(PathExists(pdf));
+    }
+}
+
+// The dialog of `processId` with this caption, once it shows; none after a
+// minute.
+HWND WaitForDialog(DWORD processId, const std::wstring& caption) {
+    struct Search {
+        DWORD processId;
+        const std::wstring& caption;
+        HWND found = nullptr;
+    } search{processId, caption};
+    for (int attempt = 0; attempt < 600 && search.found == nullptr; ++attempt) {
+        EnumWindows(
+            [](HWND window, LPARAM context) -> BOOL {
+                auto& search = *reinterpret_cast<Search*>(context);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                wchar_t name[16] = {};
+                wchar_t text[128] = {};
+                GetClassNameW(window, name, 16);
+                GetWindowTextW(window, text, 128);
+                if (owner != search.processId || std::wstring(name) != L"#32770" ||
+                    !IsWindowVisible(window) || search.caption != text)
+                    return TRUE;
+                search.found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr) Sleep(100);
+    }
+    return search.found;
+}
+
+std::string ButtonText(HWND dialog, int id) {
+    wchar_t text[64] = {};
+    GetDlgItemTextW(dialog, id, text, 64);
+    return Utf8FromWide(text);
+}
+
+constexpr int kDoNothingAfterwards = 2;
+constexpr int kFileNameBox = 0x47c;  // the save dialog's file name
+
+// The program in dialog mode, answered the way a user would: the options
+// dialog's default button or Cancel, then the save dialog.
+TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
+    struct Case {
+        const char* name;
+        bool withJob;
+        int button;
+        const char* buttonText;
+        DWORD exitCode;
+        bool pdfWritten;
+    };
+    const Case cases[] = {
+        {"job confirmed", true, IDOK, "Create PDF", 0, true},
+        {"job cancelled", true, IDCANCEL, "Create PDF", 4, false},
+        {"settings only", false, IDOK, "Save", 0, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ConversionSettings settings = Defaults();
+        settings.AfterFinished = kDoNothingAfterwards;
+        ASSERT_TRUE(Save(settings));
+        const std::string pdf = OutputFolder() + "Dialog für Zoë, " + row.name + ".pdf";
+        RemoveFile(pdf);
+
+        StartedProgram program(ProgramFolder() + "Scrivanto.exe",
+                               row.withJob ? InputFolder() + "multipage.ps" : std::string(), {});
+        const HWND options = WaitForDialog(program.processId, L"Scrivanto");
+        ASSERT_NE(options, nullptr);
+        EXPECT_EQ(ButtonText(options, IDOK), row.buttonText);
+        // A preset picked in the dialog reaches the settings file either way.
+        const HWND presets = GetDlgItem(options, 1019);
+        SendMessageW(presets, CB_SETCURSEL, 3, 0);
+        SendMessageW(options, WM_COMMAND, MAKEWPARAM(1019, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(presets));
+        PostMessageW(options, WM_COMMAND, row.button, 0);
+        if (row.pdfWritten) {
+            const HWND save = WaitForDialog(program.processId, L"Select a Filename to Save");
+            ASSERT_NE(save, nullptr);
+            SetDlgItemTextW(save, kFileNameBox, WideFromUtf8(pdf).c_str());
+            PostMessageW(save, WM_COMMAND, IDOK, 0);
+        }
+        const RunResult run = program.Finish();
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.errors;
+        EXPECT_EQ(PathExists(pdf), row.pdfWritten);
+        EXPECT_EQ(Raw("OutputParam"), "3");
     }
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/win32/wide_text.h"
 #include "ui/win32/modal_dialog.h"
-#include "ui/win32/wide.h"
 
 inline std::function<void(HWND)> g_steps;
 inline HWND g_alreadyShown = nullptr;
@@ -48,13 +48,13 @@ inline INT_PTR RunDriven(CDialog& dialog, std::function<void(HWND)> steps) {
 }
 
 inline void Type(HWND dialog, int id, const std::string& text) {
-    SetDlgItemTextW(dialog, id, Wide(text).c_str());
+    SetDlgItemTextW(dialog, id, WideFromUtf8(text).c_str());
 }
 
 inline std::string Shown(HWND dialog, int id) {
     wchar_t text[256] = {};
     GetDlgItemTextW(dialog, id, text, 256);
-    return Narrow(text);
+    return Utf8FromWide(text);
 }
 
 inline void Click(HWND dialog, int id) {

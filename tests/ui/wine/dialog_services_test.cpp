@@ -19,13 +19,13 @@ constexpr int kMessageText = 0xFFFF;
 std::string WindowText(HWND window) {
     wchar_t text[256] = {};
     GetWindowTextW(window, text, 256);
-    return Narrow(text);
+    return Utf8FromWide(text);
 }
 
 std::string TestFolder() {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
-    return Narrow(folder);
+    return Utf8FromWide(folder);
 }
 
 TEST(Win32DialogServices, MessageBoxesCarryTheTextUnderTheProgramsName) {

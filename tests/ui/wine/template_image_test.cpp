@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/wide_text.h"
 #include "ui/dialog_templates.h"
 #include "ui/win32/template_image.h"
-#include "ui/win32/wide.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST(TemplateImage, WindowsMakesEveryControlAsTheDescriptionSays) {
         const DialogTemplate& description = row.dialogTemplate();
         LiveDialog dialog(description);
         ASSERT_NE(dialog.Get(), nullptr) << GetLastError();
-        EXPECT_EQ(TextOf(dialog.Get()), Wide(description.caption));
+        EXPECT_EQ(TextOf(dialog.Get()), WideFromUtf8(description.caption));
         EXPECT_EQ((GetWindowLongW(dialog.Get(), GWL_STYLE) & WS_MINIMIZEBOX) != 0,
                   description.mainWindow);
         EXPECT_EQ((GetWindowLongW(dialog.Get(), GWL_EXSTYLE) & WS_EX_APPWINDOW) != 0,
@@ -107,7 +107,7 @@ TEST(TemplateImage, WindowsMakesEveryControlAsTheDescriptionSays) {
                 EXPECT_EQ(SendMessageW(child, CB_GETCOUNT, 0, 0),
                           static_cast<LRESULT>(control.items.size()));
             } else {
-                EXPECT_EQ(TextOf(child), Wide(control.text));
+                EXPECT_EQ(TextOf(child), WideFromUtf8(control.text));
                 // Position and size are each scaled on their own.
                 RECT place{control.place.x, control.place.y, control.place.width,
                            control.place.height};
