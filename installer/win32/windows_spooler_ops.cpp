@@ -6,7 +6,7 @@
 #include <winspool.h>
 
 #include "driver_info.h"
-#include "platform/win32/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace kestrum::win32 {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/win32/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace tavrolmon {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/win32/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "port_registry.h"
 
 namespace tavrolmon {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/unique_handle.h"
+#include "platform/unique_handle.h"
 
 namespace tavrolmon {
 

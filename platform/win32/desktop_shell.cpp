@@ -8,10 +8,10 @@
 
 #include <optional>
 
+#include "platform/unique_handle.h"
+#include "platform/wide_text.h"
 #include "platform/win32/short_path.h"
-#include "platform/win32/unique_handle.h"
 #include "platform/win32/unique_module.h"
-#include "platform/win32/wide_text.h"
 
 namespace {
 

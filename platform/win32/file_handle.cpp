@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 UniqueFile OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                           DWORD flags) {

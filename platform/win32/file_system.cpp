@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
-#include "platform/win32/wide_text.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "platform/wide_text.h"
 #include "platform/win32/unique_module.h"
-#include "platform/win32/wide_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // After windows.h, which it needs.
 #include <shlobj.h>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 std::optional<std::string> ProcessVariable(const char* name) {
     const wchar_t* value = _wgetenv(WideFromUtf8(name).c_str());

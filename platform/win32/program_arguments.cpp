@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 

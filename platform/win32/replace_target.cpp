@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
-#include "platform/win32/wide_text.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/unique_handle.h"
+#include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
-#include "platform/win32/unique_handle.h"
-#include "platform/win32/wide_text.h"
 
 namespace {
 

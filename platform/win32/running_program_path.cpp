@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "platform/known_folders.h"
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 std::string RunningProgramPath() {
     // Grows the buffer until the path fits: installs may be deeper than MAX_PATH.

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/file_system.h"
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 std::string ShortPathOf(const std::string& path) {
     const std::wstring wide = WideFromUtf8(path);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 
 #include <windowsx.h>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 #include "ui/win32/gdi.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/win32/gdi.h"
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 TextMeasure GdiMeasure(HDC dc) {
     return [dc](const std::string& text) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/win32/unique_handle.h"
+#include "platform/unique_handle.h"
 #include "ui/label_fit.h"
 
 using UniqueFont = UniqueHandle<HFONT, DeleteObject>;

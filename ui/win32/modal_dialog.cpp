@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate)
     : m_template(dialogTemplate), m_image(dialogTemplate) {}

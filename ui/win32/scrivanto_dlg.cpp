@@ -91,7 +91,8 @@ void CScrivantoDlg::ShowFolderRow(const FolderRow& row) {
     RECT client{};
     GetClientRect(label, &client);
     const WindowDc dc(label);
-    const SelectedObject font(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const SelectedObject font(dc.Get(),
+                              reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
     SetText(ctl::kFolderLabel, CutWithEllipsis(row.label, client.right, GdiMeasure(dc.Get())));
     Enable(ctl::kOpenFolder, row.openFolderEnabled);
 }
@@ -135,8 +136,8 @@ void CScrivantoDlg::OpenHelp(int command) {
 }
 
 ListSelections CScrivantoDlg::Lists() const {
-    return {Selection(ctl::kSaveAs), Selection(ctl::kAfterFinished),
-            Selection(ctl::kCompatibility), Selection(ctl::kOptimization)};
+    return {Selection(ctl::kSaveAs), Selection(ctl::kAfterFinished), Selection(ctl::kCompatibility),
+            Selection(ctl::kOptimization)};
 }
 
 void CScrivantoDlg::OnOK() {

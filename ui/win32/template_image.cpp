@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 

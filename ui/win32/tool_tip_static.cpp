@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "platform/desktop_shell.h"
 #include "platform/known_folders.h"
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
 #include "platform/profile_file.h"
+#include "platform/unique_handle.h"
+#include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
-#include "platform/win32/unique_handle.h"
-#include "platform/win32/wide_text.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/ghostscript_library.h"
 #include "platform/known_folders.h"
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 #include "ui/win32/modal_dialog.h"
 
 inline std::function<void(HWND)> g_steps;

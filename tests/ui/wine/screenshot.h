@@ -37,4 +37,3 @@ inline bool SaveScreenshot(HWND window, const std::string& path) {
     std::fwrite(pixels.data(), 1, pixels.size(), out);
     return std::fclose(out) == 0;
 }
-

@@ -62,8 +62,8 @@ struct StartCase {
 };
 
 const StartCase kStartCases[] = {
-    {"defaults in settings-only mode", DialogMode::SettingsOnly, [](ConversionSettings&) {},
-     "Save", 0, "Please select a specific folder.", false, "", ""},
+    {"defaults in settings-only mode", DialogMode::SettingsOnly, [](ConversionSettings&) {}, "Save",
+     0, "Please select a specific folder.", false, "", ""},
     {"a preset the list does not hold", DialogMode::Job,
      [](ConversionSettings& s) { s.OutputParam = 9; }, "Create PDF", -1,
      "Please select a specific folder.", false, "", ""},
@@ -238,7 +238,8 @@ TEST_F(MainDialogWin32, OpenFolderOpensAnExistingFolderAndReportsAMissingOne) {
     char temporary[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temporary);
     settings.SaveAs = 1;
-    for (const std::string& folder : {std::string(temporary), std::string("C:\\no such folder\\")}) {
+    for (const std::string& folder :
+         {std::string(temporary), std::string("C:\\no such folder\\")}) {
         settings.SpecificFolderPath = folder;
         Run(DialogMode::SettingsOnly, [&](HWND window) {
             Click(window, ctl::kOpenFolder);
@@ -257,10 +258,8 @@ TEST_F(MainDialogWin32, PaintsItsBackgroundLabelsAndListsWithItsWhiteBrush) {
         bool ownBrush;
     };
     const Request requests[] = {
-        {WM_CTLCOLORSTATIC, ctl::kFolderLabel, true},
-        {WM_CTLCOLORLISTBOX, ctl::kSaveAs, true},
-        {WM_CTLCOLORSCROLLBAR, ctl::kSaveAs, true},
-        {WM_CTLCOLORBTN, ctl::kOk, false},
+        {WM_CTLCOLORSTATIC, ctl::kFolderLabel, true}, {WM_CTLCOLORLISTBOX, ctl::kSaveAs, true},
+        {WM_CTLCOLORSCROLLBAR, ctl::kSaveAs, true},   {WM_CTLCOLORBTN, ctl::kOk, false},
         {WM_CTLCOLOREDIT, ctl::kSaveAs, false},
     };
     Run(DialogMode::SettingsOnly, [&](HWND window) {
@@ -301,8 +300,8 @@ TEST_F(MainDialogWin32, PicturesOfTheThreeDialogs) {
     const std::string folder = SCRIVANTO_SCREENSHOT_FOLDER;
     CreateDirectoryA(folder.c_str(), nullptr);
     const auto picture = [&folder](HWND window, const char* name) {
-        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN |
-                                                   RDW_UPDATENOW);
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         Sleep(300);
         EXPECT_TRUE(SaveScreenshot(window, folder + "\\" + name + ".bmp")) << name;
     };

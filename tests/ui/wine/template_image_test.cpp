@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/wide_text.h"
+#include "platform/wide_text.h"
 #include "ui/dialog_templates.h"
 #include "ui/win32/template_image.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 to the UTF-16 of the wide Windows calls, and back; invalid input
-// gives an empty text.
+// Windows only (platform/win32): UTF-8 to the UTF-16 of the wide Windows
+// calls, and back; invalid input gives an empty text.
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
