@@ -240,8 +240,8 @@ FunctionEnd
   !endif
 !macroend
 
-; The files of one edition; the 64-bit one also carries the 32-bit monitor
-; for 32-bit spoolers it never meets, so only the matching monitor goes in.
+; The files of one edition, its monitor where Kestrum looks for the monitor
+; of that system's spooler.
 !macro EditionFiles EDITION MONITORDIR
   SetOutPath "$INSTDIR"
   File "${EDITION}\Scrivanto.exe"
