@@ -18,8 +18,8 @@ std::string WindowText(HWND window) {
 
 }  // namespace
 
-MessageBoxWatcher::MessageBoxWatcher()
-    : m_thread([this] {
+MessageBoxWatcher::MessageBoxWatcher(DWORD process)
+    : m_process(process), m_thread([this] {
           while (!m_stop) {
               EnumWindows(&Visit, reinterpret_cast<LPARAM>(this));
               Sleep(kPollMilliseconds);
@@ -41,9 +41,10 @@ BOOL CALLBACK MessageBoxWatcher::Visit(HWND window, LPARAM watcher) {
     GetWindowThreadProcessId(window, &process);
     char windowClass[16] = {};
     GetClassNameA(window, windowClass, sizeof windowClass);
-    if (process == GetCurrentProcessId() && std::strcmp(windowClass, "#32770") == 0 &&
+    auto* self = reinterpret_cast<MessageBoxWatcher*>(watcher);
+    if (process == self->m_process && std::strcmp(windowClass, "#32770") == 0 &&
         IsWindowVisible(window)) {
-        reinterpret_cast<MessageBoxWatcher*>(watcher)->Dismiss(window);
+        self->Dismiss(window);
     }
     return TRUE;
 }

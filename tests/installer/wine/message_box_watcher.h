@@ -17,11 +17,12 @@ struct SeenBox {
     std::string text;
 };
 
-// While it lives, finds every message box this process shows, keeps its
-// caption and text and presses its OK button, so no test waits on a modal box.
+// While it lives, finds every message box the process shows (this one
+// unless told another), keeps its caption and text and presses its OK button,
+// so no test waits on a modal box.
 class MessageBoxWatcher {
 public:
-    MessageBoxWatcher();
+    explicit MessageBoxWatcher(DWORD process = GetCurrentProcessId());
     ~MessageBoxWatcher();
     MessageBoxWatcher(const MessageBoxWatcher&) = delete;
     MessageBoxWatcher& operator=(const MessageBoxWatcher&) = delete;
@@ -32,6 +33,7 @@ private:
     static BOOL CALLBACK Visit(HWND window, LPARAM watcher);
     void Dismiss(HWND box);
 
+    const DWORD m_process;
     mutable std::mutex m_mutex;
     std::vector<SeenBox> m_boxes;
     std::set<HWND> m_dismissed;

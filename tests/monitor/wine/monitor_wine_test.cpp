@@ -7,14 +7,12 @@
 #include <windows.h>
 #include <winspool.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "kestrum_library.h"
+#include "print_jobs.h"
 #include "spooler_state.h"
 
 namespace kestrum::testing {
@@ -33,75 +31,7 @@ const char kDocumentNameUtf8[] =
 constexpr std::size_t kLargeJobBytes = 20u * 1024 * 1024;
 
 std::string LayoutFolder() {
-    char path[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path);
-    folder.erase(folder.rfind('\\') + 1);
-    return folder + "monitor-layout\\";
-}
-
-std::vector<char> ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
-}
-
-void SetPortValue(const char* name, DWORD type, const void* data, DWORD size) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPortKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-}
-
-void SetCommand(const std::string& program) {
-    SetPortValue("Command", REG_SZ, program.c_str(), static_cast<DWORD>(program.size() + 1));
-}
-
-struct PrintResult {
-    bool started = false;
-    bool written = false;
-    bool ended = false;
-    DWORD error = 0;  // of the first call that failed
-};
-
-// One RAW job through the spooler, as an application prints it.
-PrintResult PrintRaw(const std::vector<char>& data, const wchar_t* documentName) {
-    PrintResult result;
-    wchar_t printerName[] = L"Scrivanto";
-    HANDLE printer = nullptr;
-    if (!OpenPrinterW(printerName, &printer, nullptr)) {
-        result.error = GetLastError();
-        return result;
-    }
-    std::wstring name = documentName;
-    wchar_t dataType[] = L"RAW";
-    DOC_INFO_1W document{name.data(), nullptr, dataType};
-    result.started = StartDocPrinterW(printer, 1, reinterpret_cast<BYTE*>(&document)) != 0;
-    if (!result.started) result.error = GetLastError();
-    result.written = result.started;
-    for (std::size_t offset = 0; result.written && offset < data.size();) {
-        const DWORD chunk =
-            static_cast<DWORD>(std::min<std::size_t>(data.size() - offset, 1 << 20));
-        DWORD written = 0;
-        result.written =
-            WritePrinter(printer, const_cast<char*>(data.data() + offset), chunk, &written) != 0 &&
-            written == chunk;
-        if (!result.written) result.error = GetLastError();
-        offset += chunk;
-    }
-    if (result.started) {
-        result.ended = EndDocPrinter(printer) != 0;
-        if (!result.ended && result.error == 0) result.error = GetLastError();
-    }
-    ClosePrinter(printer);
-    return result;
-}
-
-std::vector<char> RandomBytes(std::size_t size) {
-    std::mt19937 generator(20261216);
-    std::vector<char> bytes(size);
-    for (char& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
-    return bytes;
+    return ProgramFolder() + "monitor-layout\\";
 }
 
 class MonitorOnWine : public ::testing::Test {
@@ -120,64 +50,26 @@ protected:
         SetCommand(LayoutFolder() + "Scrivanto.exe");
         const DWORD delay = 300;
         SetPortValue("Delay", REG_DWORD, &delay, sizeof delay);
-        DeleteFileA(Received().c_str());
-        DeleteFileA(ReceivedArguments().c_str());
+        m_received.Clear();
     }
 
-    static std::string Received() { return LayoutFolder() + "received.bin"; }
-    static std::string ReceivedArguments() { return LayoutFolder() + "received-args.txt"; }
-
-    // The receiver's arguments once it has taken the whole job; it runs on
-    // after the job ends, so this waits for it, a minute at most.
-    static std::optional<std::string> WaitForReceiver() {
-        for (int tries = 0; tries < 600; ++tries) {
-            if (GetFileAttributesA(ReceivedArguments().c_str()) != INVALID_FILE_ATTRIBUTES) {
-                const std::vector<char> arguments = ReadFileBytes(ReceivedArguments());
-                return std::string(arguments.begin(), arguments.end());
-            }
-            Sleep(100);
-        }
-        return std::nullopt;
-    }
-
+    const ReceivedJob m_received{LayoutFolder()};
     static KestrumLibrary* s_kestrum;
 };
 
 KestrumLibrary* MonitorOnWine::s_kestrum = nullptr;
 
 TEST_F(MonitorOnWine, LargeRawJobReachesTheProgramWholeWithItsTitle) {
-    const std::vector<char> job = RandomBytes(kLargeJobBytes);
-
-    const PrintResult result = PrintRaw(job, kDocumentName);
-
-    ASSERT_TRUE(result.ended) << "error " << result.error;
-    EXPECT_EQ(WaitForReceiver(), std::string("--title\n") + kDocumentNameUtf8 + "\n");
-    const std::vector<char> received = ReadFileBytes(Received());
-    EXPECT_EQ(received.size(), job.size());
-    EXPECT_TRUE(received == job) << "the bytes differ";
+    ExpectRawJobArrivesWhole(m_received, kLargeJobBytes, kDocumentName, kDocumentNameUtf8);
 }
 
 TEST_F(MonitorOnWine, JobWithoutNameStartsTheProgramWithoutTitle) {
     ASSERT_TRUE(PrintRaw({'%', '!', '\n'}, L"").ended);
-    EXPECT_EQ(WaitForReceiver(), std::optional<std::string>(""));
+    EXPECT_EQ(m_received.WaitForArguments(), std::optional<std::string>(""));
 }
 
 TEST_F(MonitorOnWine, MissingProgramFailsTheJobAndTheQueueKeepsWorking) {
-    SetCommand("C:\\no such folder\\Scrivanto.exe");
-
-    const PrintResult failed = PrintRaw(RandomBytes(4096), L"lost");
-
-    // Wine's spooler reports a failure of its own in place of the monitor's.
-    EXPECT_TRUE(failed.started);
-    EXPECT_FALSE(failed.ended);
-    EXPECT_NE(failed.error, 0u);
-    EXPECT_EQ(GetFileAttributesA(Received().c_str()), INVALID_FILE_ATTRIBUTES);
-
-    SetCommand(LayoutFolder() + "Scrivanto.exe");
-    const std::vector<char> job = RandomBytes(100 * 1024);
-    ASSERT_TRUE(PrintRaw(job, L"after").ended);
-    EXPECT_EQ(WaitForReceiver(), "--title\nafter\n");
-    EXPECT_TRUE(ReadFileBytes(Received()) == job);
+    ExpectMissingProgramFailsTheJobOnly(m_received, LayoutFolder() + "Scrivanto.exe");
 }
 
 TEST_F(MonitorOnWine, ProgramThatStopsReadingEndsTheJobAfterTheDelay) {

@@ -1,0 +1,281 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The setup program under Wine, in a prefix made for this run alone
+// (wine-env fresh): it stops without Wine's PostScript driver, installs
+// silently, refuses a second installation, the printer it installs takes
+// RAW and GDI jobs to the port's program (a job receiver in place of
+// Scrivanto.exe), and the silent uninstaller leaves nothing behind. The
+// suites run in this order, each on what the one before left.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "message_box_watcher.h"
+#include "print_jobs.h"
+#include "spooler_state.h"
+
+namespace kestrum::testing {
+namespace {
+
+const wchar_t kDocumentName[] = L"Bericht \u00fcber Gr\u00f6\u00dfe";
+const char kDocumentNameUtf8[] =
+    "Bericht \xc3\xbc"
+    "ber Gr\xc3\xb6\xc3\x9f"
+    "e";
+const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Scrivanto";
+constexpr std::size_t kLargeJobBytes = 20u * 1024 * 1024;
+// Far longer than any program here takes; one that waits on a message box
+// is ended after it instead of holding the suite.
+constexpr DWORD kProgramMilliseconds = 180000;
+
+// Of the edition this tree builds.
+const char kGhostscriptDll[] = SETUP_GHOSTSCRIPT_DLL;
+const char kMonitorFolder[] = SETUP_MONITOR_FOLDER;
+
+std::string Expanded(const char* text) {
+    char expanded[MAX_PATH + 1] = {};
+    ExpandEnvironmentStringsA(text, expanded, sizeof expanded);
+    return expanded;
+}
+
+// Where the setup installs when not told otherwise.
+std::string InstallFolder() {
+    return Expanded("%ProgramFiles%\\Tavrol\\Scrivanto\\");
+}
+
+std::string SystemFolder() {
+    char system[MAX_PATH + 1] = {};
+    GetSystemDirectoryA(system, sizeof system);
+    return std::string(system) + "\\";
+}
+
+// The spooler's folder of the driver files in use (version 3).
+std::string DriverFolder() {
+    char folder[MAX_PATH + 1] = {};
+    DWORD needed = 0;
+    GetPrinterDriverDirectoryA(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(folder), sizeof folder,
+                               &needed);
+    return std::string(folder) + "\\3\\";
+}
+
+bool FileExists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+struct ProgramRun {
+    bool finished = false;
+    DWORD exitCode = 0;
+    std::string boxes;  // the texts of the message boxes it showed
+};
+
+// Runs a command line to its end, a few minutes at most; message boxes are
+// answered and kept.
+ProgramRun RunToEnd(std::wstring commandLine) {
+    ProgramRun run;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        run.boxes = "CreateProcess failed: " + std::to_string(GetLastError());
+        return run;
+    }
+    {
+        const MessageBoxWatcher watcher(process.dwProcessId);
+        run.finished = WaitForSingleObject(process.hProcess, kProgramMilliseconds) == WAIT_OBJECT_0;
+        if (!run.finished) TerminateProcess(process.hProcess, 1);
+        GetExitCodeProcess(process.hProcess, &run.exitCode);
+        for (const SeenBox& box : watcher.Boxes()) run.boxes += "[" + box.text + "] ";
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return run;
+}
+
+std::wstring Wide(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    wide.pop_back();
+    return wide;
+}
+
+ProgramRun RunSilentSetup() {
+    return RunToEnd(L"\"" + Wide(ProgramFolder()) + L"scrivanto-setup.exe\" /S");
+}
+
+bool PrinterListed() {
+    const std::vector<Queue> queues = LocalQueues();
+    return std::any_of(queues.begin(), queues.end(),
+                       [](const Queue& queue) { return queue.name == "Scrivanto"; });
+}
+
+std::string PortCommand() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPortKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+    char command[MAX_PATH + 1] = {};
+    DWORD size = sizeof command - 1;
+    RegQueryValueExA(key, "Command", nullptr, nullptr, reinterpret_cast<BYTE*>(command), &size);
+    RegCloseKey(key);
+    return command;
+}
+
+// Wine's driver is the one file the setup takes from the system under Wine.
+class WineDriverHidden {
+public:
+    WineDriverHidden() { MoveFileA(Driver().c_str(), Hidden().c_str()); }
+    ~WineDriverHidden() { MoveFileA(Hidden().c_str(), Driver().c_str()); }
+    WineDriverHidden(const WineDriverHidden&) = delete;
+    WineDriverHidden& operator=(const WineDriverHidden&) = delete;
+
+private:
+    static std::string Driver() { return DriverFolder() + "wineps.drv"; }
+    static std::string Hidden() { return DriverFolder() + "wineps.drv.hidden"; }
+};
+
+TEST(SetupWithoutWineDriver, StopsSilentlyAndLeavesNothing) {
+    ASSERT_TRUE(FileExists(DriverFolder() + "wineps.drv")) << "a Wine prefix has its driver";
+    ProgramRun run;
+    {
+        const WineDriverHidden hidden;
+        run = RunSilentSetup();
+    }
+
+    ASSERT_TRUE(run.finished) << run.boxes;
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_EQ(run.boxes, "");
+    EXPECT_FALSE(PrinterListed());
+    EXPECT_FALSE(KeyExists(kUninstallKey));
+    EXPECT_FALSE(FileExists(InstallFolder()));
+    EXPECT_FALSE(FileExists(Expanded("%ProgramFiles%\\Tavrol")));
+}
+
+// The one silent installation the suites below share, made by the first
+// of them.
+const ProgramRun& Installation() {
+    static const ProgramRun installation = RunSilentSetup();
+    return installation;
+}
+
+class SetupOnWine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Installation().finished) << Installation().boxes;
+        ASSERT_EQ(Installation().exitCode, 0u) << Installation().boxes;
+    }
+};
+
+TEST_F(SetupOnWine, InstallsSilentlyWithEveryPart) {
+    EXPECT_EQ(Installation().boxes, "");
+    const std::vector<Queue> queues = LocalQueues();
+    const auto printer = std::find_if(queues.begin(), queues.end(),
+                                      [](const Queue& queue) { return queue.name == "Scrivanto"; });
+    ASSERT_NE(printer, queues.end());
+    EXPECT_EQ(printer->driver, kDriverName);
+    EXPECT_EQ(printer->port, "ScrivantoPort");
+    EXPECT_TRUE(PortListed());
+    EXPECT_TRUE(MonitorRegistered());
+    EXPECT_TRUE(DriverRegistered());
+    EXPECT_TRUE(FileExists(SystemFolder() + "Tavrolmonnt.dll"));
+    EXPECT_EQ(PortCommand(), InstallFolder() + "Scrivanto.exe");
+    for (const std::string& file :
+         {std::string("Scrivanto.exe"), std::string("Kestrum.dll"), std::string(kGhostscriptDll),
+          std::string("Uninstall.exe"), std::string("DriverFiles\\ScrivantoPRN.PPD"),
+          std::string(kMonitorFolder) + "Tavrolmonnt.dll"}) {
+        EXPECT_TRUE(FileExists(InstallFolder() + file)) << file;
+    }
+    EXPECT_TRUE(KeyExists(kUninstallKey));
+}
+
+TEST_F(SetupOnWine, SecondSetupStopsAndKeepsTheInstallation) {
+    const ProgramRun second = RunSilentSetup();
+
+    ASSERT_TRUE(second.finished) << second.boxes;
+    EXPECT_EQ(second.exitCode, 2u);
+    EXPECT_EQ(second.boxes, "");
+    EXPECT_TRUE(PrinterListed());
+    EXPECT_EQ(PortCommand(), InstallFolder() + "Scrivanto.exe");
+}
+
+// Jobs go to the receiver in place of Scrivanto.exe.
+class PrintingOnWine : public SetupOnWine {
+protected:
+    void SetUp() override {
+        SetupOnWine::SetUp();
+        SetCommand(ReceiverFolder() + "job_receiver.exe");
+        m_received.Clear();
+    }
+    static std::string ReceiverFolder() { return ProgramFolder() + "receiver\\"; }
+
+    const ReceivedJob m_received{ReceiverFolder()};
+};
+
+TEST_F(PrintingOnWine, LargeRawJobArrivesWhole) {
+    ExpectRawJobArrivesWhole(m_received, kLargeJobBytes, kDocumentName, kDocumentNameUtf8);
+}
+
+TEST_F(PrintingOnWine, MissingProgramFailsTheJobAndTheQueueKeepsWorking) {
+    ExpectMissingProgramFailsTheJobOnly(m_received, ReceiverFolder() + "job_receiver.exe");
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// Wine's driver stands for Windows' one: its configuration module gives the
+// printer's settings, and with the PPD it renders the pages.
+TEST_F(PrintingOnWine, GdiDocumentArrivesAsPostScriptWithItsName) {
+    const ProgramRun run =
+        RunToEnd(L"\"" + Wide(ProgramFolder()) + L"gdi_print_job.exe\" \"" + kDocumentName + L"\"");
+
+    ASSERT_TRUE(run.finished) << run.boxes;
+    ASSERT_EQ(run.exitCode, 0u) << "the failing call is on standard error " << run.boxes;
+    EXPECT_EQ(m_received.WaitForArguments(), std::string("--title\n") + kDocumentNameUtf8 + "\n");
+    const std::vector<char> bytes = m_received.Bytes();
+    const std::string job(bytes.begin(), bytes.end());
+    EXPECT_EQ(job.rfind("%!PS-Adobe-3.0", 0), 0u) << job.substr(0, 80);
+    EXPECT_EQ(Count(job, "\n%%Page: "), 2u);
+    EXPECT_NE(job.find("\n%%EOF"), std::string::npos);
+}
+
+// The copy outside the install folder waits for the removal and gives its
+// exit code, which the uninstaller itself cannot (it hands over to a copy
+// of itself and returns at once).
+TEST(UninstallerOnWine, SilentUninstallLeavesNothingBehind) {
+    const std::string folder = InstallFolder();
+    const std::string copy = Expanded("%TEMP%\\scrivanto-uninstall.exe");
+    ASSERT_TRUE(CopyFileA((folder + "Uninstall.exe").c_str(), copy.c_str(), FALSE));
+
+    const ProgramRun run =
+        RunToEnd(L"\"" + Wide(copy) + L"\" /S _?=" + Wide(folder.substr(0, folder.size() - 1)));
+    DeleteFileA(copy.c_str());
+
+    ASSERT_TRUE(run.finished) << run.boxes;
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.boxes, "");
+    EXPECT_FALSE(PrinterListed());
+    EXPECT_FALSE(PortListed());
+    EXPECT_FALSE(MonitorRegistered());
+    EXPECT_FALSE(DriverRegistered());
+    for (const char* key : {kPortKey, kMonitorKey, kUninstallKey}) {
+        EXPECT_FALSE(KeyExists(key)) << key;
+    }
+    EXPECT_FALSE(FileExists(folder));
+    EXPECT_FALSE(FileExists(Expanded("%ProgramFiles%\\Tavrol")));
+    EXPECT_FALSE(FileExists(SystemFolder() + "Tavrolmonnt.dll"));
+    for (const char* file : {"PSCRIPT5.DLL", "PS5UI.DLL", "PSCRIPT.HLP", "ScrivantoPRN.PPD",
+                             "PSCRIPT.NTF", "PSCRPTFE.NTF"}) {
+        EXPECT_FALSE(FileExists(DriverFolder() + file)) << file;
+    }
+    EXPECT_TRUE(FileExists(DriverFolder() + "wineps.drv")) << "Wine's own driver stays";
+}
+
+}  // namespace
+}  // namespace kestrum::testing
