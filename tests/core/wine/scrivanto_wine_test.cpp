@@ -15,6 +15,7 @@
 
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
+#include "message_box_watcher.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
@@ -373,36 +374,6 @@ TEST_F(ScrivantoWine, HandsGhostscriptTheVectorInItsWindowsFormAndEveryByteOfThe
     }
 }
 
-// The dialog of `processId` with this caption, once it shows; none after a
-// minute.
-HWND WaitForDialog(DWORD processId, const std::wstring& caption) {
-    struct Search {
-        DWORD processId;
-        const std::wstring& caption;
-        HWND found = nullptr;
-    } search{processId, caption};
-    for (int attempt = 0; attempt < 600 && search.found == nullptr; ++attempt) {
-        EnumWindows(
-            [](HWND window, LPARAM context) -> BOOL {
-                auto& search = *reinterpret_cast<Search*>(context);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                wchar_t name[16] = {};
-                wchar_t text[128] = {};
-                GetClassNameW(window, name, 16);
-                GetWindowTextW(window, text, 128);
-                if (owner != search.processId || std::wstring(name) != L"#32770" ||
-                    !IsWindowVisible(window) || search.caption != text)
-                    return TRUE;
-                search.found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr) Sleep(100);
-    }
-    return search.found;
-}
-
 std::string ButtonText(HWND dialog, int id) {
     wchar_t text[64] = {};
     GetDlgItemTextW(dialog, id, text, 64);
@@ -438,7 +409,7 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
 
         StartedProgram program(ProgramFolder() + "Scrivanto.exe",
                                row.withJob ? InputFolder() + "multipage.ps" : std::string(), {});
-        const HWND options = WaitForDialog(program.processId, L"Scrivanto");
+        const HWND options = kestrum::testing::WaitForDialog(L"Scrivanto", program.processId);
         ASSERT_NE(options, nullptr);
         EXPECT_EQ(ButtonText(options, IDOK), row.buttonText);
         // A preset picked in the dialog reaches the settings file either way.
@@ -448,7 +419,8 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
                      reinterpret_cast<LPARAM>(presets));
         PostMessageW(options, WM_COMMAND, row.button, 0);
         if (row.pdfWritten) {
-            const HWND save = WaitForDialog(program.processId, L"Select a Filename to Save");
+            const HWND save =
+                kestrum::testing::WaitForDialog(L"Select a Filename to Save", program.processId);
             ASSERT_NE(save, nullptr);
             SetDlgItemTextW(save, kFileNameBox, WideFromUtf8(pdf).c_str());
             PostMessageW(save, WM_COMMAND, IDOK, 0);

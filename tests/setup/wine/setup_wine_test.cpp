@@ -3,8 +3,9 @@
 // (wine-env fresh): it stops without Wine's PostScript driver, installs
 // silently, refuses a second installation, the printer it installs takes
 // RAW and GDI jobs to the port's program (a job receiver in place of
-// Scrivanto.exe), and the silent uninstaller leaves nothing behind. The
-// suites run in this order, each on what the one before left.
+// Scrivanto.exe, then Scrivanto.exe itself through its dialog), and the
+// silent uninstaller leaves nothing behind. The suites run in this order,
+// each on what the one before left.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <winspool.h>
@@ -27,6 +28,7 @@ const char kDocumentNameUtf8[] =
     "e";
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Scrivanto";
 constexpr std::size_t kLargeJobBytes = 20u * 1024 * 1024;
+constexpr int kFileNameBox = 0x47c;  // the save dialog's file name
 // Far longer than any program here takes; one that waits on a message box
 // is ended after it instead of holding the suite.
 constexpr DWORD kProgramMilliseconds = 180000;
@@ -243,6 +245,93 @@ TEST_F(PrintingOnWine, GdiDocumentArrivesAsPostScriptWithItsName) {
     EXPECT_EQ(job.rfind("%!PS-Adobe-3.0", 0), 0u) << job.substr(0, 80);
     EXPECT_EQ(Count(job, "\n%%Page: "), 2u);
     EXPECT_NE(job.find("\n%%EOF"), std::string::npos);
+}
+
+// The whole way of a printed document on Windows: an application prints
+// through GDI, the installed Scrivanto.exe shows its dialog, the user
+// confirms it and names the file, and the PDF holds the pages.
+class DialogPrintingOnWine : public SetupOnWine {
+protected:
+    void SetUp() override {
+        SetupOnWine::SetUp();
+        SetCommand(InstallFolder() + "Scrivanto.exe");
+        // Nothing to open the PDF with here: nothing opens it afterwards.
+        const std::string folder = Expanded("%APPDATA%\\Tavrol\\Scrivanto\\");
+        CreateDirectoryA(Expanded("%APPDATA%\\Tavrol").c_str(), nullptr);
+        CreateDirectoryA(folder.c_str(), nullptr);
+        WritePrivateProfileStringA("General Settings", "AfterFinished", "2",
+                                   (folder + "Settings.ini").c_str());
+    }
+};
+
+std::wstring FileNameShown(HWND saveDialog) {
+    wchar_t name[MAX_PATH] = {};
+    GetDlgItemTextW(saveDialog, kFileNameBox, name, MAX_PATH);
+    return name;
+}
+
+TEST_F(DialogPrintingOnWine, GdiDocumentBecomesAPdfThroughTheDialog) {
+    const std::string pdf = Expanded("%TEMP%\\printed through the dialog.pdf");
+    DeleteFileA(pdf.c_str());
+    std::wstring commandLine =
+        L"\"" + Wide(ProgramFolder()) + L"gdi_print_job.exe\" \"" + kDocumentName + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION printing{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &printing));
+
+    const HWND options = WaitForDialog(L"Scrivanto");
+    std::wstring proposed;
+    HANDLE scrivanto = nullptr;
+    if (options != nullptr) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(options, &processId);
+        scrivanto = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+        wchar_t button[32] = {};
+        GetDlgItemTextW(options, IDOK, button, 32);
+        EXPECT_EQ(std::wstring(button), L"Create PDF");
+        PostMessageW(options, WM_COMMAND, IDOK, 0);
+        if (const HWND save = WaitForDialog(L"Select a Filename to Save")) {
+            proposed = FileNameShown(save);
+            SetDlgItemTextW(save, kFileNameBox, Wide(pdf).c_str());
+            PostMessageW(save, WM_COMMAND, IDOK, 0);
+        }
+    }
+    // The printing application is done once the job was handed over; the
+    // PDF is there once Scrivanto.exe has ended.
+    const bool finished = WaitForSingleObject(printing.hProcess, kProgramMilliseconds) == 0;
+    if (!finished) TerminateProcess(printing.hProcess, 1);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(printing.hProcess, &exitCode);
+    CloseHandle(printing.hThread);
+    CloseHandle(printing.hProcess);
+    DWORD scrivantoExit = 1;
+    if (scrivanto != nullptr) {
+        WaitForSingleObject(scrivanto, kProgramMilliseconds);
+        GetExitCodeProcess(scrivanto, &scrivantoExit);
+        CloseHandle(scrivanto);
+    }
+
+    ASSERT_NE(options, nullptr) << "no options dialog for the printed document";
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(scrivantoExit, 0u);
+    EXPECT_EQ(proposed.rfind(kDocumentName, 0), 0u) << "the document's name proposes the file's";
+    HANDLE file = CreateFileA(pdf.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << pdf;
+    std::string content(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
+    CloseHandle(file);
+    EXPECT_EQ(content.rfind("%PDF-", 0), 0u);
+    EXPECT_EQ(Count(content, "/Type/Page") - Count(content, "/Type/Pages"), 2u)
+        << "the two printed pages";
+    // The document information's title, in the metadata's UTF-8.
+    EXPECT_NE(content.find(std::string("<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>") +
+                           kDocumentNameUtf8 + "</rdf:li>"),
+              std::string::npos);
 }
 
 // The copy outside the install folder waits for the removal and gives its
