@@ -16,12 +16,15 @@
 
 namespace {
 
+constexpr int kMadeButton = 3000;
+
 // The main template with the two custom controls attached, recording every
 // command that reaches it.
 class HostDialog : public CDialog {
 public:
     explicit HostDialog(bool withMenu) : CDialog(MainDialogTemplate()), m_withMenu(withMenu) {
-        for (const int id : {ctl::kHelp, kCmdOnlineHelp, kCmdEmailSupport, kCmdCheckForUpdate})
+        for (const int id :
+             {ctl::kHelp, kCmdOnlineHelp, kCmdEmailSupport, kCmdCheckForUpdate, kMadeButton})
             OnCommand(id, [this, id] { commands.push_back(id); });
     }
 
@@ -86,6 +89,24 @@ TEST(CoolBtnWin32, FaceClickSendsOneCommandAndADraggedOffPressNone) {
     });
     EXPECT_TRUE(pressedLook);
     EXPECT_EQ(host.commands, std::vector<int>({ctl::kHelp}));
+}
+
+TEST(CoolBtnWin32, MadeAsAChildItDrawsItselfAndSendsToItsParent) {
+    HostDialog host(false);
+    CCoolBtn made;
+    bool created = false;
+    LONG_PTR kind = 0;
+    RunDriven(host, [&](HWND window) {
+        created =
+            made.Create("Made", WS_CHILD | WS_VISIBLE, RECT{10, 10, 110, 40}, window, kMadeButton);
+        kind = GetWindowLongPtrW(made.Window(), GWL_STYLE) & BS_TYPEMASK;
+        SendMessageW(made.Window(), WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+        SendMessageW(made.Window(), WM_LBUTTONUP, 0, At(5, 5));
+        CancelLater(window);
+    });
+    EXPECT_TRUE(created);
+    EXPECT_EQ(kind, BS_OWNERDRAW);
+    EXPECT_EQ(host.commands, std::vector<int>({kMadeButton}));
 }
 
 TEST(CoolBtnWin32, SpaceOnTheFocusedButtonSendsTheFaceCommandWithoutThePressedLook) {

@@ -4,6 +4,7 @@
 // Drives a modal Win32 dialog from inside its own modal loop: a thread timer
 // waits for the dialog to be up, then runs the test's steps on it, which
 // type, click and read through window messages.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <functional>
@@ -42,9 +43,17 @@ inline void WhenShown(std::function<void(HWND)> steps, HWND alreadyShown = nullp
     SetTimer(nullptr, 0, 20, DriveDialog);
 }
 
+// Shows `dialog` modally and runs `steps` on it; a dialog that never
+// showed fails the test rather than passing it with no step run.
 inline INT_PTR RunDriven(CDialog& dialog, std::function<void(HWND)> steps) {
-    WhenShown(std::move(steps));
-    return dialog.DoModal(nullptr);
+    bool ran = false;
+    WhenShown([&ran, &steps](HWND window) {
+        ran = true;
+        steps(window);
+    });
+    const INT_PTR result = dialog.DoModal(nullptr);
+    if (!ran) ADD_FAILURE() << "the dialog did not show (DoModal gave " << result << ")";
+    return result;
 }
 
 inline void Type(HWND dialog, int id, const std::string& text) {
