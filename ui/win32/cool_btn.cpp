@@ -5,6 +5,7 @@
 
 #include "platform/wide_text.h"
 #include "ui/win32/gdi.h"
+#include "ui/win32/window_text.h"
 
 namespace {
 
@@ -13,13 +14,6 @@ void DrawLine(HDC dc, int fromX, int fromY, int toX, int toY, int colorIndex) {
     const SelectedObject selected(dc, pen.Get());
     MoveToEx(dc, fromX, fromY, nullptr);
     LineTo(dc, toX, toY);
-}
-
-std::string WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return Utf8FromWide(text);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/unique_handle.h"
@@ -25,6 +26,13 @@ private:
     HDC m_dc;
     HGDIOBJ m_previous;
 };
+
+// Selects `font` when there is one, for the length of a drawing step; none
+// leaves the context's own font.
+inline std::optional<SelectedObject> SelectedFont(HDC dc, HFONT font) {
+    if (font == nullptr) return std::nullopt;
+    return std::optional<SelectedObject>(std::in_place, dc, font);
+}
 
 // A window's drawing context, for measuring outside a paint.
 class WindowDc {

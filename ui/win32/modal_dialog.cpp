@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/wide_text.h"
+#include "ui/win32/window_text.h"
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate)
     : m_template(dialogTemplate), m_image(dialogTemplate) {}
@@ -26,11 +27,7 @@ void CDialog::EndDialog(INT_PTR result) {
 }
 
 std::string CDialog::Text(int id) const {
-    const HWND control = GetDlgItem(m_window, id);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return Utf8FromWide(text);
+    return WindowText(GetDlgItem(m_window, id));
 }
 
 void CDialog::SetText(int id, const std::string& text) {

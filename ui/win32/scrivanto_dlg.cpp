@@ -91,8 +91,8 @@ void CScrivantoDlg::ShowFolderRow(const FolderRow& row) {
     RECT client{};
     GetClientRect(label, &client);
     const WindowDc dc(label);
-    const SelectedObject font(dc.Get(),
-                              reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    const auto font =
+        SelectedFont(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
     SetText(ctl::kFolderLabel, CutWithEllipsis(row.label, client.right, GdiMeasure(dc.Get())));
     Enable(ctl::kOpenFolder, row.openFolderEnabled);
 }

@@ -4,19 +4,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/wide_text.h"
+#include "ui/win32/window_text.h"
 
 namespace {
 
 constexpr UINT_PTR kToolId = 1;
-
-// Selects `font` when there is one, for the length of a drawing step.
-std::optional<SelectedObject> SelectFont(HDC dc, HFONT font) {
-    if (font == nullptr) return std::nullopt;
-    return std::optional<SelectedObject>(std::in_place, dc, font);
-}
 
 // Copies as much of `text` as fits, with its zero; the characters copied.
 LRESULT CopyText(const std::string& text, wchar_t* buffer, WPARAM size) {
@@ -44,7 +38,6 @@ void CToolTipStatic::PreSubclassWindow() {
         LOGFONTW description{};
         if (GetObjectW(font, sizeof description, &description) == sizeof description) {
             m_labelFont = UniqueFont(CreateFontIndirectW(&description));
-            m_ownsFont = static_cast<bool>(m_labelFont);
         }
     }
     RECT client{};
@@ -53,12 +46,7 @@ void CToolTipStatic::PreSubclassWindow() {
                                 CW_USEDEFAULT, CW_USEDEFAULT, label, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
     if (m_tipCtrl == nullptr) return;
-    if (m_fullText.empty()) {
-        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(label)) + 1, L'\0');
-        text.resize(static_cast<std::size_t>(
-            GetWindowTextW(label, text.data(), static_cast<int>(text.size()))));
-        m_fullText = Utf8FromWide(text);
-    }
+    if (m_fullText.empty()) m_fullText = WindowText(label);
     TOOLINFOW tool = ToolOf(label);
     tool.rect = client;
     std::wstring text = WideFromUtf8(m_fullText);
@@ -75,7 +63,7 @@ bool CToolTipStatic::UpdateTip() {
     {
         const WindowDc dc(Window());
         if (dc.Get() == nullptr) return false;
-        const auto font = SelectFont(dc.Get(), MeasuringFont());
+        const auto font = SelectedFont(dc.Get(), MeasuringFont());
         needed = NeededWidth(m_fullText, GdiMeasure(dc.Get()));
     }
     RECT client{};
@@ -128,7 +116,7 @@ void CToolTipStatic::Paint() {
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColor = SetTextColor(dc, m_textColor);
     {
-        const auto font = SelectFont(dc, MeasuringFont());
+        const auto font = SelectedFont(dc, MeasuringFont());
         DrawUtf8Text(dc, CutWithEllipsis(m_fullText, client.right, GdiMeasure(dc)), client,
                      DT_LEFT | DT_TOP | DT_NOPREFIX);
     }

@@ -32,8 +32,8 @@ protected:
 private:
     void Paint();
     void EraseBackground(HDC dc);
-    // The label's own font when it had one, else the context's default.
-    HFONT MeasuringFont() const { return m_ownsFont ? m_labelFont.Get() : nullptr; }
+    // The label's own font when it had one, else none: the context's default.
+    HFONT MeasuringFont() const { return m_labelFont.Get(); }
     void SetTipText(const std::string& text);
 
     std::string m_fullText;
@@ -41,6 +41,5 @@ private:
     HWND m_tipCtrl = nullptr;  // owned by the label, destroyed with it
     bool m_tipReady = false;
     bool m_tipActive = false;
-    UniqueFont m_labelFont;
-    bool m_ownsFont = false;
+    UniqueFont m_labelFont;  // a copy, made only when the label had a font
 };

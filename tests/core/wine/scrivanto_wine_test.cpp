@@ -15,7 +15,7 @@
 
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
-#include "message_box_watcher.h"
+#include "dialog_answers.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
@@ -381,7 +381,6 @@ std::string ButtonText(HWND dialog, int id) {
 }
 
 constexpr int kDoNothingAfterwards = 2;
-constexpr int kFileNameBox = 0x47c;  // the save dialog's file name
 
 // The program in dialog mode, answered the way a user would: the options
 // dialog's default button or Cancel, then the save dialog.
@@ -419,11 +418,7 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
                      reinterpret_cast<LPARAM>(presets));
         PostMessageW(options, WM_COMMAND, row.button, 0);
         if (row.pdfWritten) {
-            const HWND save =
-                kestrum::testing::WaitForDialog(L"Select a Filename to Save", program.processId);
-            ASSERT_NE(save, nullptr);
-            SetDlgItemTextW(save, kFileNameBox, WideFromUtf8(pdf).c_str());
-            PostMessageW(save, WM_COMMAND, IDOK, 0);
+            ASSERT_TRUE(kestrum::testing::AnswerSaveDialog(WideFromUtf8(pdf), program.processId));
         }
         const RunResult run = program.Finish();
         EXPECT_EQ(run.exitCode, row.exitCode) << run.errors;

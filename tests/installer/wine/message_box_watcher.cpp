@@ -62,38 +62,4 @@ void MessageBoxWatcher::Dismiss(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
-namespace {
-
-struct DialogSearch {
-    const std::wstring& caption;
-    DWORD process;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitForDialog(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<DialogSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[16] = {};
-    wchar_t text[128] = {};
-    GetClassNameW(window, name, 16);
-    GetWindowTextW(window, text, 128);
-    if ((search.process != 0 && owner != search.process) || std::wstring(name) != L"#32770" ||
-        !IsWindowVisible(window) || search.caption != text)
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-}  // namespace
-
-HWND WaitForDialog(const std::wstring& caption, DWORD process) {
-    DialogSearch search{caption, process};
-    for (int attempt = 0; attempt < 600 && search.found == nullptr; ++attempt) {
-        EnumWindows(VisitForDialog, reinterpret_cast<LPARAM>(&search));
-        if (search.found == nullptr) Sleep(100);
-    }
-    return search.found;
-}
-
 }  // namespace kestrum::testing

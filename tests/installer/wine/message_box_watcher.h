@@ -41,8 +41,4 @@ private:
     std::thread m_thread;
 };
 
-// The shown dialog with this caption, of `process` or of any process when
-// it is 0, once it appears; none after a minute.
-HWND WaitForDialog(const std::wstring& caption, DWORD process = 0);
-
 }  // namespace kestrum::testing

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_answers.h"
 #include "message_box_watcher.h"
 #include "print_jobs.h"
 #include "spooler_state.h"
@@ -28,7 +29,6 @@ const char kDocumentNameUtf8[] =
     "e";
 const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Scrivanto";
 constexpr std::size_t kLargeJobBytes = 20u * 1024 * 1024;
-constexpr int kFileNameBox = 0x47c;  // the save dialog's file name
 // Far longer than any program here takes; one that waits on a message box
 // is ended after it instead of holding the suite.
 constexpr DWORD kProgramMilliseconds = 180000;
@@ -264,12 +264,6 @@ protected:
     }
 };
 
-std::wstring FileNameShown(HWND saveDialog) {
-    wchar_t name[MAX_PATH] = {};
-    GetDlgItemTextW(saveDialog, kFileNameBox, name, MAX_PATH);
-    return name;
-}
-
 TEST_F(DialogPrintingOnWine, GdiDocumentBecomesAPdfThroughTheDialog) {
     const std::string pdf = Expanded("%TEMP%\\printed through the dialog.pdf");
     DeleteFileA(pdf.c_str());
@@ -292,11 +286,7 @@ TEST_F(DialogPrintingOnWine, GdiDocumentBecomesAPdfThroughTheDialog) {
         GetDlgItemTextW(options, IDOK, button, 32);
         EXPECT_EQ(std::wstring(button), L"Create PDF");
         PostMessageW(options, WM_COMMAND, IDOK, 0);
-        if (const HWND save = WaitForDialog(L"Select a Filename to Save")) {
-            proposed = FileNameShown(save);
-            SetDlgItemTextW(save, kFileNameBox, Wide(pdf).c_str());
-            PostMessageW(save, WM_COMMAND, IDOK, 0);
-        }
+        proposed = AnswerSaveDialog(Wide(pdf)).value_or(L"");
     }
     // The printing application is done once the job was handed over; the
     // PDF is there once Scrivanto.exe has ended.

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "dialog_answers.h"
+
+namespace kestrum::testing {
+
+namespace {
+
+struct DialogSearch {
+    const std::wstring& caption;
+    DWORD process;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitForDialog(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<DialogSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[16] = {};
+    wchar_t text[128] = {};
+    GetClassNameW(window, name, 16);
+    GetWindowTextW(window, text, 128);
+    if ((search.process != 0 && owner != search.process) || std::wstring(name) != L"#32770" ||
+        !IsWindowVisible(window) || search.caption != text)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND WaitForDialog(const std::wstring& caption, DWORD process) {
+    DialogSearch search{caption, process};
+    for (int attempt = 0; attempt < 600 && search.found == nullptr; ++attempt) {
+        EnumWindows(VisitForDialog, reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr) Sleep(100);
+    }
+    return search.found;
+}
+
+constexpr int kFileNameBox = 0x47c;  // the save dialog's file name
+
+std::optional<std::wstring> AnswerSaveDialog(const std::wstring& path, DWORD process) {
+    const HWND save = WaitForDialog(L"Select a Filename to Save", process);
+    if (save == nullptr) return std::nullopt;
+    wchar_t proposed[MAX_PATH] = {};
+    GetDlgItemTextW(save, kFileNameBox, proposed, MAX_PATH);
+    SetDlgItemTextW(save, kFileNameBox, path.c_str());
+    PostMessageW(save, WM_COMMAND, IDOK, 0);
+    return proposed;
+}
+
+}  // namespace kestrum::testing
