@@ -54,10 +54,10 @@ std::optional<std::string> Win32DialogServices::AskOutputPath(const std::string&
     return Utf8FromWide(path.data());
 }
 
-// Without an owner of its own, a box or dialog belongs to the window the
-// user is working in (a dialog of this program), so it stays modal to it.
-HWND Win32DialogServices::Owner() const {
-    return m_owner != nullptr ? m_owner : GetActiveWindow();
+// A box or dialog belongs to the window the user is working in (a dialog of
+// this program), so it stays modal to it.
+HWND Win32DialogServices::Owner() {
+    return GetActiveWindow();
 }
 
 void Win32DialogServices::Show(const std::string& text, UINT icon) {

@@ -6,11 +6,10 @@
 #include "ui/dialog_services.h"
 
 // The desktop's dialogs on Win32: the common save dialog, the folder
-// picker and message boxes under the program's name, owned by `owner`.
+// picker and message boxes under the program's name, owned by the window
+// the user is working in.
 class Win32DialogServices final : public DialogServices {
 public:
-    explicit Win32DialogServices(HWND owner = nullptr) : m_owner(owner) {}
-
     std::optional<std::string> AskOutputPath(const std::string& proposedName,
                                              const std::string& folder) override;
     void ShowError(const std::string& text) override;
@@ -20,8 +19,6 @@ public:
     void OpenWithDefaultHandler(const std::string& target) override;
 
 private:
-    HWND Owner() const;
+    static HWND Owner();
     void Show(const std::string& text, UINT icon);
-
-    HWND m_owner;
 };
