@@ -10,8 +10,9 @@
 
 namespace {
 
-// No single xdotool call may take longer than this.
-constexpr const char* kXdotool = "timeout 20 xdotool ";
+// No single xdotool call may take longer than this. xdotool types only the
+// characters of its locale's character set, and the test's own may be "C".
+constexpr const char* kXdotool = "env LC_ALL=C.UTF-8 timeout 20 xdotool ";
 
 }  // namespace
 
