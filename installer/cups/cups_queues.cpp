@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "printer/authenticating_policy.h"
+
 namespace {
 
 std::string QueueUri(const std::string& name, bool isClass) {
@@ -36,6 +38,16 @@ CupsError Send(const SchedulerConnection& cups, ipp_t* request, const char* file
     return std::string(cupsLastErrorString());
 }
 
+// The queue's attributes of those named, in `answer`, which the caller
+// frees.
+CupsError GetAttributes(const SchedulerConnection& cups, const std::string& name, bool isClass,
+                        const std::vector<const char*>& wanted, ipp_t*& answer) {
+    ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name, isClass);
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(wanted.size()), nullptr, wanted.data());
+    return Send(cups, request, nullptr, &answer);
+}
+
 }  // namespace
 
 std::optional<SchedulerConnection> SchedulerConnection::Open(std::string& error) {
@@ -56,12 +68,8 @@ SchedulerConnection::~SchedulerConnection() {
 }
 
 CupsError QueryQueue(const SchedulerConnection& cups, const std::string& name, QueueInfo& info) {
-    ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name, false);
-    static const char* const kWanted[] = {"printer-type", "member-names"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
-                  kWanted);
     ipp_t* answer = nullptr;
-    CupsError error = Send(cups, request, nullptr, &answer);
+    CupsError error = GetAttributes(cups, name, false, {"printer-type", "member-names"}, answer);
     info = {};
     const bool notFound = error && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
     if (notFound) error.reset();
@@ -116,4 +124,38 @@ CupsError DeleteQueue(const SchedulerConnection& cups, const std::string& name, 
     CupsError error = Send(cups, NewRequest(operation, name, isClass));
     if (error && cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return std::nullopt;
     return error;
+}
+
+CupsError RequireAuthentication(const SchedulerConnection& cups, const std::string& name,
+                                bool isClass) {
+    ipp_t* answer = nullptr;
+    if (CupsError error =
+            GetAttributes(cups, name, isClass, {"printer-op-policy-supported"}, answer)) {
+        ippDelete(answer);
+        return error;
+    }
+    std::string offered;
+    bool found = false;
+    if (ipp_attribute_t* policies =
+            ippFindAttribute(answer, "printer-op-policy-supported", IPP_TAG_NAME)) {
+        for (int i = 0; i < ippGetCount(policies); ++i) {
+            const std::string policy = ippGetString(policies, i, nullptr);
+            found = found || policy == kAuthenticatingPolicy;
+            offered += (offered.empty() ? "" : ", ") + policy;
+        }
+    }
+    ippDelete(answer);
+    if (!found) {
+        const std::string wanted = std::string("\"") + kAuthenticatingPolicy + "\"";
+        return "the scheduler has no policy " + wanted + " (only " + offered +
+               "), so it cannot prove who prints and anyone could print under another "
+               "user's name; add CUPS's stock policy " +
+               wanted + " to cupsd.conf";
+    }
+    const ipp_op_t operation =
+        isClass ? IPP_OP_CUPS_ADD_MODIFY_CLASS : IPP_OP_CUPS_ADD_MODIFY_PRINTER;
+    ipp_t* request = NewRequest(operation, name, isClass);
+    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-op-policy", nullptr,
+                 kAuthenticatingPolicy);
+    return Send(cups, request);
 }

@@ -44,6 +44,11 @@ CupsError AddQueue(const SchedulerConnection& cups, const std::string& name,
                    const std::string& deviceUri, const std::string& ppdPath);
 CupsError AddClass(const SchedulerConnection& cups, const std::string& name,
                    const std::vector<std::string>& members);
+// Gives the queue the policy under which the scheduler authenticates whoever
+// creates a job there, so the job's user name is the account that printed;
+// fails when the scheduler has no such policy.
+CupsError RequireAuthentication(const SchedulerConnection& cups, const std::string& name,
+                                bool isClass);
 CupsError EnableQueue(const SchedulerConnection& cups, const std::string& name, bool isClass);
 CupsError AcceptJobs(const SchedulerConnection& cups, const std::string& name, bool isClass);
 // Deleting what is not there succeeds.

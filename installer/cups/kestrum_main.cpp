@@ -3,13 +3,12 @@
 // running CUPS scheduler, through CUPS's own requests. Run it as root.
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "installer/cups/cups_queues.h"
+#include "installer/cups/ppd_file.h"
 #include "installer/cups/setup_steps.h"
 
 namespace {
@@ -17,16 +16,22 @@ namespace {
 constexpr const char* kPrinterName = "Scrivanto";
 constexpr const char* kDeviceUri = "scrivanto:/";
 
+// status's exit code when it cannot tell, as 1 means "not installed".
+constexpr int kSchedulerNotRunning = 3;
+
 constexpr const char* kUsage =
     "Usage: kestrum install [--server] [--ppd FILE] | status | remove\n"
     "Installs, tests for or removes the printer \"Scrivanto\" (run as root).\n"
     "\n"
-    "  install   creates the queue (local use only, enabled, accepting jobs)\n"
+    "  install   creates the queue (local use only, enabled, accepting jobs,\n"
+    "            with the policy \"authenticated\": the scheduler proves who\n"
+    "            prints, so nobody can print under another user's name)\n"
     "  --server  makes \"Scrivanto\" a class of one queue per processor, so a\n"
     "            print server converts that many jobs at once\n"
     "  --ppd     the PPD to install (default: " SCRIVANTO_PPD
     ")\n"
-    "  status    exits 0 when the printer is installed, 1 when not\n"
+    "  status    exits 0 when the printer is installed, 1 when not, 3 when the\n"
+    "            CUPS scheduler is not running\n"
     "  remove    removes the printer and everything install made\n";
 
 int Failed(const std::string& step, const std::string& reason) {
@@ -52,6 +57,9 @@ void AddQueueSteps(const SchedulerConnection& cups, const std::string& name, boo
     std::function<void()> undo;
     if (!existed) undo = [&cups, name, isClass] { DeleteQueue(cups, name, isClass); };
     steps.push_back({"adding " + kind + Quoted(name), create, undo});
+    steps.push_back({"making the scheduler prove who prints to " + kind + Quoted(name),
+                     [&cups, name, isClass] { return RequireAuthentication(cups, name, isClass); },
+                     {}});
     steps.push_back({"enabling " + kind + Quoted(name),
                      [&cups, name, isClass] { return EnableQueue(cups, name, isClass); },
                      {}});
@@ -61,8 +69,7 @@ void AddQueueSteps(const SchedulerConnection& cups, const std::string& name, boo
 }
 
 int Install(const SchedulerConnection& cups, const std::string& ppd, bool server) {
-    if (::access(ppd.c_str(), R_OK) != 0)
-        return Failed("reading the PPD " + ppd, std::strerror(errno));
+    if (auto problem = WhyNotAPpd(ppd)) return Failed("reading the PPD " + ppd, *problem);
     QueueInfo existing;
     if (CupsError error = QueryQueue(cups, kPrinterName, existing))
         return Failed("asking for the printer " + Quoted(kPrinterName), *error);
@@ -136,6 +143,10 @@ int main(int argc, char** argv) {
     if (command != "install" && command != "status" && command != "remove") return Usage();
     std::string error;
     auto cups = SchedulerConnection::Open(error);
+    if (!cups && command == "status") {
+        std::fprintf(stderr, "kestrum: the CUPS scheduler is not running: %s\n", error.c_str());
+        return kSchedulerNotRunning;
+    }
     if (!cups) return Failed("connecting to the CUPS scheduler", error);
     if (command == "install") return Install(*cups, ppd, server);
     if (command == "status") return Status(*cups);

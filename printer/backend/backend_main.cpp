@@ -11,6 +11,7 @@
 #include <string>
 
 #include "printer/backend/job_delivery.h"
+#include "printer/backend/proven_user.h"
 #include "printer/printer_config.h"
 
 namespace {
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
     if (argc == 7) {
         file = UniqueFd(::open(argv[6], O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         if (!file.IsValid()) return Report(Failure("Cannot open the print file."));
+    }
+    // Before the name decides whose the job is. Cancelled, not failed: CUPS
+    // retries a failed job of a class on its other queues, which refuse it
+    // alike, for ever.
+    if (auto why = WhyTheJobsUserIsUnproven()) {
+        return Report({"ERROR: The job's user \"" + std::string(argv[2]) +
+                           "\" could not be proven: " + *why + ". The job was not delivered.",
+                       CUPS_BACKEND_CANCEL});
     }
     const auto user = FindLocalUser(argv[2]);
     if (!user) {

@@ -78,7 +78,7 @@ bool WaitFor(const std::function<bool()>& done, int seconds) {
     return true;
 }
 
-PrivateCups::PrivateCups(Backend backend) {
+PrivateCups::PrivateCups(Backend backend, Policies policies) {
     std::string pattern = "/tmp/scrivanto-cups-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     m_root = pattern;
@@ -96,8 +96,14 @@ PrivateCups::PrivateCups(Backend backend) {
         ::chmod(installed.c_str(), 0700);
     }
     const int port = FreePort();
-    for (const char* name : {"cups-files.conf", "cupsd.conf"})
-        WriteTextFile(m_root + "/" + name, FromTemplate(name, m_root, port));
+    WriteTextFile(m_root + "/cups-files.conf", FromTemplate("cups-files.conf", m_root, port));
+    std::string scheduler = FromTemplate("cupsd.conf", m_root, port);
+    if (policies == Policies::NoAuthenticating) {
+        constexpr std::string_view kEnd = "</Policy>\n";
+        const auto begin = scheduler.find("<Policy authenticated>");
+        scheduler.erase(begin, scheduler.find(kEnd, begin) + kEnd.size() - begin);
+    }
+    WriteTextFile(m_root + "/cupsd.conf", scheduler);
     SetPrinterConfig("");
     m_pid = ::fork();
     if (m_pid == 0) {
@@ -126,9 +132,36 @@ void PrivateCups::SetPrinterConfig(const std::string& text) const {
 }
 
 std::string PrivateCups::JobLog() const {
-    return Shell("grep -F '[Job ' " + Quote(m_root + "/log/error_log") +
-                 " | grep -v -e envp -e argv | tail -40")
-        .output;
+    std::string log = Shell("grep -F '[Job ' " + Quote(m_root + "/log/error_log") +
+                            " | grep -v -e envp -e argv | tail -40")
+                          .output;
+    // The scheduler escapes the quotes of the messages it logs.
+    for (auto at = log.find('\\'); at != std::string::npos; at = log.find('\\', at + 1)) {
+        if (at + 1 < log.size() && (log[at + 1] == '"' || log[at + 1] == '\'')) log.erase(at, 1);
+    }
+    return log;
+}
+
+std::string PrivateCups::PolicyOf(const std::string& destination) const {
+    const std::string test = m_root + "/op-policy.test";
+    WriteTextFile(test,
+                  "{\nOPERATION Get-Printer-Attributes\nGROUP operation-attributes-tag\n"
+                  "ATTR charset attributes-charset utf-8\n"
+                  "ATTR naturalLanguage attributes-natural-language en\n"
+                  "ATTR uri printer-uri $uri\n"
+                  "ATTR keyword requested-attributes printer-op-policy\n"
+                  "STATUS successful-ok\nDISPLAY printer-op-policy\n}\n");
+    // ipptool reaches a socket by its path as the URI's host, slashes encoded.
+    std::string host;
+    for (const char c : Socket()) host += c == '/' ? std::string("%2F") : std::string(1, c);
+    const Ran asked = Shell("ipptool -c " + Quote("ipp://" + host + "/printers/" + destination) +
+                            " " + Quote(test));
+    // A header line, then the value.
+    const auto value = asked.output.find("printer-op-policy\n");
+    if (asked.exitCode != 0 || value == std::string::npos) return "(unknown: " + asked.output + ")";
+    std::string policy =
+        asked.output.substr(value + std::string_view("printer-op-policy\n").size());
+    return policy.substr(0, policy.find('\n'));
 }
 
 bool PrivateCups::Idle() const {
@@ -312,7 +345,8 @@ std::string PrintingTest::JobPdf(const std::string& name, const std::string& pos
 }
 
 std::string PrintingTest::BackendCommand(const std::string& name, const std::string& title) const {
-    return "env SCRIVANTO_PRINTER_CONF=" + Quote(cups->ConfigPath()) + " DEVICE_URI=scrivanto:/ " +
+    return "env SCRIVANTO_PRINTER_CONF=" + Quote(cups->ConfigPath()) +
+           " DEVICE_URI=scrivanto:/ PRINTER=Scrivanto CUPS_SERVER=" + Quote(cups->Socket()) + " " +
            Quote(cups->Root() + "/lib/backend/scrivanto") + " 77 " + Quote(name) + " " +
            Quote(title) + " 1 ''";
 }

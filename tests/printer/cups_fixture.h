@@ -31,7 +31,9 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 30);
 class PrivateCups {
 public:
     enum class Backend { Installed, Missing };
-    explicit PrivateCups(Backend backend = Backend::Installed);
+    // The stock policies, or only the one that takes any user name claimed.
+    enum class Policies { Stock, NoAuthenticating };
+    explicit PrivateCups(Backend backend = Backend::Installed, Policies policies = Policies::Stock);
     PrivateCups(const PrivateCups&) = delete;
     PrivateCups& operator=(const PrivateCups&) = delete;
     ~PrivateCups();
@@ -44,8 +46,11 @@ public:
     // The system-wide printer settings the backend reads.
     void SetPrinterConfig(const std::string& text) const;
     std::string ConfigPath() const { return m_root + "/printer.conf"; }
-    // What the scheduler logged about jobs, to explain a failure.
+    // What the scheduler logged about jobs, to explain a failure or show a
+    // job's messages.
     std::string JobLog() const;
+    // The operation policy of a queue or class, as the scheduler tells it.
+    std::string PolicyOf(const std::string& destination) const;
     // True when no job is waiting or printing.
     bool Idle() const;
     void Stop();
@@ -133,8 +138,8 @@ protected:
     std::string SetDocumentsFolder(const ThrowawayUser& who) const;
     // A PDF of the PostScript job `postScript`, for `lp`.
     std::string JobPdf(const std::string& name, const std::string& postScript) const;
-    // Runs the backend as CUPS does (as root) for `who`, with `input` on
-    // standard input.
+    // Runs the backend as CUPS does (as root, for the queue "Scrivanto" of
+    // the private scheduler) for `who`, with `input` on standard input.
     Ran RunBackend(const std::string& user, const std::string& title,
                    const std::string& input) const;
     std::string BackendCommand(const std::string& user, const std::string& title) const;

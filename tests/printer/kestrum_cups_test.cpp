@@ -47,6 +47,7 @@ TEST_F(KestrumCupsTest, InstallStatusRemoveStatus) {
     EXPECT_NE(options.find("printer-make-and-model=Scrivanto"), std::string::npos) << options;
     EXPECT_EQ(ReadTextFile(cups.Root() + "/etc/ppd/Scrivanto.ppd"),
               ReadTextFile(SCRIVANTO_PPD_FILE));
+    EXPECT_EQ(cups.PolicyOf("Scrivanto"), "authenticated");
     // A second install keeps the one queue.
     EXPECT_EQ(Kestrum(cups, "install" + kPpd).exitCode, 0);
 
@@ -64,8 +65,13 @@ TEST_F(KestrumCupsTest, ServerSettingMakesAClassOfOneQueuePerProcessor) {
     EXPECT_EQ(Kestrum(cups, "status").exitCode, 0);
     const std::string classes = Shell(cups.Client() + "lpstat -c Scrivanto").output;
     const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
-    for (long i = 1; i <= processors; ++i)
-        EXPECT_NE(classes.find("Scrivanto-" + std::to_string(i)), std::string::npos) << classes;
+    EXPECT_EQ(cups.PolicyOf("Scrivanto"), "authenticated");
+    for (long i = 1; i <= processors; ++i) {
+        const std::string member = "Scrivanto-" + std::to_string(i);
+        EXPECT_NE(classes.find(member), std::string::npos) << classes;
+        // A job sent to a member directly must be proven too.
+        EXPECT_EQ(cups.PolicyOf(member), "authenticated") << member;
+    }
     EXPECT_NE(Shell(cups.Client() + "lpstat -a Scrivanto").output.find("accepting requests"),
               std::string::npos);
     EXPECT_EQ(Kestrum(cups, "remove").exitCode, 0);
@@ -73,28 +79,58 @@ TEST_F(KestrumCupsTest, ServerSettingMakesAClassOfOneQueuePerProcessor) {
 }
 
 TEST_F(KestrumCupsTest, EachFailureNamesItsStepAndCupsReasonAndLeavesNothing) {
+    // Files that are no PPD, in a folder of their own.
+    const std::string files =
+        std::filesystem::temp_directory_path() / ("kestrum-ppds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(files + "/Отчёты 2026");
+    WriteTextFile(files + "/empty.ppd", "");
+    WriteTextFile(files + "/José.ppd", "%!PS-Adobe-3.0\n*PPD-Adobe: \"4.3\"\n");
+    const auto ppd = [&](const std::string& name) { return " --ppd " + Quote(files + "/" + name); };
+    using Backend = PrivateCups::Backend;
+    using Policies = PrivateCups::Policies;
     struct Case {
         const char* name;
-        PrivateCups::Backend backend;
+        Backend backend;
+        Policies policies;
         bool schedulerRunning;
         std::string arguments;
-        const char* says;
+        int exitCode;
+        std::string says;
     } cases[] = {
-        {"scheduler not running", PrivateCups::Backend::Installed, false, "install" + kPpd,
+        {"scheduler not running", Backend::Installed, Policies::Stock, false, "install" + kPpd, 1,
          "kestrum: connecting to the CUPS scheduler"},
-        {"PPD missing", PrivateCups::Backend::Installed, true, "install --ppd /nonexistent.ppd",
-         "kestrum: reading the PPD /nonexistent.ppd failed: No such file or directory"},
-        {"backend missing", PrivateCups::Backend::Missing, true, "install" + kPpd,
+        // 1 would say "not installed", which nobody knows.
+        {"status without a scheduler", Backend::Installed, Policies::Stock, false, "status", 3,
+         "kestrum: the CUPS scheduler is not running: "},
+        {"PPD missing", Backend::Installed, Policies::Stock, true, "install --ppd /nonexistent.ppd",
+         1, "kestrum: reading the PPD /nonexistent.ppd failed: No such file or directory"},
+        {"PPD empty", Backend::Installed, Policies::Stock, true, "install" + ppd("empty.ppd"), 1,
+         "kestrum: reading the PPD " + files + "/empty.ppd failed: the file is empty"},
+        {"PPD a folder", Backend::Installed, Policies::Stock, true, "install" + ppd("Отчёты 2026"),
+         1, "kestrum: reading the PPD " + files + "/Отчёты 2026 failed: Is a directory"},
+        {"no PPD", Backend::Installed, Policies::Stock, true, "install --server" + ppd("José.ppd"),
+         1,
+         "kestrum: reading the PPD " + files +
+             "/José.ppd failed: the file is no PPD: it does not begin with *PPD-Adobe:"},
+        {"backend missing", Backend::Missing, Policies::Stock, true, "install" + kPpd, 1,
          "kestrum: adding the queue \"Scrivanto\" failed: Bad device-uri scheme"},
+        {"no authenticating policy", Backend::Installed, Policies::NoAuthenticating, true,
+         "install" + kPpd, 1,
+         "kestrum: making the scheduler prove who prints to the queue \"Scrivanto\" failed: the "
+         "scheduler has no policy \"authenticated\" (only default)"},
+        {"no authenticating policy for a server", Backend::Installed, Policies::NoAuthenticating,
+         true, "install --server" + kPpd, 1,
+         "kestrum: making the scheduler prove who prints to the queue \"Scrivanto-1\" failed"},
     };
     for (const Case& c : cases) {
-        PrivateCups cups(c.backend);
+        PrivateCups cups(c.backend, c.policies);
         if (!c.schedulerRunning) cups.Stop();
         const Ran run = Kestrum(cups, c.arguments);
-        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
         if (c.schedulerRunning) ExpectNothingLeft(cups);
     }
+    std::filesystem::remove_all(files);
 }
 
 TEST_F(KestrumCupsTest, AFailingLaterStepUndoesTheStepsBeforeIt) {
