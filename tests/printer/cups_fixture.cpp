@@ -344,14 +344,16 @@ std::string PrintingTest::JobPdf(const std::string& name, const std::string& pos
     return pdf;
 }
 
-std::string PrintingTest::BackendCommand(const std::string& name, const std::string& title) const {
+std::string PrintingTest::BackendCommand(const std::string& name, const std::string& title,
+                                         const std::string& changedEnvironment) const {
     return "env SCRIVANTO_PRINTER_CONF=" + Quote(cups->ConfigPath()) +
            " DEVICE_URI=scrivanto:/ PRINTER=Scrivanto CUPS_SERVER=" + Quote(cups->Socket()) + " " +
-           Quote(cups->Root() + "/lib/backend/scrivanto") + " 77 " + Quote(name) + " " +
-           Quote(title) + " 1 ''";
+           changedEnvironment + " " + Quote(cups->Root() + "/lib/backend/scrivanto") + " 77 " +
+           Quote(name) + " " + Quote(title) + " 1 ''";
 }
 
 Ran PrintingTest::RunBackend(const std::string& name, const std::string& title,
-                             const std::string& input) const {
-    return Shell(BackendCommand(name, title) + " < " + Quote(input));
+                             const std::string& input,
+                             const std::string& changedEnvironment) const {
+    return Shell(BackendCommand(name, title, changedEnvironment) + " < " + Quote(input));
 }

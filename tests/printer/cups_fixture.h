@@ -139,10 +139,12 @@ protected:
     // A PDF of the PostScript job `postScript`, for `lp`.
     std::string JobPdf(const std::string& name, const std::string& postScript) const;
     // Runs the backend as CUPS does (as root, for the queue "Scrivanto" of
-    // the private scheduler) for `who`, with `input` on standard input.
-    Ran RunBackend(const std::string& user, const std::string& title,
-                   const std::string& input) const;
-    std::string BackendCommand(const std::string& user, const std::string& title) const;
+    // the private scheduler) for `who`, with `input` on standard input;
+    // `changedEnvironment` ("NAME=value ...") replaces what CUPS would give.
+    Ran RunBackend(const std::string& user, const std::string& title, const std::string& input,
+                   const std::string& changedEnvironment = {}) const;
+    std::string BackendCommand(const std::string& user, const std::string& title,
+                               const std::string& changedEnvironment = {}) const;
 
     std::unique_ptr<PrivateCups> cups;
     std::unique_ptr<ThrowawayUser> user;

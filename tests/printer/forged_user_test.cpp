@@ -2,6 +2,7 @@
 // One local user printing under another's name: the scheduler refuses a name
 // its client cannot prove, and the backend refuses every job of a queue
 // whose scheduler takes any name claimed. Nothing reaches anyone.
+#include <cups/backend.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,6 +109,24 @@ TEST_F(ForgedUserTest, AQueueTakingAnyNameHasItsJobsRefusedByTheBackend) {
             << c.name;
         ExpectVictimUntouched();
     }
+}
+
+TEST_F(ForgedUserTest, WithoutTheSchedulersWordOnTheQueueTheBackendDeliversNothing) {
+    struct Case {
+        const char* name;
+        const char* environment;
+        const char* says;
+    } cases[] = {
+        {"no queue named", "PRINTER=", "could not be proven: the scheduler named no queue"},
+        {"scheduler not answering", "CUPS_SERVER=/nonexistent/cups.sock",
+         "could not be proven: the scheduler did not tell the policy of the queue \"Scrivanto\""},
+    };
+    for (const Case& c : cases) {
+        const Ran run = RunBackend(user->Name(), kBait, job, c.environment);
+        EXPECT_EQ(run.exitCode, CUPS_BACKEND_CANCEL) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+    }
+    ExpectVictimUntouched();
 }
 
 }  // namespace
