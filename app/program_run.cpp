@@ -39,7 +39,8 @@ bool PasswordMissing(const ConversionSettings& s, SecurityVariant variant) {
             return s.UserPassword.empty();
         case SecurityVariant::OwnerAndPermissions:
             return s.OwnerPassword.empty() ||
-                   (IsChecked(s, &ConversionSettings::UserPasswordUser) && s.UserPassword.empty());
+                   (CountsAsChecked(s, &ConversionSettings::UserPasswordUser) &&
+                    s.UserPassword.empty());
     }
     return true;
 }

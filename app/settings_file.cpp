@@ -35,9 +35,9 @@ bool GroupKept(const ConversionSettings& s, SettingsGroup group) {
         case SettingsGroup::Always:
             return true;
         case SettingsGroup::Properties:
-            return IsChecked(s, &ConversionSettings::PropertiesAlways);
+            return CountsAsChecked(s, &ConversionSettings::PropertiesAlways);
         case SettingsGroup::Permissions:
-            return IsChecked(s, &ConversionSettings::PermissionsAlways);
+            return CountsAsChecked(s, &ConversionSettings::PermissionsAlways);
     }
     return false;
 }

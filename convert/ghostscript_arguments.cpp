@@ -50,7 +50,8 @@ std::string PresetName(int32_t outputParam) {
 int32_t ComputePermissions(const ConversionSettings& s) {
     int32_t value = 0;
     for (const Permission& permission : kPermissions)
-        if (IsChecked(s, permission.field) == permission.tickGrants) value += permission.pdfBit;
+        if (CountsAsChecked(s, permission.field) == permission.tickGrants)
+            value += permission.pdfBit;
     return value;
 }
 
@@ -83,8 +84,9 @@ std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
         args.push_back("-sUserPassword=" + s.UserPassword);
         args.push_back("-sOwnerPassword=" + s.UserPassword);
     } else if (variant == SecurityVariant::OwnerAndPermissions) {
-        args.push_back("-sUserPassword=" +
-                       (IsChecked(s, &ConversionSettings::UserPasswordUser) ? s.UserPassword : ""));
+        args.push_back(
+            "-sUserPassword=" +
+            (CountsAsChecked(s, &ConversionSettings::UserPasswordUser) ? s.UserPassword : ""));
         args.push_back("-sOwnerPassword=" + s.OwnerPassword);
         args.push_back("-dPermissions=" + std::to_string(ComputePermissions(s)));
     }

@@ -4,8 +4,8 @@
 #include "convert/settings_keys.h"
 
 SecurityVariant ChooseSecurityVariant(const ConversionSettings& settings) {
-    const bool open = IsChecked(settings, &ConversionSettings::UserPasswordUser);
-    const bool owner = IsChecked(settings, &ConversionSettings::UserPasswordOwner);
+    const bool open = CountsAsChecked(settings, &ConversionSettings::UserPasswordUser);
+    const bool owner = CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner);
     if (!open && !owner) return SecurityVariant::Plain;
     if (open && !owner) return SecurityVariant::OpenPassword;
     return SecurityVariant::OwnerAndPermissions;

@@ -74,7 +74,7 @@ int32_t UsableValue(const SettingsKey& key, int32_t stored) {
 
 // Every integer field of the record has its key, so the search always ends
 // on one.
-bool IsChecked(const ConversionSettings& settings, int32_t ConversionSettings::*field) {
+bool CountsAsChecked(const ConversionSettings& settings, int32_t ConversionSettings::*field) {
     const auto key = std::ranges::find(SettingsKeys(), field, &SettingsKey::integer);
     return UsableValue(*key, settings.*field) == 1;
 }

@@ -44,7 +44,7 @@ const std::vector<SettingsKey>& SettingsKeys();
 int32_t UsableValue(const SettingsKey& key, int32_t stored);
 
 // Whether the flag in `field` counts as checked, by the reading of its key.
-bool IsChecked(const ConversionSettings& settings, int32_t ConversionSettings::*field);
+bool CountsAsChecked(const ConversionSettings& settings, int32_t ConversionSettings::*field);
 
 // The record a run starts from when the file holds nothing: every integer
 // at its key's default, every text empty.

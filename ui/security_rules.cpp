@@ -74,19 +74,19 @@ std::optional<std::string> RepeatWarning(const std::string& password, const std:
 
 SecurityForm SecurityFormFromSettings(const ConversionSettings& s) {
     SecurityForm form;
-    form.always = IsChecked(s, &ConversionSettings::PermissionsAlways);
+    form.always = CountsAsChecked(s, &ConversionSettings::PermissionsAlways);
     form.openPassword = form.openPasswordRepeat = s.UserPassword;
     form.ownerPassword = form.ownerPasswordRepeat = s.OwnerPassword;
-    form.openPasswordRequired = IsChecked(s, &ConversionSettings::UserPasswordUser);
-    form.ownerPasswordRequired = IsChecked(s, &ConversionSettings::UserPasswordOwner);
+    form.openPasswordRequired = CountsAsChecked(s, &ConversionSettings::UserPasswordUser);
+    form.ownerPasswordRequired = CountsAsChecked(s, &ConversionSettings::UserPasswordOwner);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
-        form.permissions[i] = IsChecked(s, kPermissions[i].field);
+        form.permissions[i] = CountsAsChecked(s, kPermissions[i].field);
     return form;
 }
 
 SecurityEnabling SecurityEnablingOf(const ConversionSettings& settings) {
-    return {IsChecked(settings, &ConversionSettings::UserPasswordUser),
-            IsChecked(settings, &ConversionSettings::UserPasswordOwner)};
+    return {CountsAsChecked(settings, &ConversionSettings::UserPasswordUser),
+            CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner)};
 }
 
 void StoreOpenPasswordRequired(ConversionSettings& settings, bool checked) {
@@ -127,11 +127,11 @@ std::optional<std::string> ApplySecurityOk(ConversionSettings& s, const Security
 }
 
 void ApplySecurityCancel(ConversionSettings& settings) {
-    if (IsChecked(settings, &ConversionSettings::UserPasswordUser) &&
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordUser) &&
         settings.UserPassword.empty()) {
         settings.UserPasswordUser = 0;
     }
-    if (IsChecked(settings, &ConversionSettings::UserPasswordOwner) &&
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner) &&
         settings.OwnerPassword.empty()) {
         settings.UserPasswordOwner = 0;
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/summaries.h"
 
-#include <array>
+#include <iterator>
 
 #include "convert/permissions.h"
 #include "convert/setting_lists.h"
@@ -12,7 +12,7 @@ namespace {
 
 bool AnyTicked(const ConversionSettings& settings, PermissionGroup group) {
     for (const Permission& permission : kPermissions)
-        if (permission.group == group && IsChecked(settings, permission.field)) return true;
+        if (permission.group == group && CountsAsChecked(settings, permission.field)) return true;
     return false;
 }
 
@@ -29,10 +29,10 @@ std::string BuildPropertiesSummary(const ConversionSettings& settings) {
 
 std::string BuildSecuritySummary(const ConversionSettings& settings) {
     std::string summary;
-    if (IsChecked(settings, &ConversionSettings::UserPasswordUser)) {
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordUser)) {
         summary += "Open Password; ";
     }
-    if (IsChecked(settings, &ConversionSettings::UserPasswordOwner)) {
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner)) {
         summary += "Owner Password; ";
         for (const PermissionGroup group : {PermissionGroup::Disallow, PermissionGroup::Enhanced})
             if (AnyTicked(settings, group)) summary += PermissionGroupSummary(group);
@@ -41,12 +41,14 @@ std::string BuildSecuritySummary(const ConversionSettings& settings) {
 }
 
 std::string OptimizationDescription(int index) {
-    static constexpr std::array<const char*, kOutputOptimizations.size()> kDescriptions = {
+    static constexpr const char* kDescriptions[] = {
         "Larger than Screen, be useful across a wide variety of uses.",
         "Smallest file, low-resolution output.",
         "Medium file, medium-resolution output.",
         "Large file, images retain high quality for printing.",
         "Largest file, preserves source image quality if possible.",
     };
-    return kDescriptions[ListIndex(kDescriptions.size(), index)];
+    static_assert(std::size(kDescriptions) == kOutputOptimizations.size(),
+                  "one description for each Output Optimization entry");
+    return kDescriptions[ListIndex(std::size(kDescriptions), index)];
 }

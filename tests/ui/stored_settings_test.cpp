@@ -60,7 +60,7 @@ std::map<std::string, KeyProbe> Probes() {
          {false, [](const S& s) { return ShownLists(s).pdfCompatibility; },
           [](const S& s) { return Argument(s, "-dCompatibilityLevel="); }}},
         {"PropertiesAlways",
-         {false, [](const S& s) { return int{IsChecked(s, &S::PropertiesAlways)}; },
+         {false, [](const S& s) { return int{CountsAsChecked(s, &S::PropertiesAlways)}; },
           [](const S& s) { return s.PDFTitle; }}},
         {"UserPasswordUser",
          {false, [](const S& s) { return int{SecurityFormFromSettings(s).openPasswordRequired}; },

@@ -73,11 +73,11 @@ CScrivantoDlg::CScrivantoDlg(ConversionSettings& settings, DialogServices& servi
     m_view.Control<QComboBox>(ctl::kAfterFinished)->setCurrentIndex(shown.afterFinished);
     auto* compatibility = m_view.Control<QComboBox>(ctl::kCompatibility);
     compatibility->setCurrentIndex(shown.pdfCompatibility);
-    if (IsChecked(m_settings, &ConversionSettings::PropertiesAlways)) {
+    if (CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways)) {
         m_view.Control<CToolTipStatic>(ctl::kPropertiesSummary)
             ->SetLabelText(FromUtf8(BuildPropertiesSummary(m_settings)));
     }
-    if (IsChecked(m_settings, &ConversionSettings::PermissionsAlways)) {
+    if (CountsAsChecked(m_settings, &ConversionSettings::PermissionsAlways)) {
         m_view.Control<CToolTipStatic>(ctl::kSecuritySummary)
             ->SetLabelText(FromUtf8(BuildSecuritySummary(m_settings)));
     }

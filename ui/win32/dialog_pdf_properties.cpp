@@ -18,7 +18,7 @@ CDialogPDFProperties::CDialogPDFProperties(ConversionSettings& settings)
 
 void CDialogPDFProperties::OnInitDialog() {
     SetChecked(ctl::kAlwaysProperties,
-               IsChecked(m_settings, &ConversionSettings::PropertiesAlways));
+               CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways));
     const PropertiesForm form = PropertiesFormFromSettings(m_settings);
     SetText(ctl::kEdit1, form.title);
     SetText(ctl::kEdit2, form.author);

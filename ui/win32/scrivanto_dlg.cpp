@@ -69,9 +69,9 @@ void CScrivantoDlg::OnInitDialog() {
     ShowFolderRow(InitialFolderRow(m_settings));
     Select(ctl::kAfterFinished, shown.afterFinished);
     Select(ctl::kCompatibility, shown.pdfCompatibility);
-    if (IsChecked(m_settings, &ConversionSettings::PropertiesAlways))
+    if (CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways))
         m_propertiesSummary.SetLabelText(BuildPropertiesSummary(m_settings));
-    if (IsChecked(m_settings, &ConversionSettings::PermissionsAlways))
+    if (CountsAsChecked(m_settings, &ConversionSettings::PermissionsAlways))
         m_securitySummary.SetLabelText(BuildSecuritySummary(m_settings));
 }
 
