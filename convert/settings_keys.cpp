@@ -27,11 +27,11 @@ SettingsKey Secret(const char* name, std::string S::*field) {
     return {name, SettingKind::Secret, SettingsGroup::Permissions, nullptr, field};
 }
 
-// A stray value of a password box or of PermissionsAlways counts as checked:
-// the PDF keeps the passwords and restrictions the file holds. A stray
-// permission counts as the state of its box that grants nothing. A stray
-// PropertiesAlways counts as unset, as it always has: taking the texts or
-// not never weakens a PDF, and unset leaves the stored texts in the file.
+// A stray value of an on/off key counts as checked: the PDF keeps the
+// passwords and restrictions the file holds, and the texts kept with
+// PropertiesAlways stay kept. A stray permission counts as the state of its
+// box that grants nothing, so a damaged "allow" box never lifts a
+// restriction either.
 std::vector<SettingsKey> BuildKeys() {
     constexpr auto kAlways = SettingsGroup::Always;
     constexpr auto kProperties = SettingsGroup::Properties;
@@ -45,7 +45,7 @@ std::vector<SettingsKey> BuildKeys() {
         Text("PDFAuthor", &S::PDFAuthor, kProperties),
         Text("PDFSubject", &S::PDFSubject, kProperties),
         Text("PDFKeywords", &S::PDFKeywords, kProperties),
-        Flag("PropertiesAlways", &S::PropertiesAlways, kAlways, 0, 0),
+        Flag("PropertiesAlways", &S::PropertiesAlways, kAlways, 0, 1),
         Flag("UserPasswordUser", &S::UserPasswordUser, kSecurity, 0, 1),
         Flag("UserPasswordOwner", &S::UserPasswordOwner, kSecurity, 0, 1),
         Secret("UserPassword", &S::UserPassword),

@@ -223,8 +223,8 @@ const std::string kEarlierFile =
     "PermissionsEditNotes=9\nPermissionsFillAndSign=9\nPermissionsAccessible=9\n"
     "PermissionsDocAssembly=9\nPermissionsAlways=1\n";
 
-// A stray PermissionsAlways keeps the passwords and restrictions; a stray
-// PropertiesAlways, as ever, keeps nothing.
+// A stray flag keeps its group: the passwords and restrictions, or the
+// document texts.
 TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagCountsAsChecked) {
     const char* const propertyKeys[] = {"PDFTitle", "PDFAuthor", "PDFSubject", "PDFKeywords"};
     const char* const permissionKeys[] = {
@@ -237,8 +237,8 @@ TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagCountsAsCheck
         {"neither kept", 0, 0, false, false},
         {"only properties kept", 1, 0, true, false},
         {"only permissions kept", 0, 1, false, true},
-        {"flags of 2", 2, 2, false, true},
-        {"negative flags", -1, -1, false, true},
+        {"flags of 2", 2, 2, true, true},
+        {"negative flags", -1, -1, true, true},
     };
     for (const auto& c : cases) {
         WriteTextFile(m_app.m_settingsFilePath, kEarlierFile);

@@ -68,12 +68,11 @@ private slots:
         QCOMPARE(m_settings.PDFSubject, "Old Subject");
     }
 
-    // Only 1 ticks this box: any other value leaves the texts out of the run
-    // and out of the file, and the box says so.
-    void strayAlwaysValueShowsTheBoxClear() {
+    // Any value but 0 ticks this box, as the run keeps the texts for it.
+    void strayAlwaysValueShowsTheBoxTicked() {
         m_settings.PropertiesAlways = 5;
         const CDialogPDFProperties dialog(m_settings);
-        QVERIFY(!FindControl<QCheckBox>(dialog, ctl::kAlwaysProperties)->isChecked());
+        QVERIFY(FindControl<QCheckBox>(dialog, ctl::kAlwaysProperties)->isChecked());
     }
 
     void clearAllThenCancelChangesNothing() {
