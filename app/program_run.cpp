@@ -6,6 +6,7 @@
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
 #include "convert/folder_paths.h"
+#include "convert/settings_keys.h"
 #include "platform/cancel_cleanup.h"
 #include "platform/standard_input.h"
 
@@ -37,7 +38,9 @@ bool PasswordMissing(const ConversionSettings& s, SecurityVariant variant) {
         case SecurityVariant::OpenPassword:
             return s.UserPassword.empty();
         case SecurityVariant::OwnerAndPermissions:
-            return s.OwnerPassword.empty() || (s.UserPasswordUser == 1 && s.UserPassword.empty());
+            return s.OwnerPassword.empty() ||
+                   (CountsAsChecked(s, &ConversionSettings::UserPasswordUser) &&
+                    s.UserPassword.empty());
     }
     return true;
 }

@@ -29,15 +29,15 @@ std::string DefaultSpecificFolder(const std::string& programFolder) {
     return folder;
 }
 
-// A group other than Always travels only while its flag is exactly 1.
+// A group other than Always travels only while its flag counts as checked.
 bool GroupKept(const ConversionSettings& s, SettingsGroup group) {
     switch (group) {
         case SettingsGroup::Always:
             return true;
         case SettingsGroup::Properties:
-            return s.PropertiesAlways == 1;
+            return CountsAsChecked(s, &ConversionSettings::PropertiesAlways);
         case SettingsGroup::Permissions:
-            return s.PermissionsAlways == 1;
+            return CountsAsChecked(s, &ConversionSettings::PermissionsAlways);
     }
     return false;
 }
@@ -47,8 +47,9 @@ bool GroupKept(const ConversionSettings& s, SettingsGroup group) {
 void ReadKey(const ProfileSnapshot& file, const SettingsKey& key, const std::string& programFolder,
              ConversionSettings& s, bool& passwordUnreadable) {
     switch (key.kind) {
-        case SettingKind::Integer:
-            s.*key.integer = ValidOrDefault(key, file.GetInt(kSection, key.name, key.defaultValue));
+        case SettingKind::List:
+        case SettingKind::Flag:
+            s.*key.integer = UsableValue(key, file.GetInt(kSection, key.name, key.defaultValue));
             break;
         case SettingKind::Text: {
             const std::string fallback = key.text == &ConversionSettings::SpecificFolderPath
@@ -85,8 +86,10 @@ void CScrivantoApp::LoadSettings() {
     m_settings = std::move(s);
 }
 
-// A group whose flag is not 1 is not written, so the file keeps whatever an
-// earlier run stored for it. A password that cannot be sealed is not written
+// Each integer is written as what it acts as, so a value the program cannot
+// use does not outlive the run that found it. A group whose flag does not
+// count as checked is not written, so the file keeps whatever an earlier
+// run stored for it. A password that cannot be sealed is not written
 // either, nor one that could not be unsealed and was not entered again: the
 // value stored before stays.
 bool CScrivantoApp::SaveSettings() {
@@ -96,8 +99,9 @@ bool CScrivantoApp::SaveSettings() {
     for (const SettingsKey& key : SettingsKeys()) {
         if (!GroupKept(s, key.group)) continue;
         switch (key.kind) {
-            case SettingKind::Integer:
-                entries.push_back({key.name, std::to_string(s.*key.integer)});
+            case SettingKind::List:
+            case SettingKind::Flag:
+                entries.push_back({key.name, std::to_string(UsableValue(key, s.*key.integer))});
                 break;
             case SettingKind::Text:
                 entries.push_back({key.name, s.*key.text});

@@ -5,8 +5,9 @@
 #include <string>
 
 // Every option of the program, one field per key of "General Settings" in
-// Settings.ini. Lists store their selected index; on/off options are tested
-// for exactly 1. All zero and empty until LoadSettings fills it.
+// Settings.ini. Lists store their selected index, on/off options 1 or 0;
+// settings_keys says what any other value counts as. All zero and empty
+// until LoadSettings fills it.
 struct ConversionSettings {
     int32_t OutputParam = 0;
     int32_t SaveAs = 0;

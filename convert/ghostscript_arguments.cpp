@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/ghostscript_arguments.h"
 
-#include <array>
-
 #include "convert/permissions.h"
+#include "convert/setting_lists.h"
+#include "convert/settings_keys.h"
 
 namespace {
 
@@ -37,24 +37,21 @@ std::string ResourceArgument(const GhostscriptFolders& folders) {
 }  // namespace
 
 std::string CompatibilityLevel(int32_t pdfCompatibility, SecurityVariant variant) {
-    std::string level = "1.3";
-    if (pdfCompatibility == 1) level = "1.4";
-    if (pdfCompatibility == 2) level = "1.5";
+    std::string level =
+        kCompatibilityLevels[ListIndex(kCompatibilityLevels.size(), pdfCompatibility)];
     if (variant != SecurityVariant::Plain && level == "1.3") level = "1.4";
     return level;
 }
 
 std::string PresetName(int32_t outputParam) {
-    static const std::array<const char*, 5> kPresets = {"default", "screen", "ebook", "printer",
-                                                        "prepress"};
-    if (outputParam < 0 || outputParam >= static_cast<int32_t>(kPresets.size())) return "default";
-    return kPresets[outputParam];
+    return kOutputOptimizations[ListIndex(kOutputOptimizations.size(), outputParam)].preset;
 }
 
 int32_t ComputePermissions(const ConversionSettings& s) {
     int32_t value = 0;
     for (const Permission& permission : kPermissions)
-        if (s.*permission.field == permission.grantingValue) value += permission.pdfBit;
+        if (CountsAsChecked(s, permission.field) == permission.tickGrants)
+            value += permission.pdfBit;
     return value;
 }
 
@@ -87,7 +84,9 @@ std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
         args.push_back("-sUserPassword=" + s.UserPassword);
         args.push_back("-sOwnerPassword=" + s.UserPassword);
     } else if (variant == SecurityVariant::OwnerAndPermissions) {
-        args.push_back("-sUserPassword=" + (s.UserPasswordUser == 1 ? s.UserPassword : ""));
+        args.push_back(
+            "-sUserPassword=" +
+            (CountsAsChecked(s, &ConversionSettings::UserPasswordUser) ? s.UserPassword : ""));
         args.push_back("-sOwnerPassword=" + s.OwnerPassword);
         args.push_back("-dPermissions=" + std::to_string(ComputePermissions(s)));
     }

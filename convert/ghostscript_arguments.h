@@ -8,7 +8,7 @@
 #include "convert/security_variant.h"
 #include "platform/ghostscript_install.h"
 
-// "1.3", "1.4" or "1.5". Encryption with 128-bit keys needs 1.4, so the two
+// The level of kCompatibilityLevels. Encryption with 128-bit keys needs 1.4, so the two
 // encrypted variants never go below it.
 std::string CompatibilityLevel(int32_t pdfCompatibility, SecurityVariant variant);
 

@@ -2,24 +2,24 @@
 #include "convert/permissions.h"
 
 // "Allow printing in low resolution" takes the high-resolution bit away, so
-// it grants its bit at 0 although it sits among the enhanced permissions.
+// ticking it does not grant its bit although it sits among the enhanced permissions.
 const std::array<Permission, kPermissionCount> kPermissions = {{
     {"PermissionsPrint", &ConversionSettings::PermissionsPrint, 0, 1029, PermissionGroup::Disallow,
-     4, 0},
+     4, false},
     {"PermissionsHighPrint", &ConversionSettings::PermissionsHighPrint, 0, 1033,
-     PermissionGroup::Enhanced, 2048, 0},
+     PermissionGroup::Enhanced, 2048, false},
     {"PermissionsEdit", &ConversionSettings::PermissionsEdit, 0, 1031, PermissionGroup::Disallow, 8,
-     0},
+     false},
     {"PermissionsCopy", &ConversionSettings::PermissionsCopy, 1, 1030, PermissionGroup::Disallow,
-     16, 0},
+     16, false},
     {"PermissionsEditNotes", &ConversionSettings::PermissionsEditNotes, 0, 1032,
-     PermissionGroup::Disallow, 32, 0},
+     PermissionGroup::Disallow, 32, false},
     {"PermissionsFillAndSign", &ConversionSettings::PermissionsFillAndSign, 0, 1034,
-     PermissionGroup::Enhanced, 256, 1},
+     PermissionGroup::Enhanced, 256, true},
     {"PermissionsAccessible", &ConversionSettings::PermissionsAccessible, 0, 1035,
-     PermissionGroup::Enhanced, 512, 1},
+     PermissionGroup::Enhanced, 512, true},
     {"PermissionsDocAssembly", &ConversionSettings::PermissionsDocAssembly, 0, 1036,
-     PermissionGroup::Enhanced, 1024, 1},
+     PermissionGroup::Enhanced, 1024, true},
 }};
 
 const char* PermissionGroupSummary(PermissionGroup group) {

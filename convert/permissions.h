@@ -21,10 +21,9 @@ struct Permission {
     int controlId;         // its check box in the PDF Security dialog
     PermissionGroup group;
     int32_t pdfBit;
-    // The stored value that grants the bit: 0 for a box that takes a right
-    // away when ticked, 1 for one that gives a right; any other value grants
-    // nothing.
-    int32_t grantingValue;
+    // Whether ticking the box grants the bit; a box that is not so takes the
+    // right away when ticked.
+    bool tickGrants;
 };
 
 inline constexpr std::size_t kPermissionCount = 8;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/security_variant.h"
 
+#include "convert/settings_keys.h"
+
 SecurityVariant ChooseSecurityVariant(const ConversionSettings& settings) {
-    if (settings.UserPasswordUser == 0 && settings.UserPasswordOwner == 0)
-        return SecurityVariant::Plain;
-    if (settings.UserPasswordUser == 1 && settings.UserPasswordOwner == 0)
-        return SecurityVariant::OpenPassword;
+    const bool open = CountsAsChecked(settings, &ConversionSettings::UserPasswordUser);
+    const bool owner = CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner);
+    if (!open && !owner) return SecurityVariant::Plain;
+    if (open && !owner) return SecurityVariant::OpenPassword;
     return SecurityVariant::OwnerAndPermissions;
 }

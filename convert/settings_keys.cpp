@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/settings_keys.h"
 
+#include <algorithm>
+
 #include "convert/permissions.h"
+#include "convert/setting_lists.h"
 
 namespace {
 
 using S = ConversionSettings;
 
-SettingsKey Integer(const char* name, int32_t S::*field, int32_t defaultValue, int32_t highest,
-                    SettingsGroup group = SettingsGroup::Always) {
-    return {name, SettingKind::Integer, group, field, nullptr, defaultValue, 0, highest};
+SettingsKey List(const char* name, int32_t S::*field, int32_t defaultValue, std::size_t listSize) {
+    return {name, SettingKind::List, SettingsGroup::Always, field, nullptr, defaultValue, listSize};
+}
+
+SettingsKey Flag(const char* name, int32_t S::*field, SettingsGroup group, int32_t defaultValue,
+                 int32_t strayReading) {
+    return {name, SettingKind::Flag, group, field, nullptr, defaultValue, 0, strayReading};
 }
 
 SettingsKey Text(const char* name, std::string S::*field, SettingsGroup group) {
@@ -20,30 +27,36 @@ SettingsKey Secret(const char* name, std::string S::*field) {
     return {name, SettingKind::Secret, SettingsGroup::Permissions, nullptr, field};
 }
 
+// A stray value of an on/off key counts as checked: the PDF keeps the
+// passwords and restrictions the file holds, and the texts kept with
+// PropertiesAlways stay kept. A stray permission counts as the state of its
+// box that grants nothing, so a damaged "allow" box never lifts a
+// restriction either.
 std::vector<SettingsKey> BuildKeys() {
+    constexpr auto kAlways = SettingsGroup::Always;
     constexpr auto kProperties = SettingsGroup::Properties;
     constexpr auto kSecurity = SettingsGroup::Permissions;
     std::vector<SettingsKey> keys = {
-        Integer("OutputParam", &S::OutputParam, 0, 4),
-        Integer("SaveAs", &S::SaveAs, 0, 1),
-        Integer("AfterFinished", &S::AfterFinished, 0, 2),
-        Text("SpecificFolderPath", &S::SpecificFolderPath, SettingsGroup::Always),
+        List("OutputParam", &S::OutputParam, 0, kOutputOptimizations.size()),
+        List("SaveAs", &S::SaveAs, 0, kSaveAsChoices.size()),
+        List("AfterFinished", &S::AfterFinished, 0, kAfterFinishedActions.size()),
+        Text("SpecificFolderPath", &S::SpecificFolderPath, kAlways),
         Text("PDFTitle", &S::PDFTitle, kProperties),
         Text("PDFAuthor", &S::PDFAuthor, kProperties),
         Text("PDFSubject", &S::PDFSubject, kProperties),
         Text("PDFKeywords", &S::PDFKeywords, kProperties),
-        Integer("PropertiesAlways", &S::PropertiesAlways, 0, 1),
-        Integer("UserPasswordUser", &S::UserPasswordUser, 0, 1, kSecurity),
-        Integer("UserPasswordOwner", &S::UserPasswordOwner, 0, 1, kSecurity),
+        Flag("PropertiesAlways", &S::PropertiesAlways, kAlways, 0, 1),
+        Flag("UserPasswordUser", &S::UserPasswordUser, kSecurity, 0, 1),
+        Flag("UserPasswordOwner", &S::UserPasswordOwner, kSecurity, 0, 1),
         Secret("UserPassword", &S::UserPassword),
         Secret("OwnerPassword", &S::OwnerPassword),
     };
     for (const Permission& permission : kPermissions)
-        keys.push_back(
-            Integer(permission.key, permission.field, permission.defaultValue, 1, kSecurity));
-    keys.push_back(Integer("PermissionsAlways", &S::PermissionsAlways, 0, 1));
-    keys.push_back(Integer("PDFCompatibility", &S::PDFCompatibility, 1, 2));
-    keys.push_back(Text("LastFolder", &S::LastFolder, SettingsGroup::Always));
+        keys.push_back(Flag(permission.key, permission.field, kSecurity, permission.defaultValue,
+                            permission.tickGrants ? 0 : 1));
+    keys.push_back(Flag("PermissionsAlways", &S::PermissionsAlways, kAlways, 0, 1));
+    keys.push_back(List("PDFCompatibility", &S::PDFCompatibility, 1, kCompatibilityLevels.size()));
+    keys.push_back(Text("LastFolder", &S::LastFolder, kAlways));
     return keys;
 }
 
@@ -54,8 +67,16 @@ const std::vector<SettingsKey>& SettingsKeys() {
     return keys;
 }
 
-int32_t ValidOrDefault(const SettingsKey& key, int32_t value) {
-    return value >= key.lowest && value <= key.highest ? value : key.defaultValue;
+int32_t UsableValue(const SettingsKey& key, int32_t stored) {
+    if (key.kind == SettingKind::List) return ListIndex(key.listSize, stored);
+    return stored == 0 || stored == 1 ? stored : key.strayReading;
+}
+
+// Every integer field of the record has its key, so the search always ends
+// on one.
+bool CountsAsChecked(const ConversionSettings& settings, int32_t ConversionSettings::*field) {
+    const auto key = std::ranges::find(SettingsKeys(), field, &SettingsKey::integer);
+    return UsableValue(*key, settings.*field) == 1;
 }
 
 ConversionSettings DefaultSettings() {

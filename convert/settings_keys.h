@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,12 +11,13 @@
 // When a key travels between the record and Settings.ini.
 enum class SettingsGroup {
     Always,       // read at every start, written at every exit
-    Properties,   // only while PropertiesAlways is 1
-    Permissions,  // only while PermissionsAlways is 1
+    Properties,   // only while PropertiesAlways counts as checked
+    Permissions,  // only while PermissionsAlways counts as checked
 };
 
 enum class SettingKind {
-    Integer,
+    List,  // the index of an entry of one of the main dialog's lists
+    Flag,  // a check box: 1 checked, 0 not
     Text,
     Secret,  // a password: stored sealed, never in clear
 };
@@ -25,20 +27,24 @@ struct SettingsKey {
     const char* name;  // also the field's name
     SettingKind kind;
     SettingsGroup group;
-    int32_t ConversionSettings::*integer = nullptr;   // Integer keys
+    int32_t ConversionSettings::*integer = nullptr;   // List and Flag keys
     std::string ConversionSettings::*text = nullptr;  // Text and Secret keys
     int32_t defaultValue = 0;
-    // The values the program can use; a stored value outside them reads as
-    // the default, so a damaged file never reaches a list or the file again.
-    int32_t lowest = 0;
-    int32_t highest = 0;
+    std::size_t listSize = 0;  // List keys: how many entries the list holds
+    // Flag keys: what a stored value other than 0 and 1 counts as, chosen so
+    // that a damaged file never makes a PDF less protected than it asks for.
+    int32_t strayReading = 1;
 };
 
 // Every key, in the order the settings are written.
 const std::vector<SettingsKey>& SettingsKeys();
 
-// `value` when the key can use it, else the key's default.
-int32_t ValidOrDefault(const SettingsKey& key, int32_t value);
+// What a stored integer acts as: an index outside its list is the list's
+// first entry, a flag other than 0 and 1 is the key's stray reading.
+int32_t UsableValue(const SettingsKey& key, int32_t stored);
+
+// Whether the flag in `field` counts as checked, by the reading of its key.
+bool CountsAsChecked(const ConversionSettings& settings, int32_t ConversionSettings::*field);
 
 // The record a run starts from when the file holds nothing: every integer
 // at its key's default, every text empty.

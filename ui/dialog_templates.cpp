@@ -1,7 +1,20 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/dialog_templates.h"
 
+#include <ranges>
+
+#include "convert/setting_lists.h"
+
 using K = ControlKind;
+
+namespace {
+
+template <std::ranges::range List>
+std::vector<const char*> Items(const List& list) {
+    return {std::ranges::begin(list), std::ranges::end(list)};
+}
+
+}  // namespace
 
 bool IsTabStop(ControlKind kind) {
     return kind != K::Label && kind != K::SummaryLabel && kind != K::GroupBox;
@@ -25,18 +38,18 @@ const DialogTemplate& MainDialogTemplate() {
             {0, K::GroupBox, "Basic", {7, 104, 305, 64}},
             {0, K::Label, "Save As:", {11, 115, 31, 8}},
             {0, K::Label, "After Finished:", {11, 151, 48, 8}},
-            {ctl::kSaveAs,
-             K::DropDownList,
-             "",
-             {61, 113, 247, 43},
-             {"Ask when Creating PDF", "Specific Folder"}},
+            {ctl::kSaveAs, K::DropDownList, "", {61, 113, 247, 43}, Items(kSaveAsChoices)},
             {ctl::kAfterFinished,
              K::DropDownList,
              "",
              {61, 149, 247, 44},
-             {"Open PDF with Default Viewer", "Email PDF", "DoNothing"}},
+             Items(kAfterFinishedActions)},
             {0, K::Label, "PDF Compatibility:", {11, 85, 62, 8}},
-            {ctl::kCompatibility, K::DropDownList, "", {89, 83, 219, 43}, {"1.3", "1.4", "1.5"}},
+            {ctl::kCompatibility,
+             K::DropDownList,
+             "",
+             {89, 83, 219, 43},
+             Items(kCompatibilityLevels)},
             {ctl::kFolderLabel, K::Label, "", {61, 134, 191, 8}},
             {ctl::kOpenFolder, K::Button, "Open Folder", {258, 130, 50, 14}},
             {ctl::kDescription, K::SummaryLabel, "", {89, 30, 219, 13}},
@@ -44,7 +57,7 @@ const DialogTemplate& MainDialogTemplate() {
              K::DropDownList,
              "",
              {89, 11, 219, 66},
-             {"Default", "Screen", "eBook", "Print", "Prepress"}},
+             Items(kOutputOptimizations | std::views::transform(&OutputOptimization::label))},
             {0, K::Label, "Output Optimization:", {11, 13, 68, 8}},
             {ctl::kHelp, K::MenuButton, "Help", {7, 173, 50, 14}},
         },

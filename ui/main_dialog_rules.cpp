@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "convert/folder_paths.h"
+#include "convert/setting_lists.h"
 
 namespace {
 
@@ -20,8 +21,15 @@ std::string DefaultButtonText(DialogMode mode) {
     return mode == DialogMode::Job ? "Create PDF" : "Save";
 }
 
+ListSelections ShownLists(const ConversionSettings& settings) {
+    return {ListIndex(kSaveAsChoices.size(), settings.SaveAs),
+            ListIndex(kAfterFinishedActions.size(), settings.AfterFinished),
+            ListIndex(kCompatibilityLevels.size(), settings.PDFCompatibility),
+            ListIndex(kOutputOptimizations.size(), settings.OutputParam)};
+}
+
 FolderRow InitialFolderRow(const ConversionSettings& settings) {
-    if (settings.SaveAs == 0) return AskFolderRow();
+    if (ShownLists(settings).saveAs != kSpecificFolder) return AskFolderRow();
     return {settings.SpecificFolderPath, true};
 }
 

@@ -18,6 +18,18 @@ struct FolderRow {
     bool openFolderEnabled = false;
 };
 
+// The entries of the four lists; the OK handler takes -1 for no selection.
+struct ListSelections {
+    int saveAs = -1;
+    int afterFinished = -1;
+    int pdfCompatibility = -1;
+    int outputParam = -1;
+};
+
+// The entries the four lists open with: an index outside its list shows the
+// list's first entry, which is then what OK stores.
+ListSelections ShownLists(const ConversionSettings& settings);
+
 FolderRow InitialFolderRow(const ConversionSettings& settings);
 
 // What the Save As list, the folder label and the Open Folder button show
@@ -38,14 +50,6 @@ SaveAsOutcome HandleSaveAsChange(ConversionSettings& settings, int selection,
 // Picking an Output Optimization entry stores it at once.
 void StoreOutputParam(ConversionSettings& settings, int selection);
 void StorePDFCompatibility(ConversionSettings& settings, int selection);
-
-// The four lists as the OK handler takes them over; -1 is no selection.
-struct ListSelections {
-    int saveAs = -1;
-    int afterFinished = -1;
-    int pdfCompatibility = -1;
-    int outputParam = -1;
-};
 
 void TakeOverLists(ConversionSettings& settings, const ListSelections& lists);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/security_rules.h"
 
+#include "convert/settings_keys.h"
 #include "ui/password_check.h"
 
 namespace {
@@ -73,18 +74,19 @@ std::optional<std::string> RepeatWarning(const std::string& password, const std:
 
 SecurityForm SecurityFormFromSettings(const ConversionSettings& s) {
     SecurityForm form;
-    form.always = s.PermissionsAlways != 0;
+    form.always = CountsAsChecked(s, &ConversionSettings::PermissionsAlways);
     form.openPassword = form.openPasswordRepeat = s.UserPassword;
     form.ownerPassword = form.ownerPasswordRepeat = s.OwnerPassword;
-    form.openPasswordRequired = s.UserPasswordUser != 0;
-    form.ownerPasswordRequired = s.UserPasswordOwner != 0;
+    form.openPasswordRequired = CountsAsChecked(s, &ConversionSettings::UserPasswordUser);
+    form.ownerPasswordRequired = CountsAsChecked(s, &ConversionSettings::UserPasswordOwner);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
-        form.permissions[i] = s.*kPermissions[i].field != 0;
+        form.permissions[i] = CountsAsChecked(s, kPermissions[i].field);
     return form;
 }
 
 SecurityEnabling SecurityEnablingOf(const ConversionSettings& settings) {
-    return {settings.UserPasswordUser != 0, settings.UserPasswordOwner != 0};
+    return {CountsAsChecked(settings, &ConversionSettings::UserPasswordUser),
+            CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner)};
 }
 
 void StoreOpenPasswordRequired(ConversionSettings& settings, bool checked) {
@@ -125,10 +127,12 @@ std::optional<std::string> ApplySecurityOk(ConversionSettings& s, const Security
 }
 
 void ApplySecurityCancel(ConversionSettings& settings) {
-    if (settings.UserPasswordUser == 1 && settings.UserPassword.empty()) {
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordUser) &&
+        settings.UserPassword.empty()) {
         settings.UserPasswordUser = 0;
     }
-    if (settings.UserPasswordOwner == 1 && settings.OwnerPassword.empty()) {
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner) &&
+        settings.OwnerPassword.empty()) {
         settings.UserPasswordOwner = 0;
     }
 }

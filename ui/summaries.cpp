@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/summaries.h"
 
-#include <array>
+#include <iterator>
 
 #include "convert/permissions.h"
+#include "convert/setting_lists.h"
+#include "convert/settings_keys.h"
 #include "ui/trim_white_space.h"
 
 namespace {
 
 bool AnyTicked(const ConversionSettings& settings, PermissionGroup group) {
     for (const Permission& permission : kPermissions)
-        if (permission.group == group && settings.*permission.field == 1) return true;
+        if (permission.group == group && CountsAsChecked(settings, permission.field)) return true;
     return false;
 }
 
@@ -27,10 +29,10 @@ std::string BuildPropertiesSummary(const ConversionSettings& settings) {
 
 std::string BuildSecuritySummary(const ConversionSettings& settings) {
     std::string summary;
-    if (settings.UserPasswordUser == 1) {
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordUser)) {
         summary += "Open Password; ";
     }
-    if (settings.UserPasswordOwner == 1) {
+    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner)) {
         summary += "Owner Password; ";
         for (const PermissionGroup group : {PermissionGroup::Disallow, PermissionGroup::Enhanced})
             if (AnyTicked(settings, group)) summary += PermissionGroupSummary(group);
@@ -39,15 +41,14 @@ std::string BuildSecuritySummary(const ConversionSettings& settings) {
 }
 
 std::string OptimizationDescription(int index) {
-    static constexpr std::array<const char*, 5> kDescriptions = {
+    static constexpr const char* kDescriptions[] = {
         "Larger than Screen, be useful across a wide variety of uses.",
         "Smallest file, low-resolution output.",
         "Medium file, medium-resolution output.",
         "Large file, images retain high quality for printing.",
         "Largest file, preserves source image quality if possible.",
     };
-    if (index < 0 || index >= static_cast<int>(kDescriptions.size())) {
-        index = 0;
-    }
-    return kDescriptions[static_cast<std::size_t>(index)];
+    static_assert(std::size(kDescriptions) == kOutputOptimizations.size(),
+                  "one description for each Output Optimization entry");
+    return kDescriptions[ListIndex(std::size(kDescriptions), index)];
 }

@@ -145,8 +145,10 @@ TEST(ComputePermissions, Table) {
              s.PermissionsFillAndSign = s.PermissionsAccessible = s.PermissionsDocAssembly = 1;
          },
          2092 + 256 + 512 + 1024},
-        {"allow boxes count only when exactly 1",
+        {"a stray allow box grants nothing",
          [](ConversionSettings& s) { s.PermissionsFillAndSign = 2; }, 2092},
+        {"a stray disallow box forbids",
+         [](ConversionSettings& s) { s.PermissionsPrint = 5, s.PermissionsHighPrint = -1; }, 40},
     };
     for (const auto& c : cases) {
         ConversionSettings s = Defaults();

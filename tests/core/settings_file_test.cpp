@@ -209,6 +209,8 @@ struct GroupCase {
     const char* name;
     int32_t propertiesAlways;
     int32_t permissionsAlways;
+    bool keepProperties;
+    bool keepPermissions;
 };
 
 // A file left by an earlier run that kept both groups.
@@ -221,7 +223,9 @@ const std::string kEarlierFile =
     "PermissionsEditNotes=9\nPermissionsFillAndSign=9\nPermissionsAccessible=9\n"
     "PermissionsDocAssembly=9\nPermissionsAlways=1\n";
 
-TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagIsOne) {
+// A stray flag keeps its group: the passwords and restrictions, or the
+// document texts.
+TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagCountsAsChecked) {
     const char* const propertyKeys[] = {"PDFTitle", "PDFAuthor", "PDFSubject", "PDFKeywords"};
     const char* const permissionKeys[] = {
         "UserPasswordUser",       "UserPasswordOwner",     "UserPassword",
@@ -229,11 +233,12 @@ TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagIsOne) {
         "PermissionsEdit",        "PermissionsCopy",       "PermissionsEditNotes",
         "PermissionsFillAndSign", "PermissionsAccessible", "PermissionsDocAssembly"};
     const GroupCase cases[] = {
-        {"both kept", 1, 1},
-        {"neither kept", 0, 0},
-        {"only properties kept", 1, 0},
-        {"only permissions kept", 0, 1},
-        {"a flag of 2 counts as unset", 2, 2},
+        {"both kept", 1, 1, true, true},
+        {"neither kept", 0, 0, false, false},
+        {"only properties kept", 1, 0, true, false},
+        {"only permissions kept", 0, 1, false, true},
+        {"flags of 2", 2, 2, true, true},
+        {"negative flags", -1, -1, true, true},
     };
     for (const auto& c : cases) {
         WriteTextFile(m_app.m_settingsFilePath, kEarlierFile);
@@ -243,7 +248,7 @@ TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagIsOne) {
         const std::string content = Save(record);
         const ConversionSettings loaded = Load();
 
-        const bool keepProperties = c.propertiesAlways == 1;
+        const bool keepProperties = c.keepProperties;
         for (const char* key : propertyKeys) {
             const std::string old = ValueOf(kEarlierFile, key);
             EXPECT_EQ(ValueOf(content, key) == old, !keepProperties) << c.name << ": " << key;
@@ -251,7 +256,7 @@ TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagIsOne) {
         EXPECT_EQ(loaded.PDFTitle, keepProperties ? record.PDFTitle : "") << c.name;
         EXPECT_EQ(loaded.PDFKeywords, keepProperties ? record.PDFKeywords : "") << c.name;
 
-        const bool keepPermissions = c.permissionsAlways == 1;
+        const bool keepPermissions = c.keepPermissions;
         for (const char* key : permissionKeys) {
             const std::string old = ValueOf(kEarlierFile, key);
             EXPECT_EQ(ValueOf(content, key) == old, !keepPermissions) << c.name << ": " << key;
@@ -284,19 +289,19 @@ struct IntegerFileCase {
     int32_t pdfCompatibility;  // default 1
 };
 
-// A value the lists cannot show reads as the key's default, so the dialog
-// never opens with an empty list and never writes the bad value back.
-TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigitsWithinTheirRange) {
+// Text that holds no number reads as the key's default; a number outside
+// its list reads as the list's first entry.
+TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigitsWithinTheirList) {
     const IntegerFileCase cases[] = {
         {"in range", "2", 2, 2},
-        {"out of the list's range", "7", 0, 1},
-        {"negative (a list left without selection)", "-1", 0, 1},
+        {"out of the list's range", "7", 0, 0},
+        {"negative (a list left without selection)", "-1", 0, 0},
         {"letters", "abc", 0, 1},
         {"trailing letters", "2abc", 2, 2},
         {"empty", "", 0, 1},
         {"blanks only", "   ", 0, 1},
-        {"overflow", "4294967296", 0, 1},
-        {"ten to the thirtieth", "1000000000000000000000000000000", 0, 1},
+        {"overflow", "4294967296", 0, 0},
+        {"ten to the thirtieth", "1000000000000000000000000000000", 0, 0},
         {"quoted", "\"2\"", 2, 2},
     };
     for (const auto& c : cases) {
@@ -307,26 +312,23 @@ TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigitsWithinTheirRange) 
     }
 }
 
-TEST_F(SettingsFileTest, NegativeValuesAreWrittenWithTheirMinusAndReadBackAsDefaults) {
+// A list left without a selection, or any value the record came to hold
+// that the program cannot use, is written as what it acts as.
+TEST_F(SettingsFileTest, UnusableValuesInTheRecordAreWrittenAsWhatTheyActAs) {
     ConversionSettings record = Defaults("/d/");
     record.OutputParam = -1;
     record.AfterFinished = -2147483647 - 1;
+    record.PDFCompatibility = 3;
+    record.PermissionsAlways = 2;
+    record.PermissionsPrint = 5;
+    record.PermissionsDocAssembly = 5;
     const std::string content = Save(record);
-    EXPECT_EQ(ValueOf(content, "OutputParam"), "-1");
-    EXPECT_EQ(ValueOf(content, "AfterFinished"), "-2147483648");
-    EXPECT_EQ(Load(), Defaults("/d/"));
-    EXPECT_EQ(ValueOf(Save(Load()), "OutputParam"), "0");
-}
-
-TEST_F(SettingsFileTest, EveryFlagAndPermissionOutsideZeroAndOneReadsAsItsDefault) {
-    const ConversionSettings loaded = LoadFrom(
-        "[General Settings]\nPropertiesAlways=1\nPermissionsAlways=1\nUserPasswordUser=2\n"
-        "PermissionsPrint=5\nPermissionsCopy=-3\nSaveAs=2\nAfterFinished=3\n");
-    EXPECT_EQ(loaded.UserPasswordUser, 0);
-    EXPECT_EQ(loaded.PermissionsPrint, 0);
-    EXPECT_EQ(loaded.PermissionsCopy, 1);
-    EXPECT_EQ(loaded.SaveAs, 0);
-    EXPECT_EQ(loaded.AfterFinished, 0);
+    EXPECT_EQ(ValueOf(content, "OutputParam"), "0");
+    EXPECT_EQ(ValueOf(content, "AfterFinished"), "0");
+    EXPECT_EQ(ValueOf(content, "PDFCompatibility"), "0");
+    EXPECT_EQ(ValueOf(content, "PermissionsAlways"), "1");
+    EXPECT_EQ(ValueOf(content, "PermissionsPrint"), "1");
+    EXPECT_EQ(ValueOf(content, "PermissionsDocAssembly"), "0");
 }
 
 TEST_F(SettingsFileTest, ReadingIgnoresCaseBlanksQuotesAndGarbage) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,13 +104,32 @@ private slots:
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
     }
 
-    void outOfRangeOutputParamShowsNoEntryAndStoresMinusOne() {
+    // An index outside its list opens on the first entry, which OK stores.
+    void outOfRangeListsShowAndStoreTheirFirstEntry() {
         m_settings.OutputParam = 9;
+        m_settings.SaveAs = -1;
+        m_settings.AfterFinished = 3;
+        m_settings.PDFCompatibility = 7;
         Open(DialogMode::SettingsOnly);
-        QCOMPARE(List(ctl::kOptimization)->currentIndex(), -1);
+        for (const int id :
+             {ctl::kOptimization, ctl::kSaveAs, ctl::kAfterFinished, ctl::kCompatibility})
+            QCOMPARE(List(id)->currentIndex(), 0);
         QCOMPARE(Label(ctl::kDescription), QString::fromStdString(OptimizationDescription(0)));
         Click(ctl::kOk);
-        QCOMPARE(m_settings.OutputParam, -1);
+        QCOMPARE(m_settings.OutputParam, 0);
+        QCOMPARE(m_settings.SaveAs, 0);
+        QCOMPARE(m_settings.AfterFinished, 0);
+        QCOMPARE(m_settings.PDFCompatibility, 0);
+    }
+
+    // The task bar and the window switcher show the program's own icon,
+    // built into the program, so no icon theme is needed.
+    void windowCarriesTheProgramIcon() {
+        Open(DialogMode::SettingsOnly);
+        const QIcon icon = m_dialog->windowIcon();
+        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
+        QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+        QVERIFY(!icon.pixmap(32).isNull());
     }
 
     void listsShowTheirItemsInOrder() {

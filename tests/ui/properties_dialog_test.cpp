@@ -32,7 +32,7 @@ private slots:
         m_settings.PDFAuthor = "Old Author";
         m_settings.PDFSubject = "Old Subject";
         m_settings.PDFKeywords = "old, keys";
-        m_settings.PropertiesAlways = 5;
+        m_settings.PropertiesAlways = 1;
         m_dialog = std::make_unique<CDialogPDFProperties>(m_settings);
         QVERIFY(ShowActive(*m_dialog));
     }
@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Scrivanto - Document Properties"));
         QCOMPARE(Edit(ctl::kEdit1)->text(), QStringLiteral("Old Title"));
         QCOMPARE(Edit(ctl::kEdit4)->text(), QStringLiteral("old, keys"));
-        QVERIFY(Always()->isChecked());  // any value other than 0
+        QVERIFY(Always()->isChecked());
         QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(*m_dialog, ctl::kOk));
     }
 
@@ -66,6 +66,13 @@ private slots:
         QCOMPARE(m_settings.PDFTitle, "Quarterly  Report");
         QCOMPARE(m_settings.PDFAuthor, "");
         QCOMPARE(m_settings.PDFSubject, "Old Subject");
+    }
+
+    // Any value but 0 ticks this box, as the run keeps the texts for it.
+    void strayAlwaysValueShowsTheBoxTicked() {
+        m_settings.PropertiesAlways = 5;
+        const CDialogPDFProperties dialog(m_settings);
+        QVERIFY(FindControl<QCheckBox>(dialog, ctl::kAlwaysProperties)->isChecked());
     }
 
     void clearAllThenCancelChangesNothing() {

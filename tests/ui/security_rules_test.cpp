@@ -174,21 +174,24 @@ TEST(SecurityCancel, DropsOnlyFlagsWithoutAStoredPassword) {
     EXPECT_EQ(settings.UserPasswordOwner, 1);
     EXPECT_EQ(settings.OwnerPassword, "kept");
 
-    settings.UserPasswordUser = 2;  // only exactly 1 is reset
+    settings.UserPasswordUser = 2;  // counts as ticked, and has no password either
     ApplySecurityCancel(settings);
-    EXPECT_EQ(settings.UserPasswordUser, 2);
+    EXPECT_EQ(settings.UserPasswordUser, 0);
 }
 
-TEST(SecurityForm, ShowsNonZeroFlagsCheckedAndPasswordsTwice) {
+// A stray value ticks every box except those that grant a right.
+TEST(SecurityForm, ShowsStrayFlagsAsTheSaferBoxAndPasswordsTwice) {
     ConversionSettings settings;
     settings.UserPasswordUser = 7;
     settings.PermissionsEditNotes = -1;
+    settings.PermissionsAccessible = 2;
     settings.UserPassword = "pw";
     const SecurityForm form = SecurityFormFromSettings(settings);
     EXPECT_TRUE(form.openPasswordRequired);
     EXPECT_FALSE(form.ownerPasswordRequired);
     EXPECT_TRUE(form.permissions[BoxOf(&ConversionSettings::PermissionsEditNotes)]);
     EXPECT_FALSE(form.permissions[BoxOf(&ConversionSettings::PermissionsCopy)]);
+    EXPECT_FALSE(form.permissions[BoxOf(&ConversionSettings::PermissionsAccessible)]);
     EXPECT_EQ(form.openPasswordRepeat, "pw");
 }
 

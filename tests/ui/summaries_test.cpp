@@ -83,14 +83,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.PermissionsHighPrint = 1;
                                 },
                                 "Owner Password; Disallow User Set; Allow User Set;"},
-                    SummaryCase{"FlagsCountOnlyWhenExactlyOne",
+                    SummaryCase{"StrayFlagsCountAsTheSaferBox",
                                 [](ConversionSettings& s) {
                                     s.UserPasswordUser = 2;
-                                    s.UserPasswordOwner = 1;
-                                    s.PermissionsCopy = 2;
+                                    s.UserPasswordOwner = -1;
+                                    s.PermissionsCopy = 0;
+                                    s.PermissionsPrint = 5;
                                     s.PermissionsFillAndSign = -1;
                                 },
-                                "Owner Password;"}),
+                                "Open Password; Owner Password; Disallow User Set;"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(OptimizationDescription, EachEntryAndOutOfRangeFallsBackToDefault) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "convert/settings_keys.h"
 #include "ui/qt/dialog_flags.h"
 
 namespace {
@@ -20,7 +21,7 @@ CDialogPDFProperties::CDialogPDFProperties(ConversionSettings& settings, QWidget
       m_settings(settings),
       m_view(*this, PropertiesDialogTemplate()) {
     auto* always = m_view.Control<QCheckBox>(ctl::kAlwaysProperties);
-    always->setChecked(m_settings.PropertiesAlways != 0);
+    always->setChecked(CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways));
     const PropertiesForm form = PropertiesFormFromSettings(m_settings);
     m_view.Control<QLineEdit>(ctl::kEdit1)->setText(FromUtf8(form.title));
     m_view.Control<QLineEdit>(ctl::kEdit2)->setText(FromUtf8(form.author));

@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
+#include "convert/settings_keys.h"
 #include "ui/dialog_services.h"
 #include "ui/help_addresses.h"
 #include "ui/label_fit.h"
@@ -45,6 +47,8 @@ CScrivantoDlg::CScrivantoDlg(ConversionSettings& settings, DialogServices& servi
       m_mode(mode),
       m_convertJob(std::move(convertJob)),
       m_view(*this, MainDialogTemplate()) {
+    // Built in rather than named from an icon theme, which may not be there.
+    setWindowIcon(QIcon(QStringLiteral(":/scrivanto/scrivanto.ico")));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -59,20 +63,21 @@ CScrivantoDlg::CScrivantoDlg(ConversionSettings& settings, DialogServices& servi
     m_view.Control<QPushButton>(ctl::kOk)->setText(FromUtf8(DefaultButtonText(m_mode)));
     CentreOnScreen(*this);
 
+    const ListSelections shown = ShownLists(m_settings);
     auto* optimization = m_view.Control<QComboBox>(ctl::kOptimization);
-    optimization->setCurrentIndex(m_settings.OutputParam);
-    ShowDescription(m_settings.OutputParam);
+    optimization->setCurrentIndex(shown.outputParam);
+    ShowDescription(shown.outputParam);
     auto* saveAs = m_view.Control<QComboBox>(ctl::kSaveAs);
-    saveAs->setCurrentIndex(m_settings.SaveAs);
+    saveAs->setCurrentIndex(shown.saveAs);
     ShowFolderRow(InitialFolderRow(m_settings));
-    m_view.Control<QComboBox>(ctl::kAfterFinished)->setCurrentIndex(m_settings.AfterFinished);
+    m_view.Control<QComboBox>(ctl::kAfterFinished)->setCurrentIndex(shown.afterFinished);
     auto* compatibility = m_view.Control<QComboBox>(ctl::kCompatibility);
-    compatibility->setCurrentIndex(m_settings.PDFCompatibility);
-    if (m_settings.PropertiesAlways == 1) {
+    compatibility->setCurrentIndex(shown.pdfCompatibility);
+    if (CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways)) {
         m_view.Control<CToolTipStatic>(ctl::kPropertiesSummary)
             ->SetLabelText(FromUtf8(BuildPropertiesSummary(m_settings)));
     }
-    if (m_settings.PermissionsAlways == 1) {
+    if (CountsAsChecked(m_settings, &ConversionSettings::PermissionsAlways)) {
         m_view.Control<CToolTipStatic>(ctl::kSecuritySummary)
             ->SetLabelText(FromUtf8(BuildSecuritySummary(m_settings)));
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/win32/dialog_pdf_properties.h"
 
+#include "convert/settings_keys.h"
+
 namespace {
 
 constexpr int kEdits[] = {ctl::kEdit1, ctl::kEdit2, ctl::kEdit3, ctl::kEdit4};
@@ -15,7 +17,8 @@ CDialogPDFProperties::CDialogPDFProperties(ConversionSettings& settings)
 }
 
 void CDialogPDFProperties::OnInitDialog() {
-    SetChecked(ctl::kAlwaysProperties, m_settings.PropertiesAlways != 0);
+    SetChecked(ctl::kAlwaysProperties,
+               CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways));
     const PropertiesForm form = PropertiesFormFromSettings(m_settings);
     SetText(ctl::kEdit1, form.title);
     SetText(ctl::kEdit2, form.author);

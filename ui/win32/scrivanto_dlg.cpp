@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/win32/scrivanto_dlg.h"
 
+#include "convert/settings_keys.h"
 #include "ui/help_addresses.h"
 #include "ui/summaries.h"
 #include "ui/win32/dialog_pdf_properties.h"
@@ -61,15 +62,16 @@ void CScrivantoDlg::OnInitDialog() {
     // Only a shown window can come to the foreground, and it shows after this.
     PostMessageW(Window(), kToForeground, 0, 0);
 
-    Select(ctl::kOptimization, m_settings.OutputParam);
-    ShowDescription(m_settings.OutputParam);
-    Select(ctl::kSaveAs, m_settings.SaveAs);
+    const ListSelections shown = ShownLists(m_settings);
+    Select(ctl::kOptimization, shown.outputParam);
+    ShowDescription(shown.outputParam);
+    Select(ctl::kSaveAs, shown.saveAs);
     ShowFolderRow(InitialFolderRow(m_settings));
-    Select(ctl::kAfterFinished, m_settings.AfterFinished);
-    Select(ctl::kCompatibility, m_settings.PDFCompatibility);
-    if (m_settings.PropertiesAlways == 1)
+    Select(ctl::kAfterFinished, shown.afterFinished);
+    Select(ctl::kCompatibility, shown.pdfCompatibility);
+    if (CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways))
         m_propertiesSummary.SetLabelText(BuildPropertiesSummary(m_settings));
-    if (m_settings.PermissionsAlways == 1)
+    if (CountsAsChecked(m_settings, &ConversionSettings::PermissionsAlways))
         m_securitySummary.SetLabelText(BuildSecuritySummary(m_settings));
 }
 

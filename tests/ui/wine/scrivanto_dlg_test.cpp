@@ -65,7 +65,7 @@ const StartCase kStartCases[] = {
     {"defaults in settings-only mode", DialogMode::SettingsOnly, [](ConversionSettings&) {}, "Save",
      0, "Please select a specific folder.", false, "", ""},
     {"a preset the list does not hold", DialogMode::Job,
-     [](ConversionSettings& s) { s.OutputParam = 9; }, "Create PDF", -1,
+     [](ConversionSettings& s) { s.OutputParam = 9; }, "Create PDF", 0,
      "Please select a specific folder.", false, "", ""},
     {"specific folder without a path", DialogMode::Job,
      [](ConversionSettings& s) {
@@ -147,7 +147,7 @@ TEST_F(MainDialogWin32, JobModeOkHidesTheDialogThenConvertsWithThePasswordsVaria
     ASSERT_EQ(conversions.variants.size(), 1u);
     EXPECT_EQ(conversions.variants[0], SecurityVariant::OpenPassword);
     EXPECT_FALSE(conversions.dialogVisible);
-    EXPECT_EQ(settings.OutputParam, -1) << "a list without a selection stores -1";
+    EXPECT_EQ(settings.OutputParam, 0) << "an index outside the list is stored as its first entry";
 }
 
 TEST_F(MainDialogWin32, CancelKeepsWhatTheListsStoredButNotAfterFinished) {

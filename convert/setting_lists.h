@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The main dialog's four lists, each in the order of the index stored for
+// it. The tables alone say how long a list is, so an index is outside its
+// list exactly when the table holds no entry for it; such an index acts as
+// the list's first entry.
+
+struct OutputOptimization {
+    const char* label;   // what the list shows
+    const char* preset;  // Ghostscript's PDFSETTINGS name
+};
+
+inline constexpr std::array<OutputOptimization, 5> kOutputOptimizations = {{
+    {"Default", "default"},
+    {"Screen", "screen"},
+    {"eBook", "ebook"},
+    {"Print", "printer"},
+    {"Prepress", "prepress"},
+}};
+
+inline constexpr std::array<const char*, 2> kSaveAsChoices = {"Ask when Creating PDF",
+                                                              "Specific Folder"};
+
+inline constexpr std::array<const char*, 3> kAfterFinishedActions = {"Open PDF with Default Viewer",
+                                                                     "Email PDF", "DoNothing"};
+
+// Each entry is the level Ghostscript is given.
+inline constexpr std::array<const char*, 3> kCompatibilityLevels = {"1.3", "1.4", "1.5"};
+
+// `index` when a list of `listSize` entries holds it, else the first entry.
+constexpr int32_t ListIndex(std::size_t listSize, int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < listSize ? index : 0;
+}
