@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "printer/conversion_command.h"
 
+#include "printer/fed_child.h"
+
 std::vector<std::string> ConversionCommand(const std::string& program,
                                            const std::string& outputFolder,
                                            const std::string& title) {
-    std::vector<std::string> command{program};
+    std::vector<std::string> command{program, "--end-mark-fd",
+                                     std::to_string(FedChild::kEndMarkFd)};
     if (!outputFolder.empty()) command.insert(command.end(), {"--output", outputFolder});
     if (!title.empty()) command.insert(command.end(), {"--title", title});
     return command;

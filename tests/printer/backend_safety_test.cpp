@@ -78,7 +78,7 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
         // The receiving side has begun with the job.
         std::function<bool()> begun;
     } cases[] = {
-        {"to the agent", true, "", [&] { return !ReadTextFile(StandInLog(*user)).empty(); }},
+        {"with the agent running", true, "", [&] { return !FilesIn(user->Spool()).empty(); }},
         {"into the spool", false, "without-agent = keep\n",
          [&] { return !FilesIn(user->Spool()).empty(); }},
         {"converted without a dialog", false,
@@ -89,6 +89,7 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
         "mkdir -p .config && echo 'XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"' > "
         ".config/user-dirs.dirs");
     const std::string fifo = cups->Root() + "/jobs/fifo";
+    ::signal(SIGPIPE, SIG_IGN);
     for (const Case& c : cases) {
         cups->SetPrinterConfig(c.config);
         std::unique_ptr<Background> agent;
@@ -101,20 +102,69 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
             const std::string job = PostScriptJob(200, "cut", 4 * 1024 * 1024);
             // Half the job, then CUPS cancels it.
             ASSERT_EQ(::write(feed.Get(), job.data(), job.size() / 2),
-                      static_cast<ssize_t>(job.size() / 2));
+                      static_cast<ssize_t>(job.size() / 2))
+                << c.name << ": " << ReadTextFile(cups->Root() + "/log/backend-cut");
             ASSERT_TRUE(WaitFor(c.begun)) << c.name;
             EXPECT_EQ(backend.Stop(SIGTERM), CUPS_BACKEND_CANCEL) << c.name;
         }
         ::unlink(fifo.c_str());
         if (agent) {
-            sleep(2);
-            // The stand-in was ended before it could finish.
-            EXPECT_EQ(ReadTextFile(StandInLog(*user)).find("end"), std::string::npos) << c.name;
+            sleep(3);
+            // Half a job is never offered.
+            EXPECT_EQ(ReadTextFile(StandInLog(*user)), "") << c.name;
             agent->Stop();
         }
         EXPECT_TRUE(FilesIn(user->Spool()).empty()) << c.name;
         for (const std::string& name : FilesIn(documents))
             EXPECT_FALSE(name.ends_with(".pdf")) << c.name << ": " << name;
+    }
+}
+
+// CUPS runs a job the agent has released through the backend again: the
+// outcome the agent recorded for that job id ends it, whatever the input.
+TEST_F(BackendSafetyTest, AReleasedJobEndsWithTheOutcomeRecordedForIt) {
+    const std::string job = JobFile("job.ps", PostScriptJob(1, "x"));
+    const std::string record = user->StateFolder() + "/job-77.outcome";
+    const std::string spooled = user->Spool() + "/00000000000000000001-77.running";
+    struct Case {
+        const char* name;
+        std::string record;  // empty: none
+        bool linked;         // the record is a link to a file saying so
+        bool stillSpooled;   // the agent still has the job
+        int status;
+        std::string says;
+    } cases[] = {
+        {"made", "exit 0\n", false, false, CUPS_BACKEND_OK, "INFO: The PDF was made."},
+        {"cancelled in the dialog", "exit 4\n", false, false, CUPS_BACKEND_CANCEL,
+         "INFO: The PDF was cancelled in the dialog."},
+        {"failed", "exit 1\n", false, false, CUPS_BACKEND_FAILED,
+         "ERROR: Scrivanto could not make the PDF (exit code 1)."},
+        {"cut short", "cut short\n", false, false, CUPS_BACKEND_CANCEL,
+         "INFO: The job was cut short; no PDF was made."},
+        {"released by the user before the agent was done", "", false, true, CUPS_BACKEND_HOLD,
+         "waits until Scrivanto runs in " + user->Name() + "'s session"},
+        {"a record that is a link", "exit 0\n", true, false, CUPS_BACKEND_HOLD,
+         "waits until Scrivanto runs"},
+        {"junk in the record", "exit 0; rm -rf\n", false, false, CUPS_BACKEND_HOLD,
+         "waits until Scrivanto runs"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(user->StateFolder());
+        ASSERT_EQ(user->Run("umask 077 && mkdir -p " + Quote(user->Spool())).exitCode, 0);
+        const std::string written = c.linked ? user->Home() + "/elsewhere" : record;
+        if (!c.record.empty()) user->Run("printf %s " + Quote(c.record) + " > " + Quote(written));
+        if (c.linked) user->Run("ln -s " + Quote(written) + " " + Quote(record));
+        if (c.stillSpooled) user->Run("touch " + Quote(spooled));
+
+        const Ran run = RunBackend(user->Name(), "Erneut", job);
+        EXPECT_EQ(run.exitCode, c.status) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+        const bool deliveredAnew = c.status == CUPS_BACKEND_HOLD && !c.stillSpooled;
+        EXPECT_EQ(FilesIn(user->Spool()).size(), deliveredAnew || c.stillSpooled ? 1u : 0u)
+            << c.name;
+        if (!c.linked && !c.record.empty() && !deliveredAnew) {
+            EXPECT_FALSE(std::filesystem::exists(record)) << c.name << ": the record stays";
+        }
     }
 }
 

@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+// What the scheduler said to releasing a held job.
+struct Release {
+    enum class Answer {
+        Done,      // released, or not held any more (it runs already)
+        Gone,      // the scheduler has no such job (any more)
+        TryAgain,  // the scheduler could not be reached or was busy
+        Refused,   // `reason` says why
+    };
+    Answer answer;
+    std::string reason;
+};
+
+// Asks the scheduler (CUPS_SERVER, or the system's) to release the held
+// job `jobId` as its owner, the user running the agent. The scheduler then
+// runs it through the backend again, which ends it with its outcome.
+Release ReleaseHeldJob(const std::string& jobId);
