@@ -140,7 +140,7 @@ TEST_F(BackendSafetyTest, AReleasedJobEndsWithTheOutcomeRecordedForIt) {
         {"failed", "exit 1\n", false, false, CUPS_BACKEND_FAILED,
          "ERROR: Scrivanto could not make the PDF (exit code 1)."},
         {"cut short", "cut short\n", false, false, CUPS_BACKEND_CANCEL,
-         "INFO: The job was cut short; no PDF was made."},
+         "WARNING: The job was cut short; no PDF was made."},
         {"released by the user before the agent was done", "", false, true, CUPS_BACKEND_HOLD,
          "waits until Scrivanto runs in " + user->Name() + "'s session"},
         {"a record that is a link", "exit 0\n", true, false, CUPS_BACKEND_HOLD,
