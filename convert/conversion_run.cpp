@@ -43,6 +43,15 @@ std::string GhostscriptFailureMessage(const std::string& errorLine) {
     return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
 }
 
+// Whatever Ghostscript made of the pages that came is thrown away, as
+// after a cancel: the sender never confirmed that the job was whole.
+ConversionResult CutOffResult(ConversionUi& ui) {
+    ui.ShowError(
+        "The print job was cut off before it arrived whole (its sender ended or the "
+        "delivery broke), so no PDF was made.");
+    return {ConversionOutcome::Cancelled, {}};
+}
+
 }  // namespace
 
 ConversionResult RunConversion(const ConversionSettings& settings, SecurityVariant variant,
@@ -59,7 +68,9 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
         ui.ShowError("Ghostscript could not be started, so no PDF was created.");
         return result;
     }
-    if (job.Prefetch() == 0) {
+    const int headLength = job.Prefetch();
+    if (job.CutOff()) return CutOffResult(ui);
+    if (headLength == 0) {
         result.outcome = ConversionOutcome::NoJob;
         return result;
     }
@@ -115,6 +126,7 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
     const bool cancelled = session->Cancelled();
     session.reset();
     if (request.progress) request.progress->End();
+    if (job.CutOff()) return CutOffResult(ui);
     if (cancelled) {
         result.outcome = ConversionOutcome::Cancelled;
         return result;
