@@ -82,6 +82,8 @@ using AppRun = std::function<ExitStatus(CScrivantoApp&, ByteSource& input)>;
 // The cancel cleanup is in place before the starter's end can cancel.
 ExitStatus WithApp(const ProgramRequest& request, const AppRun& run) {
     RemoveRegisteredPathsOnCancel(ExitCode(ExitStatus::Cancelled));
+    RemoveRegisteredPathsOnCrash(ExitCode(ExitStatus::ConversionFailed),
+                                 "scrivanto: " + FailureMessage("") + "\n");
     std::unique_ptr<ByteSource> endMark;
     std::optional<EndMarkedSource> markedInput;
     if (request.endMarkFd) {

@@ -33,12 +33,6 @@ std::optional<std::string> WritePdfmarkFile(const RunFolder& runFolder,
 constexpr const char* kJobCutShort =
     "The print job ended before its end mark, so the PDF may be incomplete.";
 
-std::string FailureMessage(const std::string& reason) {
-    std::string text = "The PDF could not be created.";
-    if (!reason.empty()) text += "\n" + reason;
-    return text;
-}
-
 std::string GhostscriptFailureMessage(const std::string& errorLine) {
     return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
 }
@@ -53,6 +47,12 @@ ConversionResult CutOffResult(ConversionUi& ui) {
 }
 
 }  // namespace
+
+std::string FailureMessage(const std::string& reason) {
+    std::string text = "The PDF could not be created.";
+    if (!reason.empty()) text += "\n" + reason;
+    return text;
+}
 
 ConversionResult RunConversion(const ConversionSettings& settings, SecurityVariant variant,
                                const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,

@@ -129,13 +129,17 @@ TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
 // A headless run going on in the background, as a print system starts it.
 class BackgroundRun {
 public:
+    // Standard error goes to `errors`.
     BackgroundRun(const std::string& home, const std::string& temporary, const std::string& job,
-                  const std::string& output) {
+                  const std::string& output, const std::string& errors) {
         m_pid = ::fork();
         if (m_pid != 0) return;
         const int input = ::open(job.c_str(), O_RDONLY);
         const int sink = ::open("/dev/null", O_WRONLY);
-        if (input < 0 || sink < 0 || ::dup2(input, 0) < 0 || ::dup2(sink, 1) < 0) ::_exit(127);
+        const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (input < 0 || sink < 0 || errorFile < 0 || ::dup2(input, 0) < 0 || ::dup2(sink, 1) < 0 ||
+            ::dup2(errorFile, 2) < 0)
+            ::_exit(127);
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
@@ -190,10 +194,11 @@ protected:
         return false;
     }
     std::string outFolder() { return work.file("out"); }
+    std::string errors() { return work.file("errors.txt"); }
     BackgroundRun* Start(const std::string& job) {
         std::filesystem::create_directories(outFolder());
-        runs.push_back(
-            std::make_unique<BackgroundRun>(home.path(), temporary.path(), job, outFolder()));
+        runs.push_back(std::make_unique<BackgroundRun>(home.path(), temporary.path(), job,
+                                                       outFolder(), errors()));
         return runs.back().get();
     }
 
@@ -210,6 +215,31 @@ TEST_F(CancelledRunTest, CancellingSignalsRemoveEverythingTheRunMade) {
         EXPECT_EQ(run->Stop(signal), 4) << signal;
         EXPECT_TRUE(Entries(outFolder()).empty()) << signal;
         EXPECT_TRUE(Entries(Area()).empty()) << signal;
+    }
+}
+
+// Ghostscript's library may crash on a hostile job; the run then ends as a
+// failed conversion that says so and leaves nothing behind.
+TEST_F(CancelledRunTest, CrashRemovesEverythingTheRunMadeAndSaysWhy) {
+    const std::string job = Job("loop.ps", endless);
+    struct Case {
+        int signal;
+        const char* kind;
+    } cases[] = {
+        {SIGSEGV, "invalid memory access"},
+        {SIGBUS, "bus error"},
+        {SIGABRT, "aborted"},
+    };
+    for (const Case& c : cases) {
+        BackgroundRun* run = Start(job);
+        ASSERT_TRUE(WaitForRuns(1)) << c.kind;
+        EXPECT_EQ(run->Stop(c.signal), 1) << c.kind;
+        EXPECT_TRUE(Entries(outFolder()).empty()) << c.kind;
+        EXPECT_TRUE(Entries(Area()).empty()) << c.kind;
+        EXPECT_EQ(ReadTextFile(errors()),
+                  std::string("scrivanto: The PDF could not be created.\nGhostscript crashed "
+                              "while converting the job (") +
+                      c.kind + ").\n");
     }
 }
 
