@@ -2,6 +2,7 @@
 // The program as scripts use it: `scrivanto --output PATH < job.ps`.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -260,6 +262,90 @@ TEST_F(CancelledRunTest, NextRunRemovesWhatAKilledRunLeft) {
     EXPECT_EQ(Entries(Area()).size(), 1u);
     EXPECT_EQ(alive->Stop(SIGTERM), 4);
     EXPECT_TRUE(Entries(Area()).empty());
+}
+
+// What lies at a path, as far as a planted name must stay as it was.
+struct PlantedState {
+    ino_t inode;
+    uid_t owner;
+    mode_t mode;
+    std::string content;  // a file's bytes, a link's target, a folder's entries
+    bool operator==(const PlantedState&) const = default;
+};
+
+PlantedState StateOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {0, 0, 0, "missing"};
+    std::string content;
+    if (S_ISLNK(info.st_mode)) {
+        content = std::filesystem::read_symlink(path);
+    } else if (S_ISDIR(info.st_mode)) {
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            content += entry.path().filename().string() + "\n";
+    } else {
+        content = ReadTextFile(path);
+    }
+    return {info.st_ino, info.st_uid, info.st_mode, content};
+}
+
+// Another user who takes the private area's name first (with a folder of
+// theirs, a link or a file), or plants names that look like a dead run's,
+// neither stops this user's conversions nor loses anything.
+TEST_F(CancelledRunTest, NamesPlantedByAnotherUserNeitherStopRunsNorAreTouched) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's folder needs root";
+    constexpr uid_t kStranger = 1005;
+    const std::string tag = "scrivanto-" + std::to_string(::geteuid());
+    // What the stranger's links point at: a folder with a file in it.
+    const std::string victim = work.file("Отчёты 2026");
+    std::filesystem::create_directory(victim);
+    WriteTextFile(victim + "/José.txt", "keep me");
+    // Look-alikes of a dead run's folder beside the area: one of the
+    // stranger's, and a link into the victim folder.
+    const std::string strangersRun = temporary.file(tag + "-run-999999-planted");
+    const std::string linkedRun = temporary.file(tag + "-run-999998-planted");
+    ::mkdir(strangersRun.c_str(), 0700);
+    WriteTextFile(strangersRun + "/theirs", "theirs");
+    ASSERT_EQ(::chown(strangersRun.c_str(), kStranger, kStranger), 0);
+    std::filesystem::create_directory_symlink(victim, linkedRun);
+    // A dead run of this user's own, left in the same place, is removed.
+    const std::string ownLeftover = temporary.file(tag + "-run-999997-leftover");
+    ::mkdir(ownLeftover.c_str(), 0700);
+
+    struct Plant {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } plants[] = {
+        {"the stranger's folder",
+         [&](const std::string& at) {
+             ::mkdir(at.c_str(), 0700);
+             WriteTextFile(at + "/theirs", "theirs");
+             ASSERT_EQ(::chown(at.c_str(), kStranger, kStranger), 0);
+         }},
+        {"a link to a folder",
+         [&](const std::string& at) { std::filesystem::create_directory_symlink(victim, at); }},
+        {"a file", [&](const std::string& at) { WriteTextFile(at, "a file, not a folder"); }},
+    };
+    for (const Plant& plant : plants) {
+        plant.make(Area());
+        const PlantedState before = StateOf(Area());
+        const PlantedState strangersBefore = StateOf(strangersRun);
+        const PlantedState victimBefore = StateOf(victim);
+
+        CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob),
+                               "TMPDIR='" + temporary.path() + "'");
+        EXPECT_EQ(run.exitCode, 0) << plant.name << ": " << run.err;
+        EXPECT_EQ(PdfInfoField(PdfInfo(work.file("out.pdf")), "Title"), "Script Output")
+            << plant.name;
+        EXPECT_TRUE(StateOf(Area()) == before) << plant.name;
+        EXPECT_TRUE(StateOf(strangersRun) == strangersBefore) << plant.name;
+        EXPECT_TRUE(StateOf(victim) == victimBefore) << plant.name;
+        EXPECT_EQ(std::filesystem::read_symlink(linkedRun), victim) << plant.name;
+        EXPECT_FALSE(std::filesystem::exists(ownLeftover)) << plant.name;
+        // Nothing of the run itself stays beside the planted names.
+        EXPECT_EQ(Entries(temporary.path()).size(), 3u) << plant.name;
+        std::filesystem::remove_all(Area());
+        std::filesystem::remove(work.file("out.pdf"));
+    }
 }
 
 TEST_F(HeadlessCliTest, TitleGivenOnTheCommandLineNamesTheFile) {
