@@ -58,6 +58,10 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
                                const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,
                                const ConversionRequest& request) {
     ConversionResult result;
+    if (const std::string problem = RequiredFolderProblem(request.outputPath); !problem.empty()) {
+        ui.ShowError(problem);
+        return result;
+    }
     GhostscriptLoad ghostscript = LoadGhostscriptLibrary(folders.programFolder);
     if (!ghostscript.library) {
         ui.ShowError(ghostscript.error);

@@ -84,6 +84,44 @@ TEST_F(HeadlessCliTest, ConvertsIntoAFolderUnderTheJobsTitleSilently) {
     EXPECT_FALSE(PdfInfo(folder + "/Script Output (2).pdf").empty());
 }
 
+// A path ending in "/" must be an existing folder: a file there (or a link
+// to one) is refused and left byte for byte, never replaced by the PDF.
+TEST_F(HeadlessCliTest, PathEndingInASeparatorMustBeAnExistingFolder) {
+    const std::string folder = work.file("Отчёты 2026");
+    std::filesystem::create_directory(folder);
+    const std::string file = work.file("José.pdf");
+    const std::string original = std::string("%PDF-1.4 José's own\0bytes\n", 26);
+    WriteTextFile(file, original);
+    std::filesystem::create_symlink(file, work.file("link"));
+    struct Case {
+        const char* name;
+        std::string path;
+        int exitCode;
+        const char* reason;
+    } cases[] = {
+        {"folder", folder + "/", 0, ""},
+        {"file", file + "/", 1, "Not a directory"},
+        {"link to a file", work.file("link") + "/", 1, "Not a directory"},
+        {"missing", work.file("missing") + "/", 1, "No such file or directory"},
+    };
+    const std::string job = Job("job.ps", goodJob);
+    for (const Case& c : cases) {
+        CliRun run = Scrivanto("--output '" + c.path + "'", job);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        if (c.exitCode == 0) {
+            EXPECT_FALSE(PdfInfo(folder + "/Script Output.pdf").empty()) << c.name;
+        } else {
+            EXPECT_EQ(run.err, "scrivanto: The PDF cannot be saved in the folder\n" + c.path +
+                                   "\n" + c.reason + "\n")
+                << c.name;
+        }
+        EXPECT_EQ(ReadTextFile(file), original) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(work.file("missing"))) << c.name;
+    }
+    // Nothing else appeared beside them: no partial file, no PDF.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 4);
+}
+
 TEST_F(HeadlessCliTest, ConvertsToANamedFileWithGarbageSettings) {
     std::filesystem::create_directories(home.file("config/Tavrol/Scrivanto"));
     std::ofstream(home.file("config/Tavrol/Scrivanto/Settings.ini"))
