@@ -65,7 +65,8 @@ TEST_F(HeadlessCliTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "scrivanto " SCRIVANTO_VERSION "\n");
 
-    for (const char* bad : {"--bogus", "--output", "--output ''", "--title"}) {
+    for (const char* bad : {"--bogus", "--output", "--output ''", "--title", "--end-mark-fd",
+                            "--end-mark-fd -1", "--end-mark-fd seven"}) {
         CliRun run = Scrivanto(bad);
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_NE(run.err.find("Usage"), std::string::npos) << bad;
