@@ -69,6 +69,32 @@ TEST_F(BackendSafetyTest, UnknownUserAndEmptyJobDeliverNothing) {
     EXPECT_TRUE(FilesIn(user->Spool()).empty());
 }
 
+// A file (or a link to one) under the documents folder's name is refused
+// by the program and stays byte for byte: the PDF never replaces it.
+TEST_F(BackendSafetyTest, ADocumentsFolderThatIsAFileIsNeverOverwritten) {
+    cups->SetPrinterConfig("without-agent = convert\nprogram = " + ConversionProgramFor(*cups) +
+                           "\n");
+    const std::string documents = SetDocumentsFolder(*user);
+    const std::string original = "José's notes, not a folder\n";
+    const std::string write = "printf %s " + Quote(original);
+    struct Case {
+        const char* name;
+        std::string make;
+    } cases[] = {
+        {"file", write + " > Dokumente"},
+        {"link to a file", write + " > 'Отчёты 2026.txt' && ln -s 'Отчёты 2026.txt' Dokumente"},
+    };
+    const std::string job = JobFile("job.ps", PostScriptJob(1, "x"));
+    for (const Case& c : cases) {
+        ASSERT_EQ(user->Run("rm -f Dokumente 'Отчёты 2026.txt' && " + c.make).exitCode, 0);
+        const Ran run = RunBackend(user->Name(), "Bericht", job);
+        EXPECT_EQ(run.exitCode, CUPS_BACKEND_FAILED) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("Not a directory"), std::string::npos)
+            << c.name << ": " << run.output;
+        EXPECT_EQ(ReadTextFile(documents), original) << c.name;
+    }
+}
+
 TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
     const std::string documents = user->Home() + "/Dokumente";
     struct Case {
