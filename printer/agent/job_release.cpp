@@ -3,16 +3,38 @@
 
 #include <cups/cups.h>
 
-Release ReleaseHeldJob(const std::string& jobId) {
+namespace {
+
+ipp_t* JobRequest(ipp_op_t operation, const std::string& jobId) {
     const std::string uri = "ipp://localhost/jobs/" + jobId;
-    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+    ipp_t* request = ippNewRequest(operation);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                  cupsUser());
-    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/"));
+    return request;
+}
+
+// A job that is not held may still be on its first way through the
+// backend (a program that ended at once is that quick), or on its second;
+// a job that has ended will never ask for its outcome.
+Release::Answer NotHeld(const std::string& jobId) {
+    ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "job-state");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
+    ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+    const bool ended = state != nullptr && ippGetInteger(state, 0) >= IPP_JSTATE_CANCELED;
+    ippDelete(response);
+    return ended ? Release::Answer::Gone : Release::Answer::TryAgain;
+}
+
+}  // namespace
+
+Release ReleaseHeldJob(const std::string& jobId) {
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, JobRequest(IPP_OP_RELEASE_JOB, jobId), "/jobs/"));
     const ipp_status_t status = cupsLastError();
-    if (status <= IPP_STATUS_OK_CONFLICTING || status == IPP_STATUS_ERROR_NOT_POSSIBLE)
-        return {Release::Answer::Done, {}};
+    if (status <= IPP_STATUS_OK_CONFLICTING) return {Release::Answer::Done, {}};
+    if (status == IPP_STATUS_ERROR_NOT_POSSIBLE) return {NotHeld(jobId), {}};
     if (status == IPP_STATUS_ERROR_NOT_FOUND) return {Release::Answer::Gone, {}};
     if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_BUSY)
         return {Release::Answer::TryAgain, cupsLastErrorString()};

@@ -6,9 +6,9 @@
 // What the scheduler said to releasing a held job.
 struct Release {
     enum class Answer {
-        Done,      // released, or not held any more (it runs already)
-        Gone,      // the scheduler has no such job (any more)
-        TryAgain,  // the scheduler could not be reached or was busy
+        Done,      // released
+        Gone,      // the job has ended without it, or the scheduler has no such job
+        TryAgain,  // not held yet, or the scheduler could not be reached or was busy
         Refused,   // `reason` says why
     };
     Answer answer;

@@ -85,7 +85,8 @@ void SpoolRunner::Conclude(const std::string& jobId) {
         case Release::Answer::Done:
             return;
         case Release::Answer::Gone:
-            // Cancelled meanwhile: nobody will ask for the outcome.
+            // Cancelled meanwhile, or released and ended: nobody will ask
+            // for the outcome any more.
             ::unlink(OutcomePath(m_folders.state, jobId).c_str());
             return;
         case Release::Answer::TryAgain:

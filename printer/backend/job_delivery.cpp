@@ -91,10 +91,10 @@ BackendResult DeliverJob(const JobUser& user, const std::string& title, const st
     if (auto problem = PreparePrivateFolder(folders.state, user.uid))
         return Failure("The job cannot be delivered: " + *problem + ".");
     if (auto known = KnownJob(user, folders, jobId, input)) return *known;
-    // The connection itself wakes the agent once the job lies in the spool;
-    // nothing of the job goes through it.
-    const UniqueFd agent = ConnectToAgent(folders.socket, user.uid);
-    if (!agent.IsValid()) {
+    // Nothing of the job goes through the agent's socket: a connection
+    // only tells whether it listens, and wakes it.
+    const bool agentListens = ConnectToAgent(folders.socket, user.uid).IsValid();
+    if (!agentListens) {
         const PrinterConfig config = ReadPrinterConfig(configPath, SCRIVANTO_PROGRAM);
         if (config.convertWithoutAgent) return ConvertWithoutDialog(config.program, input, title);
     }
@@ -103,5 +103,7 @@ BackendResult DeliverJob(const JobUser& user, const std::string& title, const st
     if (!KeepInSpool(folders.spool, input, title, jobId))
         return JobCutShort() ? CutShort()
                              : Failure("Cannot keep the job in " + folders.spool + ".");
-    return agent.IsValid() ? WaitsForAnswer(user.name) : WaitsForAgent(user.name);
+    if (!agentListens) return WaitsForAgent(user.name);
+    ConnectToAgent(folders.socket, user.uid);
+    return WaitsForAnswer(user.name);
 }

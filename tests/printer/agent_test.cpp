@@ -184,4 +184,24 @@ TEST_F(AgentTest, RestartingTheAgentWhileJobsPrintRunsEachJobOnce) {
     ExpectNothingLeft(*user);
 }
 
+// The server setting makes "Scrivanto" a class of queues: the released job
+// may run on another member than the one that held it, and ends the same.
+TEST_F(AgentTest, AJobPrintedToTheClassEndsAsItsProgramSays) {
+    ASSERT_EQ(Kestrum(*cups, "remove").exitCode, 0);
+    const Ran install = Kestrum(*cups, std::string("install --server --ppd ") + SCRIVANTO_PPD_FILE);
+    ASSERT_EQ(install.exitCode, 0) << install.output;
+    auto agent = StartAgent(*user);
+    std::vector<std::string> ids;
+    for (const char* title : {"Klasse eins", "Klasse zwei"}) {
+        const Ran lp = Print(*user, JobFile("job.ps", PostScriptJob(1, "x")), title);
+        ASSERT_EQ(lp.exitCode, 0) << lp.output;
+        ids.push_back(RequestId(lp));
+    }
+    for (const std::string& id : ids)
+        EXPECT_TRUE(WaitFor([&] { return cups->JobIs(id, "completed", kMade); }))
+            << id << cups->JobLog();
+    EXPECT_EQ(Count(ReadTextFile(StandInLog(*user)), "end\n"), 2u);
+    ExpectNothingLeft(*user);
+}
+
 }  // namespace
