@@ -75,26 +75,30 @@ TEST_F(AgentTest, WithoutAnAgentTheJobIsHeldAndTheAgentOffersItWhenItStarts) {
 }
 
 TEST_F(AgentTest, JobsPrintedBackToBackOpenOneAfterTheOtherInOrderAndEndAsTheProgramSays) {
-    // The third is cancelled in its dialog.
-    auto agent = StartAgent(
-        *user,
-        "cat > /dev/null\nsleep 1\ncase \"$*\" in *Dritter*) echo end >> \"$log\"; exit 4;; esac");
+    // The third is cancelled in its dialog; the fourth fails at once, before
+    // its backend has even ended.
+    auto agent = StartAgent(*user,
+                            "case \"$*\" in *Vierter*) exit 1;; esac\n"
+                            "cat > /dev/null\nsleep 1\n"
+                            "case \"$*\" in *Dritter*) echo end >> \"$log\"; exit 4;; esac");
     const std::string job = JobFile("job.ps", PostScriptJob(1, "x"));
     std::vector<std::string> ids;
-    for (const char* title : {"Erster", "Zweiter", "Dritter"}) {
+    for (const char* title : {"Erster", "Zweiter", "Dritter", "Vierter"}) {
         const Ran lp = Print(*user, job, title);
         ASSERT_EQ(lp.exitCode, 0) << lp.output;
         ids.push_back(RequestId(lp));
     }
     ASSERT_TRUE(WaitFor([&] {
         return cups->JobIs(ids[0], "completed", kMade) && cups->JobIs(ids[1], "completed", kMade) &&
-               cups->JobIs(ids[2], "canceled", "The PDF was cancelled in the dialog.");
+               cups->JobIs(ids[2], "canceled", "The PDF was cancelled in the dialog.") &&
+               cups->JobIs(ids[3], "aborted", "Scrivanto could not make the PDF (exit code 1).");
     })) << cups->JobLog();
     // Each stand-in ran to its end before the next started.
     EXPECT_EQ(ReadTextFile(StandInLog(*user)),
               "start --end-mark-fd 3 --title Erster\nend\n"
               "start --end-mark-fd 3 --title Zweiter\nend\n"
-              "start --end-mark-fd 3 --title Dritter\nend\n");
+              "start --end-mark-fd 3 --title Dritter\nend\n"
+              "start --end-mark-fd 3 --title Vierter\n");
     ExpectNothingLeft(*user);
 }
 
