@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-// A job kept in the user's spool by the backend for the agent: a greeting, the title, the job's
-// bytes in counted blocks, and an empty block that marks the complete end. A stream that stops
-// before that end was cut short, which a plain byte stream could not tell from a short job.
+// A job kept in the user's spool by the backend for the agent: a
+// greeting, the title, the job's bytes in counted blocks, and an empty
+// block that marks the complete end. A stream that stops before that end
+// was cut short, which a plain byte stream could not tell from a short job.
 //
 // All reads and writes stop at a signal: the backend's only handler is the
 // one that ends a cancelled job.
