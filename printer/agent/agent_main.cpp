@@ -17,7 +17,6 @@
 #include <string>
 
 #include "platform/known_folders.h"
-#include "printer/agent/job_run.h"
 #include "printer/agent/spool_runner.h"
 #include "printer/agent_socket.h"
 #include "printer/printer_folders.h"
