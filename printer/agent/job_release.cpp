@@ -3,6 +3,8 @@
 
 #include <cups/cups.h>
 
+#include <optional>
+
 namespace {
 
 ipp_t* JobRequest(ipp_op_t operation, const std::string& jobId) {
@@ -14,21 +16,32 @@ ipp_t* JobRequest(ipp_op_t operation, const std::string& jobId) {
     return request;
 }
 
-// A job that is not held may still be on its first way through the
-// backend (a program that ended at once is that quick), or on its second;
-// a job that has ended will never ask for its outcome.
-Release::Answer NotHeld(const std::string& jobId) {
+std::optional<ipp_jstate_t> StateOf(const std::string& jobId) {
     ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, jobId);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "job-state");
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
     ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-    const bool ended = state != nullptr && ippGetInteger(state, 0) >= IPP_JSTATE_CANCELED;
+    const std::optional<ipp_jstate_t> value =
+        state != nullptr ? std::optional(static_cast<ipp_jstate_t>(ippGetInteger(state, 0)))
+                         : std::nullopt;
     ippDelete(response);
-    return ended ? Release::Answer::Gone : Release::Answer::TryAgain;
+    return value;
+}
+
+// A job that is not held may still be on its first way through the
+// backend (a program that ended at once is that quick), or on its second.
+Release::Answer NotHeld(const std::string& jobId) {
+    return JobHasEnded(jobId) ? Release::Answer::Gone : Release::Answer::TryAgain;
 }
 
 }  // namespace
+
+bool JobHasEnded(const std::string& jobId) {
+    const auto state = StateOf(jobId);
+    if (!state) return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
+    return *state >= IPP_JSTATE_CANCELED;
+}
 
 Release ReleaseHeldJob(const std::string& jobId) {
     ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, JobRequest(IPP_OP_RELEASE_JOB, jobId), "/jobs/"));

@@ -19,3 +19,8 @@ struct Release {
 // job `jobId` as its owner, the user running the agent. The scheduler then
 // runs it through the backend again, which ends it with its outcome.
 Release ReleaseHeldJob(const std::string& jobId);
+
+// Whether the scheduler says that the job `jobId` has ended (cancelled,
+// say) or that it has no such job. When it cannot be asked, the job counts
+// as alive: offering a job too many beats losing one.
+bool JobHasEnded(const std::string& jobId);

@@ -50,7 +50,13 @@ void SpoolRunner::RunWaitingJobs() {
         const std::string running = WithEnding(waiting, kWaitingJob, kRunningJob);
         // Claimed first: from now on no agent offers it again, whatever
         // happens to this one.
-        if (jobId.empty() || std::rename(waiting.c_str(), running.c_str()) != 0) continue;
+        if (jobId.empty()) continue;
+        // Cancelled while it waited: nobody wants its dialog any more.
+        if (JobHasEnded(jobId)) {
+            ::unlink(waiting.c_str());
+            continue;
+        }
+        if (std::rename(waiting.c_str(), running.c_str()) != 0) continue;
         UniqueFd job(::open(running.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         const JobRun run = RunJob(job.Get(), m_program);
         switch (run.end) {

@@ -74,6 +74,21 @@ TEST_F(AgentTest, WithoutAnAgentTheJobIsHeldAndTheAgentOffersItWhenItStarts) {
     ExpectNothingLeft(*user);
 }
 
+TEST_F(AgentTest, AJobCancelledWhileItWaitedIsNeverOffered) {
+    const Ran lp = Print(*user, JobFile("unwanted.ps", PostScriptJob(1, "x")), "Nicht mehr");
+    ASSERT_EQ(lp.exitCode, 0) << lp.output;
+    const std::string id = RequestId(lp);
+    ASSERT_TRUE(WaitFor([&] { return cups->JobIs(id, "pending-held", Waiting(*user)); }));
+    const Ran cancel = Shell(user->As() + cups->Client() + "cancel " + id);
+    ASSERT_EQ(cancel.exitCode, 0) << cancel.output;
+
+    auto agent = StartAgent(*user);
+    EXPECT_TRUE(WaitFor([&] { return FilesIn(user->Spool()).empty(); }));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(ReadTextFile(StandInLog(*user)), "");
+    EXPECT_EQ(cups->StatusOf(id).state, "canceled");
+}
+
 TEST_F(AgentTest, JobsPrintedBackToBackOpenOneAfterTheOtherInOrderAndEndAsTheProgramSays) {
     // The third is cancelled in its dialog; the fourth fails at once, before
     // its backend has even ended.
