@@ -31,12 +31,15 @@ std::optional<Pipe> NewPipe() {
 [[noreturn]] void BecomeProgram(char* const* args, int input, int endMark, int failure,
                                 pid_t starter) {
     ::setpgid(0, 0);
+    // The defaults first, so the starter's handler cannot swallow the
+    // signal below.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (const int signal : {SIGPIPE, SIGTERM}) ::sigaction(signal, &defaults, nullptr);
     // posix_spawn cannot ask for this, hence the fork: a dialog must not
     // outlive the agent that would report its answer.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != starter) ::_exit(127);
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
     const int movedInput = ::fcntl(input, F_DUPFD_CLOEXEC, 10);
     const int movedMark = ::fcntl(endMark, F_DUPFD_CLOEXEC, 10);
     if (movedInput >= 0 && movedMark >= 0 && ::dup2(movedInput, STDIN_FILENO) >= 0 &&

@@ -115,6 +115,7 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
         "mkdir -p .config && echo 'XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"' > "
         ".config/user-dirs.dirs");
     const std::string fifo = cups->Root() + "/jobs/fifo";
+    // A backend that stops reading early must fail the case, not end the test.
     ::signal(SIGPIPE, SIG_IGN);
     for (const Case& c : cases) {
         cups->SetPrinterConfig(c.config);
