@@ -33,7 +33,8 @@ void SpoolRunner::Recover() {
         const std::string jobId = JobIdOf(running);
         const std::string record = OutcomePath(m_folders.state, jobId);
         // A record beside it means the run ended and only the clean-up was cut.
-        if (!ReadOutcome(record) && !RecordOutcome(record, JobOutcome{std::nullopt}))
+        if (!jobId.empty() && !ReadOutcome(record) &&
+            !RecordOutcome(record, JobOutcome{std::nullopt}))
             Complain("cannot record the outcome of job " + jobId + " in " + m_folders.state);
         ::unlink(running.c_str());
     }
@@ -48,14 +49,14 @@ void SpoolRunner::RunWaitingJobs() {
     for (const std::string& waiting : SpoolEntries(m_folders.spool, kWaitingJob)) {
         const std::string jobId = JobIdOf(waiting);
         const std::string running = WithEnding(waiting, kWaitingJob, kRunningJob);
-        // Claimed first: from now on no agent offers it again, whatever
-        // happens to this one.
         if (jobId.empty()) continue;
         // Cancelled while it waited: nobody wants its dialog any more.
         if (JobHasEnded(jobId)) {
             ::unlink(waiting.c_str());
             continue;
         }
+        // Claimed first: from now on no agent offers it again, whatever
+        // happens to this one.
         if (std::rename(waiting.c_str(), running.c_str()) != 0) continue;
         UniqueFd job(::open(running.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
         const JobRun run = RunJob(job.Get(), m_program);
