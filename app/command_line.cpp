@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: scrivanto [--output PATH] [--title TEXT]\n"
+    "Usage: scrivanto [--output PATH] [--title TEXT] [--end-mark-fd N]\n"
     "Turns the PostScript print job on standard input into a PDF.\n"
     "\n"
     "  --output PATH  convert without any dialog; PATH is the PDF's path, or an\n"
     "                 existing folder in which the job's title names the file\n"
     "  --title TEXT   the job's title, used instead of the one the job names\n"
+    "  --end-mark-fd N  the job is whole only when its starter writes one byte to\n"
+    "                   descriptor N after it; otherwise the run ends as cancelled\n"
     "  --agent        receive the jobs printed to the printer \"Scrivanto\" in this\n"
     "                 desktop session, and open the dialog for each\n"
     "  --help         show this help and exit\n"
@@ -24,6 +28,11 @@ constexpr const char* kUsage =
     "Exit status: 0 done, 1 conversion failed, 2 usage error, 3 no job,\n"
     "4 cancelled, 5 settings not saved, 6 PDF written from a job that ended\n"
     "before its end mark (pages may be missing).\n";
+
+bool IsDescriptor(std::string_view text) {
+    return !text.empty() && text.size() < 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 }  // namespace
 
@@ -42,6 +51,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.request.outputPath = argv[++i];
         } else if (argument == "--title" && hasValue) {
             line.request.jobTitle = argv[++i];
+        } else if (argument == "--end-mark-fd" && hasValue && IsDescriptor(argv[i + 1])) {
+            line.request.endMarkFd = std::atoi(argv[++i]);
         } else {
             line.action = CommandLine::Action::Invalid;
             line.invalidArgument = argument;

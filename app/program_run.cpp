@@ -2,12 +2,16 @@
 #include "app/program_run.h"
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
 #include "convert/folder_paths.h"
 #include "convert/settings_keys.h"
 #include "platform/cancel_cleanup.h"
+#include "platform/end_marked_source.h"
+#include "platform/job_starter.h"
 #include "platform/standard_input.h"
 
 namespace {
@@ -63,29 +67,49 @@ ExitStatus StatusOf(ConversionOutcome outcome) {
 }
 
 ConversionOutcome ConvertJob(CScrivantoApp& app, SecurityVariant variant,
-                             const ConversionRequest& request, ConversionUi& ui) {
+                             const ConversionRequest& request, ConversionUi& ui,
+                             ByteSource& input) {
     if (PasswordMissing(app.m_settings, variant)) {
         ui.ShowError(kPasswordsUnreadable);
         return ConversionOutcome::Failed;
     }
-    JobIntake job(StandardInputSource());
+    JobIntake job(input);
     const ConversionResult result =
         RunConversion(app.m_settings, variant, {app.m_programFolder}, job, ui, request);
     app.m_outputFilePath = result.outputPath;
     return result.outcome;
 }
 
-ExitStatus WithApp(const std::function<ExitStatus(CScrivantoApp&)>& run) {
+using AppRun = std::function<ExitStatus(CScrivantoApp&, ByteSource& input)>;
+
+// The cancel cleanup is in place before the starter's end can cancel.
+ExitStatus WithApp(const ProgramRequest& request, const AppRun& run) {
     RemoveRegisteredPathsOnCancel(ExitCode(ExitStatus::Cancelled));
+    RemoveRegisteredPathsOnCrash(ExitCode(ExitStatus::ConversionFailed),
+                                 "scrivanto: " + FailureMessage("") + "\n");
+    std::unique_ptr<ByteSource> endMark;
+    std::optional<EndMarkedSource> markedInput;
+    if (request.endMarkFd) {
+        endMark = OpenEndMark(*request.endMarkFd);
+        if (!endMark) {
+            StandardErrorUi::Print("no end mark can be read from descriptor " +
+                                   std::to_string(*request.endMarkFd) +
+                                   ": it is not open, or this system hands over none.");
+            return ExitStatus::UsageError;
+        }
+        if (!EndWithStarter()) return ExitStatus::Cancelled;
+        markedInput.emplace(StandardInputSource(), *endMark);
+    }
+    ByteSource& input = markedInput ? *markedInput : StandardInputSource();
     CScrivantoApp app;
     return static_cast<ExitStatus>(
-        app.InitInstance([&](CScrivantoApp& self) { return ExitCode(run(self)); }));
+        app.InitInstance([&](CScrivantoApp& self) { return ExitCode(run(self, input)); }));
 }
 
 }  // namespace
 
 ExitStatus RunHeadless(const ProgramRequest& request) {
-    return WithApp([&](CScrivantoApp& app) {
+    return WithApp(request, [&](CScrivantoApp& app, ByteSource& input) {
         if (!StandardInputHoldsJob()) {
             StandardErrorUi::Print("no print job: standard input is a terminal or empty device.");
             return ExitStatus::NoJob;
@@ -93,7 +117,7 @@ ExitStatus RunHeadless(const ProgramRequest& request) {
         StandardErrorUi ui;
         const ConversionRequest conversion{request.outputPath, false, request.jobTitle};
         const ConversionOutcome outcome =
-            ConvertJob(app, ChooseSecurityVariant(app.m_settings), conversion, ui);
+            ConvertJob(app, ChooseSecurityVariant(app.m_settings), conversion, ui, input);
         if (outcome == ConversionOutcome::NoJob)
             StandardErrorUi::Print("the print job on standard input is empty.");
         return StatusOf(outcome);
@@ -101,7 +125,7 @@ ExitStatus RunHeadless(const ProgramRequest& request) {
 }
 
 ExitStatus RunWithDialogs(const ProgramRequest& request, FrontEnd& frontEnd) {
-    return WithApp([&](CScrivantoApp& app) {
+    return WithApp(request, [&](CScrivantoApp& app, ByteSource& input) {
         const DialogMode mode = DecideMode(StandardInputHoldsJob());
         ConversionUi& ui = frontEnd.Ui();
         if (app.m_passwordsUnreadable) ui.ShowError(kPasswordsUnreadable);
@@ -110,7 +134,7 @@ ExitStatus RunWithDialogs(const ProgramRequest& request, FrontEnd& frontEnd) {
         ConversionOutcome outcome = ConversionOutcome::Cancelled;
         const ConversionRequest conversion{{}, true, request.jobTitle, frontEnd.Progress()};
         frontEnd.RunOptionsDialog(app.m_settings, mode, [&](SecurityVariant variant) {
-            outcome = ConvertJob(app, variant, conversion, ui);
+            outcome = ConvertJob(app, variant, conversion, ui, input);
             if (outcome == ConversionOutcome::Written)
                 app.m_settings.LastFolder = FolderOfPath(app.m_outputFilePath);
         });

@@ -13,6 +13,9 @@ struct ProgramRequest {
     std::string outputPath;
     // The job's title as the printing system gave it, before the job's own.
     std::optional<std::string> jobTitle;
+    // The read end of the starter's end-mark pipe: the job counts as whole
+    // only when a byte arrives there after it.
+    std::optional<int> endMarkFd;
 };
 
 // The whole life of the program, written once for every front end: start-up

@@ -33,22 +33,35 @@ std::optional<std::string> WritePdfmarkFile(const RunFolder& runFolder,
 constexpr const char* kJobCutShort =
     "The print job ended before its end mark, so the PDF may be incomplete.";
 
+std::string GhostscriptFailureMessage(const std::string& errorLine) {
+    return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
+}
+
+// Whatever Ghostscript made of the pages that came is thrown away, as
+// after a cancel: the sender never confirmed that the job was whole.
+ConversionResult CutOffResult(ConversionUi& ui) {
+    ui.ShowError(
+        "The print job was cut off before it arrived whole (its sender ended or the "
+        "delivery broke), so no PDF was made.");
+    return {ConversionOutcome::Cancelled, {}};
+}
+
+}  // namespace
+
 std::string FailureMessage(const std::string& reason) {
     std::string text = "The PDF could not be created.";
     if (!reason.empty()) text += "\n" + reason;
     return text;
 }
 
-std::string GhostscriptFailureMessage(const std::string& errorLine) {
-    return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
-}
-
-}  // namespace
-
 ConversionResult RunConversion(const ConversionSettings& settings, SecurityVariant variant,
                                const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,
                                const ConversionRequest& request) {
     ConversionResult result;
+    if (const std::string problem = RequiredFolderProblem(request.outputPath); !problem.empty()) {
+        ui.ShowError(problem);
+        return result;
+    }
     GhostscriptLoad ghostscript = LoadGhostscriptLibrary(folders.programFolder);
     if (!ghostscript.library) {
         ui.ShowError(ghostscript.error);
@@ -59,7 +72,9 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
         ui.ShowError("Ghostscript could not be started, so no PDF was created.");
         return result;
     }
-    if (job.Prefetch() == 0) {
+    const int headLength = job.Prefetch();
+    if (job.CutOff()) return CutOffResult(ui);
+    if (headLength == 0) {
         result.outcome = ConversionOutcome::NoJob;
         return result;
     }
@@ -115,6 +130,7 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
     const bool cancelled = session->Cancelled();
     session.reset();
     if (request.progress) request.progress->End();
+    if (job.CutOff()) return CutOffResult(ui);
     if (cancelled) {
         result.outcome = ConversionOutcome::Cancelled;
         return result;

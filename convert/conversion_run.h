@@ -47,3 +47,6 @@ struct ConversionResult {
 ConversionResult RunConversion(const ConversionSettings& settings, SecurityVariant variant,
                                const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,
                                const ConversionRequest& request = {});
+
+// "The PDF could not be created." with `reason` on a line of its own.
+std::string FailureMessage(const std::string& reason);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/ghostscript_session.h"
 
+#include "platform/cancel_cleanup.h"
+
 namespace {
 
 // The normal end of a run with -dBATCH: Ghostscript's "quit", not an error.
@@ -27,6 +29,7 @@ std::unique_ptr<GhostscriptSession> GhostscriptSession::Create(GhostscriptLibrar
 
 bool GhostscriptSession::Run(const std::vector<std::string>& arguments,
                              const std::string& temporaryFolder) {
+    const CrashCulprit culprit("Ghostscript crashed while converting the job");
     const GhostscriptRunCodes codes = m_instance->Run(arguments, temporaryFolder);
     const bool finished = codes.init == 0 || codes.init == kGhostscriptQuit;
     return finished && codes.exit == 0 && !m_messages.ReportedError();

@@ -28,6 +28,9 @@ public:
     // True when a DSC job ("%!PS-Adobe-") was read to its end without its
     // "%%EOF" line: the transfer was cut off, so pages may be missing.
     bool EndedWithoutEndMark() const;
+    // True when the job's sender never confirmed that the job is whole (see
+    // EndMarkedSource): the run must end as cancelled, never with a PDF.
+    bool CutOff() const { return m_input.CutOff(); }
     // The "%%Page:" markers handed to Ghostscript so far.
     int PagesPassed() const { return m_comments.PagesPassed(); }
     // The head's "%%Pages: n"; 0 when it is missing or deferred "(atend)".

@@ -68,6 +68,14 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
     return AskUser(proposedName, settings, ui);
 }
 
+std::string RequiredFolderProblem(const std::string& outputPath) {
+    // Windows takes either separator; elsewhere both are the same.
+    if (outputPath.empty() || (outputPath.back() != kFolderSeparator && outputPath.back() != '/'))
+        return {};
+    const std::string why = WhyNotAFolder(outputPath);
+    return why.empty() ? why : "The PDF cannot be saved in the folder\n" + outputPath + "\n" + why;
+}
+
 std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& path) {
     switch (problem) {
         case ReplaceProblem::None:

@@ -26,6 +26,10 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
                                                const ConversionSettings& settings,
                                                const ConversionRequest& request, ConversionUi& ui);
 
+// A caller's path that ends in a folder separator must be an existing
+// folder: what the user is told when it is none, else empty.
+std::string RequiredFolderProblem(const std::string& outputPath);
+
 // What the user is told when the chosen file cannot be replaced; empty for
 // ReplaceProblem::None.
 std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& path);

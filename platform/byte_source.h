@@ -11,4 +11,7 @@ public:
     // Up to `size` bytes into `buffer`; 0 at the end, negative on a read
     // error (which the job treats as its end).
     virtual long Read(char* buffer, std::size_t size) = 0;
+    // True once the stream has ended without its sender confirming that it
+    // was whole: the job was cut off and must not become a PDF.
+    virtual bool CutOff() const { return false; }
 };

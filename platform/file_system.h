@@ -21,6 +21,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 
 bool IsFolder(const std::string& path);
 
+// Empty when `path` is an existing folder (a link to one counts); otherwise
+// the system's reason why it is none.
+std::string WhyNotAFolder(const std::string& path);
+
 // True when the existing file cannot be opened for reading and writing, or
 // another process holds a lock on it.
 bool IsFileInUse(const std::string& path);

@@ -18,8 +18,10 @@ std::optional<sockaddr_un> AddressOf(const std::string& path) {
     return address;
 }
 
+// Non-blocking both ways: a backend never waits for a busy agent's
+// backlog, and the agent takes every waiting connection without blocking.
 UniqueFd NewSocket() {
-    return UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    return UniqueFd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
 }
 
 }  // namespace
@@ -52,6 +54,6 @@ UniqueFd ListenForJobs(const std::string& path) {
     const bool bound =
         ::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0;
     ::umask(mask);
-    if (!bound || ::listen(fd.Get(), 64) != 0) return {};
+    if (!bound || ::listen(fd.Get(), SOMAXCONN) != 0) return {};
     return fd;
 }

@@ -11,11 +11,11 @@
 // The user id of the process at the other end of a connected local socket.
 std::optional<uid_t> PeerUid(int fd);
 
-// Connects to the socket at `path`. The connection is returned only when
-// the process that listens there runs as `uid`: whoever else listens at
-// that place never receives a byte.
+// Connects to the socket at `path` without waiting. The connection is
+// returned only when the process that listens there runs as `uid`.
 UniqueFd ConnectToAgent(const std::string& path, uid_t uid);
 
 // Listens at `path` for the user alone, replacing a socket left by an
-// agent that has ended. Nothing when that cannot be done.
+// agent that has ended; accepting never blocks. Nothing when that cannot
+// be done.
 UniqueFd ListenForJobs(const std::string& path);

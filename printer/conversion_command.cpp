@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "printer/conversion_command.h"
 
+#include "printer/fed_child.h"
+
 std::vector<std::string> ConversionCommand(const std::string& program,
                                            const std::string& outputFolder,
                                            const std::string& title) {
-    std::vector<std::string> command{program};
-    if (!outputFolder.empty()) command.insert(command.end(), {"--output", outputFolder});
+    std::vector<std::string> command{program, "--end-mark-fd",
+                                     std::to_string(FedChild::kEndMarkFd)};
+    // The trailing separator makes the program refuse anything but a
+    // folder there, so a file planted under the folder's name is never
+    // overwritten with the PDF.
+    if (!outputFolder.empty())
+        command.insert(
+            command.end(),
+            {"--output", outputFolder.ends_with('/') ? outputFolder : outputFolder + '/'});
     if (!title.empty()) command.insert(command.end(), {"--title", title});
     return command;
 }

@@ -7,6 +7,7 @@
 // The command line that converts one printed job: the program, the folder
 // for a run without a dialog (empty: the dialog runs), and the title the
 // application gave the job (empty: the job's own title comment counts).
+// The program finds FedChild's end mark on the descriptor it is told.
 std::vector<std::string> ConversionCommand(const std::string& program,
                                            const std::string& outputFolder,
                                            const std::string& title);

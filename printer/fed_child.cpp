@@ -3,7 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,51 +14,74 @@ extern char** environ;
 
 namespace {
 
-class SpawnSetup {
-public:
-    explicit SpawnSetup(int inputFd) {
-        posix_spawn_file_actions_init(&m_actions);
-        posix_spawn_file_actions_adddup2(&m_actions, inputFd, STDIN_FILENO);
-        posix_spawnattr_init(&m_attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        sigaddset(&defaults, SIGTERM);
-        posix_spawnattr_setsigdefault(&m_attributes, &defaults);
-        posix_spawnattr_setpgroup(&m_attributes, 0);
-        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
-    }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&m_attributes);
-        posix_spawn_file_actions_destroy(&m_actions);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawn_file_actions_t m_actions;
-    posix_spawnattr_t m_attributes;
+struct Pipe {
+    UniqueFd read;
+    UniqueFd write;
 };
+
+std::optional<Pipe> NewPipe() {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
+}
+
+// Between fork and exec only async-signal-safe calls. The descriptors are
+// first moved above the standard ones, so that placing one cannot close
+// the other.
+[[noreturn]] void BecomeProgram(char* const* args, int input, int endMark, int failure,
+                                pid_t starter) {
+    ::setpgid(0, 0);
+    // The defaults first, so the starter's handler cannot swallow the
+    // signal below.
+    struct sigaction defaults {};
+    defaults.sa_handler = SIG_DFL;
+    for (const int signal : {SIGPIPE, SIGTERM}) ::sigaction(signal, &defaults, nullptr);
+    // posix_spawn cannot ask for this, hence the fork: a dialog must not
+    // outlive the agent that would report its answer.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != starter) ::_exit(127);
+    const int movedInput = ::fcntl(input, F_DUPFD_CLOEXEC, 10);
+    const int movedMark = ::fcntl(endMark, F_DUPFD_CLOEXEC, 10);
+    if (movedInput >= 0 && movedMark >= 0 && ::dup2(movedInput, STDIN_FILENO) >= 0 &&
+        ::dup2(movedMark, FedChild::kEndMarkFd) >= 0)
+        ::execve(args[0], args, environ);
+    const int error = errno;
+    (void)::write(failure, &error, sizeof error);
+    ::_exit(127);
+}
 
 }  // namespace
 
 std::optional<FedChild> FedChild::Start(const std::vector<std::string>& argv) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    UniqueFd readEnd(fds[0]);
-    UniqueFd writeEnd(fds[1]);
+    auto input = NewPipe();
+    auto endMark = NewPipe();
+    auto failure = NewPipe();
+    if (!input || !endMark || !failure) return std::nullopt;
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    SpawnSetup setup(readEnd.Get());
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, args[0], &setup.m_actions, &setup.m_attributes, args.data(), environ) !=
-        0)
+    const pid_t starter = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0)
+        BecomeProgram(args.data(), input->read.Get(), endMark->read.Get(), failure->write.Get(),
+                      starter);
+    failure->write.Close();
+    int error = 0;
+    ssize_t got;
+    while ((got = ::read(failure->read.Get(), &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    if (got > 0) {
+        ::waitpid(pid, nullptr, 0);
         return std::nullopt;
-    return FedChild(pid, std::move(writeEnd));
+    }
+    return FedChild(pid, std::move(input->write), std::move(endMark->write));
 }
 
 FedChild::FedChild(FedChild&& other) noexcept
-    : m_pid(std::exchange(other.m_pid, -1)), m_input(std::move(other.m_input)) {}
+    : m_pid(std::exchange(other.m_pid, -1)),
+      m_input(std::move(other.m_input)),
+      m_endMark(std::move(other.m_endMark)) {}
 
 FedChild::~FedChild() {
     if (m_pid <= 0) return;
@@ -70,10 +93,16 @@ FedChild::~FedChild() {
 // could take a cut-short job for a whole one.
 void FedChild::Terminate() {
     if (m_pid > 0) ::kill(-m_pid, SIGTERM);
+    m_endMark.Close();
     m_input.Close();
 }
 
 int FedChild::Wait(bool (*endRequested)()) {
+    if (m_endMark.IsValid()) {
+        // A program that has ended already does not read it; that is no error.
+        (void)::write(m_endMark.Get(), "\n", 1);
+        m_endMark.Close();
+    }
     m_input.Close();
     if (m_pid <= 0) return 255;
     int status = 0;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// A job on its way from the backend to the agent, or kept in the spool: a
+// A job kept in the user's spool by the backend for the agent: a
 // greeting, the title, the job's bytes in counted blocks, and an empty
 // block that marks the complete end. A stream that stops before that end
 // was cut short, which a plain byte stream could not tell from a short job.

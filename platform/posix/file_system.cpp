@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/posix/file_io.h"
@@ -40,6 +41,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string WhyNotAFolder(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    return S_ISDIR(info.st_mode) ? std::string() : std::strerror(ENOTDIR);
 }
 
 bool IsFileInUse(const std::string& path) {

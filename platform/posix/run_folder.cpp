@@ -10,49 +10,69 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
+#include <optional>
 
 #include "platform/file_system.h"
 #include "platform/posix/unique_fd.h"
 
 namespace {
 
-constexpr std::string_view kRunPrefix = "run-";
+// Where runs keep their folders, and how their names begin there.
+struct RunPlace {
+    std::string folder;
+    std::string prefix;
+};
+
+std::string UserTag() {
+    return "scrivanto-" + std::to_string(::geteuid());
+}
+
+// A folder of this user's, entered by nobody else, and not a link.
+bool IsOwnPrivateFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
 
 // The user's own area in the shared temporary folder. Anyone may create a
 // name there first, so it is used only when it is a real folder of this
 // user's that nobody else may enter.
-std::string PrivateArea() {
-    const std::string area = TemporaryFolder() + "scrivanto-" + std::to_string(::geteuid());
+std::optional<RunPlace> OwnArea() {
+    const std::string area = TemporaryFolder() + UserTag();
     ::mkdir(area.c_str(), 0700);
     struct stat info {};
-    if (::lstat(area.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
-        (info.st_mode & 077) != 0)
-        return {};
-    return area + "/";
+    if (::lstat(area.c_str(), &info) != 0 || !IsOwnPrivateFolder(info)) return std::nullopt;
+    return RunPlace{area + "/", "run-"};
+}
+
+// When someone else holds the area's name, each run's folder lies straight
+// in the temporary folder under a name that mkdtemp alone hands out, so a
+// name planted beforehand never stands in the way.
+RunPlace SharedPlace() {
+    return {TemporaryFolder(), UserTag() + "-run-"};
 }
 
 bool ProcessExists(pid_t pid) {
     return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-// A run folder is left over when no run holds its lock and the process
-// named in it is gone. Both are asked: the lock alone would not protect a
-// run in the instant between making its folder and locking it, the process
-// alone not a run whose process number the system cannot see.
-bool IsLeftOver(const std::filesystem::path& folder, const UniqueFd& fd) {
-    const std::string name = folder.filename();
-    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + kRunPrefix.size()));
-    return fd.IsValid() && ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && pid > 0 &&
-           !ProcessExists(pid);
+// A run folder is left over when it is this user's, no run holds its lock
+// and the process named in it is gone. Both are asked: the lock alone
+// would not protect a run in the instant between making its folder and
+// locking it, the process alone not a run whose process number the system
+// cannot see.
+bool IsLeftOver(const std::string& name, std::size_t prefixLength, const UniqueFd& fd) {
+    struct stat info {};
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0 || !IsOwnPrivateFolder(info)) return false;
+    const pid_t pid = static_cast<pid_t>(std::atol(name.c_str() + prefixLength));
+    return ::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && pid > 0 && !ProcessExists(pid);
 }
 
-void RemoveLeftovers(const std::string& area) {
+void RemoveLeftovers(const RunPlace& place) {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(area, error)) {
-        if (!entry.path().filename().string().starts_with(kRunPrefix)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(place.folder, error)) {
+        const std::string name = entry.path().filename();
+        if (!name.starts_with(place.prefix)) continue;
         UniqueFd fd(::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!IsLeftOver(entry.path(), fd)) continue;
+        if (!IsLeftOver(name, place.prefix.size(), fd)) continue;
         std::error_code ignored;
         std::filesystem::remove_all(entry.path(), ignored);
     }
@@ -61,10 +81,13 @@ void RemoveLeftovers(const std::string& area) {
 }  // namespace
 
 std::unique_ptr<RunFolder> RunFolder::Create() {
-    const std::string area = PrivateArea();
-    if (area.empty()) return nullptr;
-    RemoveLeftovers(area);
-    std::string pattern = area + std::string(kRunPrefix) + std::to_string(::getpid()) + "-XXXXXX";
+    // Runs that had to share the temporary folder leave their remains there.
+    const RunPlace shared = SharedPlace();
+    RemoveLeftovers(shared);
+    const std::optional<RunPlace> area = OwnArea();
+    if (area) RemoveLeftovers(*area);
+    const RunPlace& place = area ? *area : shared;
+    std::string pattern = place.folder + place.prefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data())) return nullptr;
     UniqueFd lock(::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!lock.IsValid() || ::flock(lock.Get(), LOCK_EX) != 0) {

@@ -5,24 +5,10 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-#include <cerrno>
+
+#include "platform/posix/file_descriptor_source.h"
 
 namespace {
-
-class FileDescriptorSource : public ByteSource {
-public:
-    explicit FileDescriptorSource(int fd) : m_fd(fd) {}
-    long Read(char* buffer, std::size_t size) override {
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, size);
-            if (got < 0 && errno == EINTR) continue;
-            return static_cast<long>(got);
-        }
-    }
-
-private:
-    int m_fd;
-};
 
 bool IsNullDevice(const struct stat& info) {
     struct stat null;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/wide_text.h"
@@ -33,6 +34,17 @@ std::optional<std::size_t> SizeOf(HANDLE file) {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) return std::nullopt;
     return static_cast<std::size_t>(size.QuadPart);
+}
+
+// The system's text for an error code, without its line break.
+std::string SystemMessage(DWORD code) {
+    wchar_t text[512];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, 512, nullptr);
+    std::wstring_view message(text, length);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
+        message.remove_suffix(1);
+    return message.empty() ? "error " + std::to_string(code) : Utf8FromWide(message);
 }
 
 }  // namespace
@@ -64,6 +76,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string WhyNotAFolder(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return SystemMessage(GetLastError());
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? std::string()
+                                                        : "It is a file, not a folder.";
 }
 
 // Opened for reading and writing and shared with nobody: any program that

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // The Scrivanto agent runs in the user's desktop session. It receives the
-// jobs the user prints to "Scrivanto" and opens the program's dialog for
-// each, one at a time, in the order printed; jobs kept while it was not
-// running are offered first.
+// jobs the user prints to "Scrivanto", which the backend keeps in the
+// user's spool, and opens the program's dialog for each, one at a time, in
+// the order printed.
 #include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
@@ -17,8 +17,7 @@
 #include <string>
 
 #include "platform/known_folders.h"
-#include "printer/agent/job_run.h"
-#include "printer/agent/spooled_jobs.h"
+#include "printer/agent/spool_runner.h"
 #include "printer/agent_socket.h"
 #include "printer/printer_folders.h"
 
@@ -31,8 +30,8 @@ constexpr const char* kUsage =
     "  --program PATH  the program started for each job with the job on its\n"
     "                  standard input (default: scrivanto beside the agent)\n";
 
-// Jobs that arrive while the agent starts may miss the socket and land in
-// the spool; looking again this often finds them.
+// A backend's wake-up can be missed (the agent was starting, or busy with
+// a dialog); looking at the spool this often finds its job anyway.
 constexpr int kSpoolCheckMilliseconds = 2000;
 
 int Fail(const std::string& text) {
@@ -45,65 +44,25 @@ std::string ProgramBesideAgent() {
     return self.substr(0, self.rfind('/') + 1) + "scrivanto";
 }
 
-class Agent {
-public:
-    Agent(std::string program, PrinterFolders folders)
-        : m_program(std::move(program)), m_folders(std::move(folders)) {}
-
-    int Run(int listener) {
-        for (;;) {
-            OfferSpooledJobs();
-            pollfd wait{listener, POLLIN, 0};
-            const int ready = ::poll(&wait, 1, kSpoolCheckMilliseconds);
-            if (ready < 0 && errno != EINTR) return Fail(std::strerror(errno));
-            if (ready > 0) TakeJob(listener);
-        }
-    }
-
-private:
-    void OfferSpooledJobs() {
-        if (m_spoolStuck) return;
-        for (const std::string& path : SpooledJobs(m_folders.spool)) {
-            UniqueFd job(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-            const JobRun run = RunJob(job.Get(), m_program);
-            if (run.end == JobRun::End::NotStarted) {
-                // Kept for a later agent that can start the program.
-                m_spoolStuck = true;
-                Fail("cannot start " + m_program + "; waiting jobs stay in " + m_folders.spool);
-                return;
-            }
-            ::unlink(path.c_str());
-        }
-    }
-
-    // Only the user's own backend may hand over jobs. It waits for the
-    // program's exit code to tell CUPS how the job ended.
-    void TakeJob(int listener) {
+// Backends connect only to say that a job waits in the spool.
+void TakeWakeUps(int listener) {
+    for (;;) {
         UniqueFd connection(::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
-        if (!connection.IsValid() || PeerUid(connection.Get()) != ::getuid()) return;
-        const JobRun run = RunJob(connection.Get(), m_program);
-        switch (run.end) {
-            case JobRun::End::ProgramExited:
-                return Answer(connection.Get(), run.exitCode);
-            case JobRun::End::NotStarted:
-                Fail("cannot start " + m_program);
-                return Answer(connection.Get(), 255);
-            case JobRun::End::CutShort:
-            case JobRun::End::NotAJob:
-                return;  // nobody waits for an answer
-        }
+        if (!connection.IsValid()) return;
     }
+}
 
-    // The backend may have gone meanwhile (its job was cancelled).
-    static void Answer(int connection, int exitCode) {
-        const unsigned char code = static_cast<unsigned char>(exitCode);
-        (void)::send(connection, &code, 1, MSG_NOSIGNAL);
+int Run(SpoolRunner& runner, int listener) {
+    runner.Recover();
+    for (;;) {
+        runner.RunWaitingJobs();
+        runner.RetryReleases();
+        pollfd wait{listener, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, kSpoolCheckMilliseconds);
+        if (ready < 0 && errno != EINTR) return Fail(std::strerror(errno));
+        if (ready > 0) TakeWakeUps(listener);
     }
-
-    std::string m_program;
-    PrinterFolders m_folders;
-    bool m_spoolStuck = false;
-};
+}
 
 }  // namespace
 
@@ -136,5 +95,6 @@ int main(int argc, char** argv) {
     }
     UniqueFd listener = ListenForJobs(folders.socket);
     if (!listener.IsValid()) return Fail("cannot listen at " + folders.socket);
-    return Agent(program, folders).Run(listener.Get());
+    SpoolRunner runner(program, folders);
+    return Run(runner, listener.Get());
 }

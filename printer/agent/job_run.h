@@ -15,6 +15,6 @@ struct JobRun {
     int exitCode = 0;
 };
 
-// Starts `program` for the job arriving on `fd` (a backend's connection or
-// a spooled file) and feeds it the job as it arrives, without keeping it.
+// Starts `program` for the spooled job in `fd` and feeds it the job, then
+// the end mark when the job was whole.
 JobRun RunJob(int fd, const std::string& program);

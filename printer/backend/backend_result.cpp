@@ -44,10 +44,23 @@ BackendResult EmptyJob() {
     return ResultOfProgram(ExitCode(ExitStatus::NoJob));
 }
 
+// The scheduler clears a job's message at its end when it was only INFO:
+// these must stay on the job for its user and the administrator to see.
 BackendResult CutShort() {
-    return {"INFO: The job was cut short; no PDF was made.", CUPS_BACKEND_CANCEL};
+    return {"WARNING: The job was cut short; no PDF was made.", CUPS_BACKEND_CANCEL};
 }
 
-BackendResult KeptForLater() {
-    return {"INFO: The job waits until Scrivanto runs in the user's session.", CUPS_BACKEND_OK};
+// Held, not finished: the scheduler goes on with other jobs, and the
+// agent releases this one when the user has answered.
+BackendResult WaitsForAnswer(const std::string& user) {
+    return {"WARNING: The job waits for " + user + "'s answer in Scrivanto.", CUPS_BACKEND_HOLD};
+}
+
+BackendResult WaitsForAgent(const std::string& user) {
+    return {"WARNING: The job waits until Scrivanto runs in " + user + "'s session.",
+            CUPS_BACKEND_HOLD};
+}
+
+BackendResult ResultOfRun(const JobOutcome& outcome) {
+    return outcome.exitCode ? ResultOfProgram(*outcome.exitCode) : CutShort();
 }

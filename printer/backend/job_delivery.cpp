@@ -5,18 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
+#include <optional>
 
 #include "platform/known_folders.h"
 #include "platform/posix/file_io.h"
 #include "platform/posix/private_folders.h"
 #include "printer/agent_socket.h"
+#include "printer/committed_file.h"
 #include "printer/conversion_command.h"
 #include "printer/fed_child.h"
+#include "printer/job_outcome.h"
 #include "printer/job_stream.h"
 #include "printer/printer_config.h"
 #include "printer/printer_folders.h"
+#include "printer/spool_entries.h"
 
 namespace {
 
@@ -26,41 +28,38 @@ bool WriteJob(JobInput& input, JobStreamWriter& writer, const std::string& title
            writer.Finish();
 }
 
-// The agent answers with the program's exit code once the program has
-// ended, also when it ended before reading the whole job.
-BackendResult SendToAgent(int agent, JobInput& input, const std::string& title) {
-    JobStreamWriter writer(agent);
-    WriteJob(input, writer, title);
-    if (JobCutShort()) return CutShort();
-    unsigned char exitCode = 0;
-    if (::read(agent, &exitCode, 1) == 1) return ResultOfProgram(exitCode);
-    if (JobCutShort()) return CutShort();
-    return Failure("The Scrivanto agent ended before the job was done; no PDF was made.");
-}
-
-// Named by arrival, so the agent offers waiting jobs in the order printed.
-std::string SpoolName(const std::string& jobId) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%020lld",
-                  static_cast<long long>(std::chrono::nanoseconds(now).count()));
-    return std::string(stamp) + "-" + jobId;
-}
-
 // Written under a temporary name and renamed when complete, so the agent
 // never offers half a job.
-BackendResult KeepInSpool(const std::string& spool, JobInput& input, const std::string& title,
-                          const std::string& jobId) {
-    const std::string name = spool + "/" + SpoolName(jobId);
+bool KeepInSpool(const std::string& spool, JobInput& input, const std::string& title,
+                 const std::string& jobId) {
+    const std::string name = spool + "/" + NewSpoolName(jobId);
     auto part = CreateFileFromPattern(name + "-XXXXXX.part", 5);
-    if (!part) return Failure("Cannot keep the job in " + spool + ".");
+    if (!part) return false;
     JobStreamWriter writer(part->fd.Get());
-    const bool written = WriteJob(input, writer, title) && ::fsync(part->fd.Get()) == 0 &&
-                         part->fd.Close() &&
-                         ::rename(part->path.c_str(), (name + ".job").c_str()) == 0;
-    if (written) return KeptForLater();
+    if (WriteJob(input, writer, title)) return CommitFile(*part, name + std::string(kWaitingJob));
     ::unlink(part->path.c_str());
-    return JobCutShort() ? CutShort() : Failure("Cannot keep the job in " + spool + ".");
+    return false;
+}
+
+// The scheduler's filters write the job again when a held job is released;
+// they must not see a closed pipe.
+void Discard(JobInput& input) {
+    input.CopyTo([](std::string_view) { return true; });
+}
+
+// The job has been here before, and the agent has it or is done with it.
+std::optional<BackendResult> KnownJob(const JobUser& user, const PrinterFolders& folders,
+                                      const std::string& jobId, JobInput& input) {
+    const std::string record = OutcomePath(folders.state, jobId);
+    if (const auto outcome = ReadOutcome(record)) {
+        Discard(input);
+        ::unlink(record.c_str());
+        return ResultOfRun(*outcome);
+    }
+    // Released before the agent was done with it (by the user, say).
+    if (!SpoolHolds(folders.spool, jobId)) return std::nullopt;
+    Discard(input);
+    return WaitsForAgent(user.name);
 }
 
 BackendResult ConvertWithoutDialog(const std::string& program, JobInput& input,
@@ -87,14 +86,24 @@ BackendResult ConvertWithoutDialog(const std::string& program, JobInput& input,
 BackendResult DeliverJob(const JobUser& user, const std::string& title, const std::string& jobId,
                          JobInput& input, const std::string& configPath) {
     if (!input.HasData()) return JobCutShort() ? CutShort() : EmptyJob();
+    if (!IsJobId(jobId)) return Failure("The job id \"" + jobId + "\" is not a number.");
     const PrinterFolders folders = PrinterFoldersOf(user.home);
     if (auto problem = PreparePrivateFolder(folders.state, user.uid))
         return Failure("The job cannot be delivered: " + *problem + ".");
-    if (UniqueFd agent = ConnectToAgent(folders.socket, user.uid); agent.IsValid())
-        return SendToAgent(agent.Get(), input, title);
-    const PrinterConfig config = ReadPrinterConfig(configPath, SCRIVANTO_PROGRAM);
-    if (config.convertWithoutAgent) return ConvertWithoutDialog(config.program, input, title);
+    if (auto known = KnownJob(user, folders, jobId, input)) return *known;
+    // Nothing of the job goes through the agent's socket: a connection
+    // only tells whether it listens, and wakes it.
+    const bool agentListens = ConnectToAgent(folders.socket, user.uid).IsValid();
+    if (!agentListens) {
+        const PrinterConfig config = ReadPrinterConfig(configPath, SCRIVANTO_PROGRAM);
+        if (config.convertWithoutAgent) return ConvertWithoutDialog(config.program, input, title);
+    }
     if (auto problem = PreparePrivateFolder(folders.spool, user.uid))
         return Failure("The job cannot be kept: " + *problem + ".");
-    return KeepInSpool(folders.spool, input, title, jobId);
+    if (!KeepInSpool(folders.spool, input, title, jobId))
+        return JobCutShort() ? CutShort()
+                             : Failure("Cannot keep the job in " + folders.spool + ".");
+    if (!agentListens) return WaitsForAgent(user.name);
+    ConnectToAgent(folders.socket, user.uid);
+    return WaitsForAnswer(user.name);
 }

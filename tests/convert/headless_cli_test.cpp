@@ -2,6 +2,7 @@
 // The program as scripts use it: `scrivanto --output PATH < job.ps`.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -63,7 +65,8 @@ TEST_F(HeadlessCliTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "scrivanto " SCRIVANTO_VERSION "\n");
 
-    for (const char* bad : {"--bogus", "--output", "--output ''", "--title"}) {
+    for (const char* bad : {"--bogus", "--output", "--output ''", "--title", "--end-mark-fd",
+                            "--end-mark-fd -1", "--end-mark-fd seven"}) {
         CliRun run = Scrivanto(bad);
         EXPECT_EQ(run.exitCode, 2) << bad;
         EXPECT_NE(run.err.find("Usage"), std::string::npos) << bad;
@@ -80,6 +83,44 @@ TEST_F(HeadlessCliTest, ConvertsIntoAFolderUnderTheJobsTitleSilently) {
     // A second run never overwrites the first.
     EXPECT_EQ(Scrivanto("--output '" + folder + "'", work.file("job.ps")).exitCode, 0);
     EXPECT_FALSE(PdfInfo(folder + "/Script Output (2).pdf").empty());
+}
+
+// A path ending in "/" must be an existing folder: a file there (or a link
+// to one) is refused and left byte for byte, never replaced by the PDF.
+TEST_F(HeadlessCliTest, PathEndingInASeparatorMustBeAnExistingFolder) {
+    const std::string folder = work.file("Отчёты 2026");
+    std::filesystem::create_directory(folder);
+    const std::string file = work.file("José.pdf");
+    const std::string original = std::string("%PDF-1.4 José's own\0bytes\n", 26);
+    WriteTextFile(file, original);
+    std::filesystem::create_symlink(file, work.file("link"));
+    struct Case {
+        const char* name;
+        std::string path;
+        int exitCode;
+        const char* reason;
+    } cases[] = {
+        {"folder", folder + "/", 0, ""},
+        {"file", file + "/", 1, "Not a directory"},
+        {"link to a file", work.file("link") + "/", 1, "Not a directory"},
+        {"missing", work.file("missing") + "/", 1, "No such file or directory"},
+    };
+    const std::string job = Job("job.ps", goodJob);
+    for (const Case& c : cases) {
+        CliRun run = Scrivanto("--output '" + c.path + "'", job);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        if (c.exitCode == 0) {
+            EXPECT_FALSE(PdfInfo(folder + "/Script Output.pdf").empty()) << c.name;
+        } else {
+            EXPECT_EQ(run.err, "scrivanto: The PDF cannot be saved in the folder\n" + c.path +
+                                   "\n" + c.reason + "\n")
+                << c.name;
+        }
+        EXPECT_EQ(ReadTextFile(file), original) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(work.file("missing"))) << c.name;
+    }
+    // Nothing else appeared beside them: no partial file, no PDF.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), {}), 4);
 }
 
 TEST_F(HeadlessCliTest, ConvertsToANamedFileWithGarbageSettings) {
@@ -129,13 +170,17 @@ TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
 // A headless run going on in the background, as a print system starts it.
 class BackgroundRun {
 public:
+    // Standard error goes to `errors`.
     BackgroundRun(const std::string& home, const std::string& temporary, const std::string& job,
-                  const std::string& output) {
+                  const std::string& output, const std::string& errors) {
         m_pid = ::fork();
         if (m_pid != 0) return;
         const int input = ::open(job.c_str(), O_RDONLY);
         const int sink = ::open("/dev/null", O_WRONLY);
-        if (input < 0 || sink < 0 || ::dup2(input, 0) < 0 || ::dup2(sink, 1) < 0) ::_exit(127);
+        const int errorFile = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (input < 0 || sink < 0 || errorFile < 0 || ::dup2(input, 0) < 0 || ::dup2(sink, 1) < 0 ||
+            ::dup2(errorFile, 2) < 0)
+            ::_exit(127);
         ::setenv("HOME", home.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
@@ -190,10 +235,11 @@ protected:
         return false;
     }
     std::string outFolder() { return work.file("out"); }
+    std::string errors() { return work.file("errors.txt"); }
     BackgroundRun* Start(const std::string& job) {
         std::filesystem::create_directories(outFolder());
-        runs.push_back(
-            std::make_unique<BackgroundRun>(home.path(), temporary.path(), job, outFolder()));
+        runs.push_back(std::make_unique<BackgroundRun>(home.path(), temporary.path(), job,
+                                                       outFolder(), errors()));
         return runs.back().get();
     }
 
@@ -210,6 +256,31 @@ TEST_F(CancelledRunTest, CancellingSignalsRemoveEverythingTheRunMade) {
         EXPECT_EQ(run->Stop(signal), 4) << signal;
         EXPECT_TRUE(Entries(outFolder()).empty()) << signal;
         EXPECT_TRUE(Entries(Area()).empty()) << signal;
+    }
+}
+
+// Ghostscript's library may crash on a hostile job; the run then ends as a
+// failed conversion that says so and leaves nothing behind.
+TEST_F(CancelledRunTest, CrashRemovesEverythingTheRunMadeAndSaysWhy) {
+    const std::string job = Job("loop.ps", endless);
+    struct Case {
+        int signal;
+        const char* kind;
+    } cases[] = {
+        {SIGSEGV, "invalid memory access"},
+        {SIGBUS, "bus error"},
+        {SIGABRT, "aborted"},
+    };
+    for (const Case& c : cases) {
+        BackgroundRun* run = Start(job);
+        ASSERT_TRUE(WaitForRuns(1)) << c.kind;
+        EXPECT_EQ(run->Stop(c.signal), 1) << c.kind;
+        EXPECT_TRUE(Entries(outFolder()).empty()) << c.kind;
+        EXPECT_TRUE(Entries(Area()).empty()) << c.kind;
+        EXPECT_EQ(ReadTextFile(errors()),
+                  std::string("scrivanto: The PDF could not be created.\nGhostscript crashed "
+                              "while converting the job (") +
+                      c.kind + ").\n");
     }
 }
 
@@ -230,6 +301,90 @@ TEST_F(CancelledRunTest, NextRunRemovesWhatAKilledRunLeft) {
     EXPECT_EQ(Entries(Area()).size(), 1u);
     EXPECT_EQ(alive->Stop(SIGTERM), 4);
     EXPECT_TRUE(Entries(Area()).empty());
+}
+
+// What lies at a path, as far as a planted name must stay as it was.
+struct PlantedState {
+    ino_t inode;
+    uid_t owner;
+    mode_t mode;
+    std::string content;  // a file's bytes, a link's target, a folder's entries
+    bool operator==(const PlantedState&) const = default;
+};
+
+PlantedState StateOf(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {0, 0, 0, "missing"};
+    std::string content;
+    if (S_ISLNK(info.st_mode)) {
+        content = std::filesystem::read_symlink(path);
+    } else if (S_ISDIR(info.st_mode)) {
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            content += entry.path().filename().string() + "\n";
+    } else {
+        content = ReadTextFile(path);
+    }
+    return {info.st_ino, info.st_uid, info.st_mode, content};
+}
+
+// Another user who takes the private area's name first (with a folder of
+// theirs, a link or a file), or plants names that look like a dead run's,
+// neither stops this user's conversions nor loses anything.
+TEST_F(CancelledRunTest, NamesPlantedByAnotherUserNeitherStopRunsNorAreTouched) {
+    if (::geteuid() != 0) GTEST_SKIP() << "planting another user's folder needs root";
+    constexpr uid_t kStranger = 1005;
+    const std::string tag = "scrivanto-" + std::to_string(::geteuid());
+    // What the stranger's links point at: a folder with a file in it.
+    const std::string victim = work.file("Отчёты 2026");
+    std::filesystem::create_directory(victim);
+    WriteTextFile(victim + "/José.txt", "keep me");
+    // Look-alikes of a dead run's folder beside the area: one of the
+    // stranger's, and a link into the victim folder.
+    const std::string strangersRun = temporary.file(tag + "-run-999999-planted");
+    const std::string linkedRun = temporary.file(tag + "-run-999998-planted");
+    ::mkdir(strangersRun.c_str(), 0700);
+    WriteTextFile(strangersRun + "/theirs", "theirs");
+    ASSERT_EQ(::chown(strangersRun.c_str(), kStranger, kStranger), 0);
+    std::filesystem::create_directory_symlink(victim, linkedRun);
+    // A dead run of this user's own, left in the same place, is removed.
+    const std::string ownLeftover = temporary.file(tag + "-run-999997-leftover");
+    ::mkdir(ownLeftover.c_str(), 0700);
+
+    struct Plant {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } plants[] = {
+        {"the stranger's folder",
+         [&](const std::string& at) {
+             ::mkdir(at.c_str(), 0700);
+             WriteTextFile(at + "/theirs", "theirs");
+             ASSERT_EQ(::chown(at.c_str(), kStranger, kStranger), 0);
+         }},
+        {"a link to a folder",
+         [&](const std::string& at) { std::filesystem::create_directory_symlink(victim, at); }},
+        {"a file", [&](const std::string& at) { WriteTextFile(at, "a file, not a folder"); }},
+    };
+    for (const Plant& plant : plants) {
+        plant.make(Area());
+        const PlantedState before = StateOf(Area());
+        const PlantedState strangersBefore = StateOf(strangersRun);
+        const PlantedState victimBefore = StateOf(victim);
+
+        CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob),
+                               "TMPDIR='" + temporary.path() + "'");
+        EXPECT_EQ(run.exitCode, 0) << plant.name << ": " << run.err;
+        EXPECT_EQ(PdfInfoField(PdfInfo(work.file("out.pdf")), "Title"), "Script Output")
+            << plant.name;
+        EXPECT_TRUE(StateOf(Area()) == before) << plant.name;
+        EXPECT_TRUE(StateOf(strangersRun) == strangersBefore) << plant.name;
+        EXPECT_TRUE(StateOf(victim) == victimBefore) << plant.name;
+        EXPECT_EQ(std::filesystem::read_symlink(linkedRun), victim) << plant.name;
+        EXPECT_FALSE(std::filesystem::exists(ownLeftover)) << plant.name;
+        // Nothing of the run itself stays beside the planted names.
+        EXPECT_EQ(Entries(temporary.path()).size(), 3u) << plant.name;
+        std::filesystem::remove_all(Area());
+        std::filesystem::remove(work.file("out.pdf"));
+    }
 }
 
 TEST_F(HeadlessCliTest, TitleGivenOnTheCommandLineNamesTheFile) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_marked_source.h"
 #include "tests/convert/string_source.h"
 
 namespace {
@@ -187,3 +188,39 @@ TEST(JobIntake, PageMarkersAreCountedAsTheyPassAndPagesAnnouncedAreRead) {
         EXPECT_EQ(job.PagesAnnounced(), c.announced) << c.name;
     }
 }
+
+namespace {
+
+// A source whose reads fail, as a broken delivery does.
+class FailingSource : public ByteSource {
+public:
+    long Read(char*, std::size_t) override { return -1; }
+};
+
+TEST(EndMarkedSource, OnlyTheStartersByteMakesTheJobWhole) {
+    struct Case {
+        const char* name;
+        bool jobFails;
+        std::string mark;
+        bool cutOff;
+    } cases[] = {
+        {"byte after the job", false, "\n", false},
+        {"mark closed without a byte", false, "", true},
+        {"job read failed, byte present", true, "\n", true},
+    };
+    for (const Case& c : cases) {
+        StringSource job("%!PS\nshowpage\n%%EOF\n");
+        FailingSource failing;
+        StringSource mark(c.mark);
+        EndMarkedSource source(c.jobFails ? static_cast<ByteSource&>(failing) : job, mark);
+        JobIntake intake(source);
+        intake.Prefetch();
+        EXPECT_EQ(intake.CutOff(), c.cutOff) << c.name;
+        // The mark is read at most once: later reads see the end.
+        char byte;
+        EXPECT_EQ(intake.GsStdinRead(&byte, 1), c.jobFails ? 0 : 1) << c.name;
+        EXPECT_EQ(mark.reads(), c.jobFails ? 0 : 1) << c.name;
+    }
+}
+
+}  // namespace

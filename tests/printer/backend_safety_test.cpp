@@ -69,6 +69,32 @@ TEST_F(BackendSafetyTest, UnknownUserAndEmptyJobDeliverNothing) {
     EXPECT_TRUE(FilesIn(user->Spool()).empty());
 }
 
+// A file (or a link to one) under the documents folder's name is refused
+// by the program and stays byte for byte: the PDF never replaces it.
+TEST_F(BackendSafetyTest, ADocumentsFolderThatIsAFileIsNeverOverwritten) {
+    cups->SetPrinterConfig("without-agent = convert\nprogram = " + ConversionProgramFor(*cups) +
+                           "\n");
+    const std::string documents = SetDocumentsFolder(*user);
+    const std::string original = "José's notes, not a folder\n";
+    const std::string write = "printf %s " + Quote(original);
+    struct Case {
+        const char* name;
+        std::string make;
+    } cases[] = {
+        {"file", write + " > Dokumente"},
+        {"link to a file", write + " > 'Отчёты 2026.txt' && ln -s 'Отчёты 2026.txt' Dokumente"},
+    };
+    const std::string job = JobFile("job.ps", PostScriptJob(1, "x"));
+    for (const Case& c : cases) {
+        ASSERT_EQ(user->Run("rm -f Dokumente 'Отчёты 2026.txt' && " + c.make).exitCode, 0);
+        const Ran run = RunBackend(user->Name(), "Bericht", job);
+        EXPECT_EQ(run.exitCode, CUPS_BACKEND_FAILED) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("Not a directory"), std::string::npos)
+            << c.name << ": " << run.output;
+        EXPECT_EQ(ReadTextFile(documents), original) << c.name;
+    }
+}
+
 TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
     const std::string documents = user->Home() + "/Dokumente";
     struct Case {
@@ -78,7 +104,7 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
         // The receiving side has begun with the job.
         std::function<bool()> begun;
     } cases[] = {
-        {"to the agent", true, "", [&] { return !ReadTextFile(StandInLog(*user)).empty(); }},
+        {"with the agent running", true, "", [&] { return !FilesIn(user->Spool()).empty(); }},
         {"into the spool", false, "without-agent = keep\n",
          [&] { return !FilesIn(user->Spool()).empty(); }},
         {"converted without a dialog", false,
@@ -89,6 +115,8 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
         "mkdir -p .config && echo 'XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"' > "
         ".config/user-dirs.dirs");
     const std::string fifo = cups->Root() + "/jobs/fifo";
+    // A backend that stops reading early must fail the case, not end the test.
+    ::signal(SIGPIPE, SIG_IGN);
     for (const Case& c : cases) {
         cups->SetPrinterConfig(c.config);
         std::unique_ptr<Background> agent;
@@ -101,20 +129,69 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
             const std::string job = PostScriptJob(200, "cut", 4 * 1024 * 1024);
             // Half the job, then CUPS cancels it.
             ASSERT_EQ(::write(feed.Get(), job.data(), job.size() / 2),
-                      static_cast<ssize_t>(job.size() / 2));
+                      static_cast<ssize_t>(job.size() / 2))
+                << c.name << ": " << ReadTextFile(cups->Root() + "/log/backend-cut");
             ASSERT_TRUE(WaitFor(c.begun)) << c.name;
             EXPECT_EQ(backend.Stop(SIGTERM), CUPS_BACKEND_CANCEL) << c.name;
         }
         ::unlink(fifo.c_str());
         if (agent) {
-            sleep(2);
-            // The stand-in was ended before it could finish.
-            EXPECT_EQ(ReadTextFile(StandInLog(*user)).find("end"), std::string::npos) << c.name;
+            sleep(3);
+            // Half a job is never offered.
+            EXPECT_EQ(ReadTextFile(StandInLog(*user)), "") << c.name;
             agent->Stop();
         }
         EXPECT_TRUE(FilesIn(user->Spool()).empty()) << c.name;
         for (const std::string& name : FilesIn(documents))
             EXPECT_FALSE(name.ends_with(".pdf")) << c.name << ": " << name;
+    }
+}
+
+// CUPS runs a job the agent has released through the backend again: the
+// outcome the agent recorded for that job id ends it, whatever the input.
+TEST_F(BackendSafetyTest, AReleasedJobEndsWithTheOutcomeRecordedForIt) {
+    const std::string job = JobFile("job.ps", PostScriptJob(1, "x"));
+    const std::string record = user->StateFolder() + "/job-77.outcome";
+    const std::string spooled = user->Spool() + "/00000000000000000001-77.running";
+    struct Case {
+        const char* name;
+        std::string record;  // empty: none
+        bool linked;         // the record is a link to a file saying so
+        bool stillSpooled;   // the agent still has the job
+        int status;
+        std::string says;
+    } cases[] = {
+        {"made", "exit 0\n", false, false, CUPS_BACKEND_OK, "INFO: The PDF was made."},
+        {"cancelled in the dialog", "exit 4\n", false, false, CUPS_BACKEND_CANCEL,
+         "INFO: The PDF was cancelled in the dialog."},
+        {"failed", "exit 1\n", false, false, CUPS_BACKEND_FAILED,
+         "ERROR: Scrivanto could not make the PDF (exit code 1)."},
+        {"cut short", "cut short\n", false, false, CUPS_BACKEND_CANCEL,
+         "WARNING: The job was cut short; no PDF was made."},
+        {"released by the user before the agent was done", "", false, true, CUPS_BACKEND_HOLD,
+         "waits until Scrivanto runs in " + user->Name() + "'s session"},
+        {"a record that is a link", "exit 0\n", true, false, CUPS_BACKEND_HOLD,
+         "waits until Scrivanto runs"},
+        {"junk in the record", "exit 0; rm -rf\n", false, false, CUPS_BACKEND_HOLD,
+         "waits until Scrivanto runs"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(user->StateFolder());
+        ASSERT_EQ(user->Run("umask 077 && mkdir -p " + Quote(user->Spool())).exitCode, 0);
+        const std::string written = c.linked ? user->Home() + "/elsewhere" : record;
+        if (!c.record.empty()) user->Run("printf %s " + Quote(c.record) + " > " + Quote(written));
+        if (c.linked) user->Run("ln -s " + Quote(written) + " " + Quote(record));
+        if (c.stillSpooled) user->Run("touch " + Quote(spooled));
+
+        const Ran run = RunBackend(user->Name(), "Erneut", job);
+        EXPECT_EQ(run.exitCode, c.status) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+        const bool deliveredAnew = c.status == CUPS_BACKEND_HOLD && !c.stillSpooled;
+        EXPECT_EQ(FilesIn(user->Spool()).size(), deliveredAnew || c.stillSpooled ? 1u : 0u)
+            << c.name;
+        if (!c.linked && !c.record.empty() && !deliveredAnew) {
+            EXPECT_FALSE(std::filesystem::exists(record)) << c.name << ": the record stays";
+        }
     }
 }
 

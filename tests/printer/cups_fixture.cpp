@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "tests/printer/cups_fixture.h"
 
+#include <cups/cups.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -164,9 +165,58 @@ std::string PrivateCups::PolicyOf(const std::string& destination) const {
     return policy.substr(0, policy.find('\n'));
 }
 
+std::string RequestId(const Ran& lp) {
+    const auto dash = lp.output.find("Scrivanto-");
+    if (dash == std::string::npos) return {};
+    const auto start = dash + std::string_view("Scrivanto-").size();
+    return lp.output.substr(start, lp.output.find(' ', start) - start);
+}
+
+std::unique_ptr<http_t, void (*)(http_t*)> PrivateCups::Connect() const {
+    return {httpConnect2(Socket().c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 5000,
+                         nullptr),
+            httpClose};
+}
+
 bool PrivateCups::Idle() const {
-    const Ran jobs = Shell(Client() + "lpstat -o");
-    return jobs.exitCode == 0 && jobs.output.empty();
+    const auto http = Connect();
+    if (!http) return false;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http.get(), &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    bool idle = count >= 0;
+    for (int i = 0; i < count; ++i)
+        idle =
+            idle && jobs[i].state != IPP_JSTATE_PENDING && jobs[i].state != IPP_JSTATE_PROCESSING;
+    cupsFreeJobs(count, jobs);
+    return idle;
+}
+
+JobStatus PrivateCups::StatusOf(const std::string& jobId) const {
+    const auto http = Connect();
+    if (!http) return {};
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
+                 ("ipp://localhost/jobs/" + jobId).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, "root");
+    ipp_t* response = cupsDoRequest(http.get(), request, "/");
+    JobStatus status;
+    if (ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+        status.state = ippEnumString("job-state", ippGetInteger(state, 0));
+    if (ipp_attribute_t* message =
+            ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
+        status.message = ippGetString(message, 0, nullptr);
+    ippDelete(response);
+    return status;
+}
+
+bool PrivateCups::JobIs(const std::string& jobId, const std::string& state,
+                        const std::string& says) const {
+    if (StatusOf(jobId).state != state) return false;
+    const std::string log = ReadTextFile(m_root + "/log/error_log");
+    // The scheduler's log escapes quotes.
+    std::string line = "[Job " + jobId + "] ";
+    for (const char c : says) line += c == '\'' ? std::string("\\'") : std::string(1, c);
+    return log.find(line) != std::string::npos;
 }
 
 void PrivateCups::Stop() {
@@ -233,7 +283,8 @@ std::vector<std::string> FilesIn(const std::string& folder) {
 }
 
 std::string ConversionProgramFor(const PrivateCups& cups) {
-    if (Shell(Quote(SCRIVANTO_BINARY) + " --help").output.find("--title") != std::string::npos)
+    if (Shell(Quote(SCRIVANTO_BINARY) + " --help").output.find("--end-mark-fd") !=
+        std::string::npos)
         return SCRIVANTO_BINARY;
     const std::string standIn = cups.Root() + "/scrivanto-with-title";
     WriteTextFile(standIn,
@@ -289,35 +340,30 @@ Ran PrintingTest::Print(const ThrowawayUser& who, const std::string& file,
     return Shell(who.As() + cups->Client() + "lp -d Scrivanto" + titled + " " + Quote(file));
 }
 
-std::string PrintingTest::StandInProgram(const ThrowawayUser& who) const {
+std::string PrintingTest::StandInProgram(const ThrowawayUser& who, const std::string& body) const {
     const std::string path = who.Home() + "/stand-in";
-    WriteTextFile(path,
-                  "#!/bin/sh\n"
-                  "log=" +
-                      Quote(StandInLog(who)) +
-                      "\n"
-                      "mkdir -p " +
-                      Quote(who.Home() + "/received") +
-                      "\n"
-                      "echo \"start $*\" >> \"$log\"\n"
-                      "cat > " +
-                      Quote(who.Home() + "/received") +
-                      "/$$.ps\n"
-                      "sleep 1\n"
-                      "echo end >> \"$log\"\n");
+    const std::string received = Quote(who.Home() + "/received");
+    WriteTextFile(path, "#!/bin/sh\nlog=" + Quote(StandInLog(who)) + "\nmkdir -p " + received +
+                            "\necho \"start $*\" >> \"$log\"\n" +
+                            (body.empty() ? "cat > " + received + "/$$.ps\nsleep 1\n" : body) +
+                            "\nif [ \"$(head -c 1 <&3 | wc -c)\" = 1 ]; then\n"
+                            "  echo end >> \"$log\"\nelse\n"
+                            "  echo 'cut short' >> \"$log\"; exit 4\nfi\n");
     Shell("chown " + who.Name() + " " + Quote(path) + " && chmod 755 " + Quote(path));
     return path;
 }
 
-std::unique_ptr<Background> PrintingTest::StartAgent(const ThrowawayUser& who) const {
-    return StartAgentCommand(who,
-                             Quote(SCRIVANTO_AGENT) + " --program " + Quote(StandInProgram(who)));
+std::unique_ptr<Background> PrintingTest::StartAgent(const ThrowawayUser& who,
+                                                     const std::string& body) const {
+    return StartAgentCommand(
+        who, Quote(SCRIVANTO_AGENT) + " --program " + Quote(StandInProgram(who, body)));
 }
 
 std::unique_ptr<Background> PrintingTest::StartAgentCommand(const ThrowawayUser& who,
                                                             const std::string& command) const {
-    auto agent =
-        std::make_unique<Background>(who.As() + command, cups->Root() + "/log/agent-" + who.Name());
+    // It releases the jobs it has run on this scheduler.
+    auto agent = std::make_unique<Background>(who.As() + cups->Client() + command,
+                                              cups->Root() + "/log/agent-" + who.Name());
     const std::string socket = who.StateFolder() + "/agent.sock";
     WaitFor([&] { return fs::exists(socket); }, 10);
     return agent;

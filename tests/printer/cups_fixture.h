@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <cups/http.h>
 #include <sys/types.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,16 @@ std::string Quote(const std::string& text);
 
 // Polls until `done` holds; false when `seconds` passed first.
 bool WaitFor(const std::function<bool()>& done, int seconds = 30);
+
+// A job as the scheduler shows it: its state ("pending-held", "completed",
+// "canceled", ...) and the last message its backend gave.
+struct JobStatus {
+    std::string state;
+    std::string message;
+};
+
+// The job id in what lp printed ("request id is Scrivanto-7 ...").
+std::string RequestId(const Ran& lp);
 
 // A private CUPS scheduler for one test: its own configuration, spool, log
 // and program folders under a fresh folder, listening on a free port of
@@ -51,11 +62,19 @@ public:
     std::string JobLog() const;
     // The operation policy of a queue or class, as the scheduler tells it.
     std::string PolicyOf(const std::string& destination) const;
-    // True when no job is waiting or printing.
+    // True when no job waits for the printer or prints; held jobs wait for
+    // their user, not for the printer.
     bool Idle() const;
+    JobStatus StatusOf(const std::string& jobId) const;
+    // Whether the job `jobId` is in `state` and its backend said `says`
+    // (the start of a line; the scheduler keeps only warnings and errors as
+    // the job's message once it has ended).
+    bool JobIs(const std::string& jobId, const std::string& state, const std::string& says) const;
     void Stop();
 
 private:
+    std::unique_ptr<http_t, void (*)(http_t*)> Connect() const;
+
     std::string m_root;
     pid_t m_pid = -1;
 };
@@ -103,8 +122,9 @@ private:
 std::vector<std::string> FilesIn(const std::string& folder);
 
 // The build's conversion program as the backend should start it. Until the
-// program takes --title, a stand-in puts the title where the job's own
-// title comment is looked for first, so the tests show the same names.
+// program takes --end-mark-fd, a stand-in passes it the job without that
+// option, with the title where the job's own title comment is looked for
+// first, so the tests show the same names.
 std::string ConversionProgramFor(const PrivateCups& cups);
 
 // Runs the build's kestrum against the private scheduler.
@@ -123,12 +143,15 @@ protected:
     // Prints `file` as `who` with `lp`, with a title when one is given.
     Ran Print(const ThrowawayUser& who, const std::string& file,
               const std::string& title = {}) const;
-    // A stand-in for the dialog program: it logs "start" with its arguments,
-    // keeps the job it reads in `received/`, waits a second and logs "end".
-    std::string StandInProgram(const ThrowawayUser& who) const;
+    // A stand-in for the dialog program: it logs "start" with its arguments
+    // and runs `body` (by default: keeps the job it reads in `received/` and
+    // waits a second). Then, as the program does, it logs "end" and ends
+    // with 0 when the job's end mark came, otherwise "cut short" and 4.
+    std::string StandInProgram(const ThrowawayUser& who, const std::string& body = {}) const;
     std::string StandInLog(const ThrowawayUser& who) const { return who.Home() + "/stand-in.log"; }
-    // The user's agent, starting the stand-in.
-    std::unique_ptr<Background> StartAgent(const ThrowawayUser& who) const;
+    // The user's agent, starting the stand-in (with `body`, as above).
+    std::unique_ptr<Background> StartAgent(const ThrowawayUser& who,
+                                           const std::string& body = {}) const;
     // Runs `command`, an agent, as `who` and waits until it listens.
     std::unique_ptr<Background> StartAgentCommand(const ThrowawayUser& who,
                                                   const std::string& command) const;

@@ -155,8 +155,9 @@ TEST_F(DialogPrintingTest, JobsPrintedWhileTheAgentRunsOpenTheDialogAndBecomePdf
         ASSERT_TRUE(CreatePdf(dialog, c.typed)) << c.name;
         ExpectPdf(c.pdf, c.name);
     }
-    ASSERT_TRUE(WaitFor([&] { return cups->Idle(); })) << Explain();
-    EXPECT_TRUE(FilesIn(user->Spool()).empty());
+    // The agent releases each job once its program has ended.
+    ASSERT_TRUE(WaitFor([&] { return cups->Idle() && FilesIn(user->Spool()).empty(); }))
+        << Explain();
 }
 
 TEST_F(DialogPrintingTest, WithoutAnAgentJobsWaitAndTheAgentOffersThemOneDialogAtATime) {
@@ -165,6 +166,7 @@ TEST_F(DialogPrintingTest, WithoutAnAgentJobsWaitAndTheAgentOffersThemOneDialogA
             Print(*user, JobFile(std::string(title) + ".ps", PostScriptJob(pages, "x")), title);
         ASSERT_EQ(lp.exitCode, 0) << lp.output;
     }
+    // Held for the user, not waiting for the printer.
     ASSERT_TRUE(WaitFor([&] { return cups->Idle(); })) << Explain();
     ASSERT_EQ(FilesIn(user->Spool()).size(), 2u) << Explain();
 
@@ -184,7 +186,7 @@ TEST_F(DialogPrintingTest, WithoutAnAgentJobsWaitAndTheAgentOffersThemOneDialogA
     ASSERT_TRUE(NextDialog(second));
     ASSERT_TRUE(CreatePdf(second));
     ExpectPdf({documents + "/Zweiter.pdf", "3", "Zweiter"}, "second job");
-    EXPECT_TRUE(FilesIn(user->Spool()).empty());
+    EXPECT_TRUE(WaitFor([&] { return FilesIn(user->Spool()).empty(); }));
 }
 
 }  // namespace

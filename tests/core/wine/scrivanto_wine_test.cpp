@@ -266,14 +266,43 @@ TEST_F(ScrivantoWine, NonAsciiTargetNameArrivesWhole) {
     EXPECT_TRUE(PathExists(pdf));
 }
 
-TEST_F(ScrivantoWine, GarbageJobFailsWithTheProductsMessageAndNoFile) {
+// The names that match `pattern` ("folder\\prefix*").
+std::vector<std::string> Matching(const std::string& pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(WideFromUtf8(pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(Utf8FromWide(found.cFileName));
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// A job Ghostscript rejects, and one on which Ghostscript's library crashes
+// (an access violation), both end as a failed conversion that says why and
+// leave nothing behind: no PDF, no partial file, no run folder.
+TEST_F(ScrivantoWine, FailingJobsEndWithTheProductsMessageAndLeaveNothing) {
+    struct Case {
+        const char* job;
+        const char* says;
+    } cases[] = {
+        {"garbage", "The PDF could not be created."},
+        {"crash",
+         "The PDF could not be created.\nGhostscript crashed while converting the job (invalid "
+         "memory access)."},
+    };
     Defaults();
-    const std::string pdf = OutputFolder() + "garbage.pdf";
-    RemoveFile(pdf);
-    const RunResult run = RunScrivanto(InputFolder() + "garbage.ps", {"--output", pdf});
-    EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_NE(run.errors.find("The PDF could not be created."), std::string::npos) << run.errors;
-    EXPECT_FALSE(PathExists(pdf));
+    for (const Case& c : cases) {
+        const std::string pdf = OutputFolder() + c.job + ".pdf";
+        RemoveFile(pdf);
+        const RunResult run = RunScrivanto(InputFolder() + c.job + ".ps", {"--output", pdf});
+        EXPECT_EQ(run.exitCode, 1u) << c.job << ": " << run.errors;
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.job << ": " << run.errors;
+        EXPECT_FALSE(PathExists(pdf)) << c.job;
+        EXPECT_EQ(Matching(OutputFolder() + ".scrivanto-*"), std::vector<std::string>{}) << c.job;
+        EXPECT_EQ(Matching(TemporaryFolder() + "Scrivanto\\run-*"), std::vector<std::string>{})
+            << c.job;
+    }
 }
 
 // The program beside the recording stand-in of Ghostscript's DLL, in a

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <memory>
+
+#include "platform/byte_source.h"
+
+// The ties to the process that started this one for a print job (the
+// printer's backend or agent), which must not outlive its starter's
+// knowledge of how the job went.
+
+// The read end of the starter's end-mark pipe, taken over by this process
+// (no program it starts inherits it). Nothing when `fd` is not open, or
+// where the system hands jobs over without such a pipe.
+std::unique_ptr<ByteSource> OpenEndMark(int fd);
+
+// From now on the end of the starter cancels this run by a signal. False
+// when the starter has already gone, so the run must end as cancelled now.
+bool EndWithStarter();
