@@ -15,8 +15,10 @@
 class FedChild {
 public:
     // Starts `argv[0]` (a path) with the current environment; nothing when
-    // it could not be started.
-    static std::optional<FedChild> Start(const std::vector<std::string>& argv);
+    // it could not be started. Its error output goes to `errorOutput` when
+    // one is given, else where the parent's goes.
+    static std::optional<FedChild> Start(const std::vector<std::string>& argv,
+                                         int errorOutput = -1);
 
     FedChild(FedChild&& other) noexcept;
     FedChild& operator=(FedChild&&) = delete;
@@ -28,14 +30,19 @@ public:
     int Input() const { return m_input.Get(); }
     // Tells the program that the job is complete.
     void CloseInput() { m_input.Close(); }
-    // Ends the program and its group.
+    // Asks the program and its group to end.
     void Terminate();
     // Waits for the end: the exit code, or 128 + the signal that ended it.
     // When a signal interrupts the wait and `endRequested` says so, the
     // program is ended first.
     int Wait(bool (*endRequested)() = nullptr);
+    // Asks the program and its group to end, and kills them when they are
+    // still running after a grace period; then as Wait.
+    int End();
 
 private:
+    int Reaped(int status);
+
     FedChild(pid_t pid, UniqueFd input) : m_pid(pid), m_input(std::move(input)) {}
     pid_t m_pid;
     UniqueFd m_input;

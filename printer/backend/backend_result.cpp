@@ -36,6 +36,11 @@ BackendResult ResultOfProgram(int exitCode) {
                    ").");
 }
 
+int FinalStatus(const BackendResult& result, bool throughClass) {
+    return throughClass && result.status == CUPS_BACKEND_FAILED ? CUPS_BACKEND_CANCEL
+                                                                : result.status;
+}
+
 BackendResult Failure(const std::string& reason) {
     return {"ERROR: " + reason, CUPS_BACKEND_FAILED};
 }

@@ -16,3 +16,10 @@ BackendResult Failure(const std::string& reason);
 BackendResult EmptyJob();
 BackendResult CutShort();
 BackendResult KeptForLater();
+
+// The exit status that tells CUPS how the job ended. A failure belongs to
+// its job and ends it: on a plain queue "failed" aborts it (kestrum sets
+// the error policy "abort-job"), but CUPS ignores that policy for a class
+// and hands the job to its next member, for ever; there only "cancel" ends
+// it, with the ERROR line still saying why.
+int FinalStatus(const BackendResult& result, bool throughClass);

@@ -71,7 +71,7 @@ BackendResult DeliverJob(const JobUser& user, const std::string& title, const st
     if (UniqueFd agent = ConnectToAgent(folders.socket, user.uid); agent.IsValid())
         return SendToAgent(agent.Get(), input, title);
     const PrinterConfig config = ReadPrinterConfig(configPath, SCRIVANTO_PROGRAM);
-    if (config.convertWithoutAgent) return ConvertWithoutDialog(config.program, input, title);
+    if (config.convertWithoutAgent) return ConvertWithoutDialog(user, config, input, title);
     if (auto problem = PreparePrivateFolder(folders.spool, user.uid))
         return Failure("The job cannot be kept: " + *problem + ".");
     return KeepInSpool(folders.spool, input, title, jobId);

@@ -34,4 +34,29 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
     }
 }
 
+TEST(PrinterConfig, LimitsAreWholeNumbersAboveZeroElseTheDefaults) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        const char* text;
+        unsigned seconds;
+        unsigned mebibytes;
+    } cases[] = {
+        {"defaults", "without-agent = convert\n", 600, 2048},
+        {"both set", "time-limit = 5\nmemory-limit = 300\n", 5, 300},
+        {"zero", "time-limit = 0\nmemory-limit = 0\n", 600, 2048},
+        {"negative", "time-limit = -5\nmemory-limit = -1\n", 600, 2048},
+        {"units or words", "time-limit = 5s\nmemory-limit = lots\n", 600, 2048},
+        {"too large", "time-limit = 99999999999\n", 600, 2048},
+        {"empty", "time-limit =\nmemory-limit=\n", 600, 2048},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file(c.name);
+        WriteTextFile(path, c.text);
+        const PrinterConfig config = ReadPrinterConfig(path, "/usr/bin/scrivanto");
+        EXPECT_EQ(config.timeLimitSeconds, c.seconds) << c.name;
+        EXPECT_EQ(config.memoryLimitMiB, c.mebibytes) << c.name;
+    }
+}
+
 }  // namespace
