@@ -237,7 +237,7 @@ std::string PostScriptJob(int pages, const std::string& ownTitle, std::size_t pa
 void PrintingTest::SetUp() {
     if (::geteuid() != 0) GTEST_SKIP() << "the backend and throwaway accounts need root";
     cups = std::make_unique<PrivateCups>();
-    const Ran install = Kestrum(*cups, std::string("install --ppd ") + SCRIVANTO_PPD_FILE);
+    const Ran install = Kestrum(*cups, Installation() + " --ppd " + SCRIVANTO_PPD_FILE);
     ASSERT_EQ(install.exitCode, 0) << install.output;
     user = std::make_unique<ThrowawayUser>(cups->Root() + "/home", "a");
     fs::create_directories(cups->Root() + "/jobs");
@@ -320,4 +320,17 @@ std::string PrintingTest::BackendCommand(const std::string& name, const std::str
 Ran PrintingTest::RunBackend(const std::string& name, const std::string& title,
                              const std::string& input) const {
     return Shell(BackendCommand(name, title) + " < " + Quote(input));
+}
+
+void ServerPrintingTest::SetUp() {
+    PrintingTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    cups->SetPrinterConfig("# a print server\nwithout-agent = convert\nprogram = " +
+                           ConversionProgramFor(*cups) + "\n" + MoreSettings());
+    // The documents folder the user's desktop names, not the home.
+    documents = SetDocumentsFolder(*user);
+}
+
+bool ServerPrintingTest::Arrived(const std::string& name) const {
+    return fs::exists(documents + "/" + name) && cups->Idle();
 }

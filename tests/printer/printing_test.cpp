@@ -6,29 +6,12 @@
 
 #include <filesystem>
 
+#include "printer/login_defs.h"
 #include "tests/printer/cups_fixture.h"
 #include "tests/support/pdf_inspect.h"
 #include "tests/support/test_environment.h"
 
 namespace {
-
-class ServerPrintingTest : public PrintingTest {
-protected:
-    void SetUp() override {
-        PrintingTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        cups->SetPrinterConfig("# a print server\nwithout-agent = convert\nprogram = " +
-                               ConversionProgramFor(*cups) + "\n");
-        // The documents folder the user's desktop names, not the home.
-        documents = SetDocumentsFolder(*user);
-    }
-    const std::string& Documents() const { return documents; }
-    bool Arrived(const std::string& name) const {
-        return std::filesystem::exists(Documents() + "/" + name) && cups->Idle();
-    }
-
-    std::string documents;
-};
 
 TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitle) {
     const std::string twoPages = JobFile("report.ps", PostScriptJob(2, "internal-name.ps"));
@@ -67,6 +50,10 @@ TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitl
             EXPECT_NE(words.find(c.text), std::string::npos) << c.name << ": " << words;
         }
         EXPECT_EQ(Shell("stat -c %U " + Quote(path)).output, user->Name() + "\n") << c.name;
+        // What any new file of the user gets, not the backend's private mode.
+        EXPECT_EQ(std::filesystem::status(path).permissions(),
+                  static_cast<std::filesystem::perms>(0666 & ~ReadLoginDefs().umask))
+            << c.name;
     }
     EXPECT_EQ(FilesIn(Documents()).size(), std::size(cases));
 }

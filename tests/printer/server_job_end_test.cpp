@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// A job that fails on a print server ends there, once: it never moves on
+// from queue to queue of the class, never runs past the printer's limits,
+// and never keeps another user's job waiting.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/printer/cups_fixture.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+class ServerJobEndTest : public ServerPrintingTest {
+protected:
+    std::string Installation() const override { return "install --server"; }
+    std::string MoreSettings() const override { return "time-limit = 5\nmemory-limit = 200\n"; }
+
+    // The job's id ("Scrivanto-3") as lp reported it.
+    static std::string JobId(const Ran& lp) {
+        std::smatch match;
+        static const std::regex kRequest("request id is (\\S+)");
+        return std::regex_search(lp.output, match, kRequest) ? match[1].str() : "";
+    }
+    // How often the scheduler started a backend for the job.
+    int BackendRuns(const std::string& jobId) const {
+        const std::string number = jobId.substr(jobId.rfind('-') + 1);
+        return std::stoi(Shell("grep -c -F " + Quote("[Job " + number + "] Started backend") + " " +
+                               Quote(cups->Root() + "/log/error_log"))
+                             .output);
+    }
+    // What `lpstat -l` says of the finished job.
+    std::string FinishedJob(const std::string& jobId) const {
+        const std::string all = Shell(cups->Client() + "lpstat -W completed -l -o").output;
+        const auto at = all.find(jobId + " ");
+        if (at == std::string::npos) return {};
+        const auto next = all.find('\n' + std::string("Scrivanto-"), at);
+        return all.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    }
+};
+
+TEST_F(ServerJobEndTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
+    ThrowawayUser other(cups->Root() + "/home", "b");
+    const std::string othersDocuments = SetDocumentsFolder(other);
+    const std::string good = JobFile("good.ps", PostScriptJob(1, "good"));
+    struct Case {
+        const char* name;
+        const char* postScript;
+        const char* says;
+        bool readOnlyDocuments = false;
+    } cases[] = {
+        {"undefined operator", "%!PS\nscrivantoHasNoSuchOperator\n", "could not make the PDF"},
+        {"crash", "%!PS\n<< /OutputFile (x) >> setpagedevice\n", "could not make the PDF"},
+        {"endless", "%!PS\n{} loop\n",
+         "stopped at the printer's time limit of 5 seconds; no PDF was made."},
+        // About 400 MiB, then done: without a limit it becomes a PDF.
+        {"memory-hungry",
+         "%!PS\n/kept [] def 1 1 25 { pop /kept [ kept 16000000 string ] def } for showpage\n",
+         "stopped at the printer's memory limit of 200 MiB; no PDF was made."},
+        {"read-only documents folder", "%!PS\nshowpage\n", "could not make the PDF", true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        std::filesystem::create_directories(Documents());
+        Shell("chown " + user->Name() + " " + Quote(Documents()));
+        ::chmod(Documents().c_str(), c.readOnlyDocuments ? 0500 : 0700);
+        const Ran bad = Print(*user, JobFile("bad.ps", c.postScript), "Отчёты 2026");
+        ASSERT_EQ(bad.exitCode, 0) << bad.output;
+        const std::string othersPdf = "Good " + std::to_string(round) + ".pdf";
+        ASSERT_EQ(Print(other, good, "Good " + std::to_string(round)).exitCode, 0);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return std::filesystem::exists(othersDocuments + "/" + othersPdf) && cups->Idle();
+            },
+            40))
+            << Shell(cups->Client() + "lpstat -l -o").output << cups->JobLog();
+        const std::string id = JobId(bad);
+        EXPECT_EQ(BackendRuns(id), 1);
+        const std::string finished = FinishedJob(id);
+        EXPECT_NE(finished.find(c.says), std::string::npos) << finished;
+        // Nothing of the job stays, not even a hidden partial file.
+        EXPECT_TRUE(FilesIn(Documents()).empty()) << ::testing::PrintToString(FilesIn(Documents()));
+    }
+}
+
+}  // namespace
