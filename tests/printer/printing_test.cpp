@@ -4,6 +4,7 @@
 // folder, named and titled after what the application called it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "printer/login_defs.h"
@@ -51,9 +52,9 @@ TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitl
         }
         EXPECT_EQ(Shell("stat -c %U " + Quote(path)).output, user->Name() + "\n") << c.name;
         // What any new file of the user gets, not the backend's private mode.
-        EXPECT_EQ(std::filesystem::status(path).permissions(),
-                  static_cast<std::filesystem::perms>(0666 & ~ReadLoginDefs().umask))
-            << c.name;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o\n", 0666 & ~ReadLoginDefs().umask);
+        EXPECT_EQ(Shell("stat -c %a " + Quote(path)).output, mode) << c.name;
     }
     EXPECT_EQ(FilesIn(Documents()).size(), std::size(cases));
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-class ServerJobEndTest : public ServerPrintingTest {
+// The server setting on the plain queue that `kestrum install` makes.
+class ServerQueueTest : public ServerPrintingTest {
 protected:
-    std::string Installation() const override { return "install --server"; }
     std::string MoreSettings() const override { return "time-limit = 5\nmemory-limit = 200\n"; }
 
     // The job's id ("Scrivanto-3") as lp reported it.
@@ -25,10 +25,13 @@ protected:
         static const std::regex kRequest("request id is (\\S+)");
         return std::regex_search(lp.output, match, kRequest) ? match[1].str() : "";
     }
+    // How the scheduler's log names the job ("[Job 3]").
+    static std::string LogTag(const std::string& jobId) {
+        return "[Job " + jobId.substr(jobId.rfind('-') + 1) + "]";
+    }
     // How often the scheduler started a backend for the job.
     int BackendRuns(const std::string& jobId) const {
-        const std::string number = jobId.substr(jobId.rfind('-') + 1);
-        return std::stoi(Shell("grep -c -F " + Quote("[Job " + number + "] Started backend") + " " +
+        return std::stoi(Shell("grep -c -F " + Quote(LogTag(jobId) + " Started backend") + " " +
                                Quote(cups->Root() + "/log/error_log"))
                              .output);
     }
@@ -40,9 +43,35 @@ protected:
         const auto next = all.find('\n' + std::string("Scrivanto-"), at);
         return all.substr(at, next == std::string::npos ? std::string::npos : next - at);
     }
+    // How the scheduler ended the job, as its log says.
+    std::string EndOf(const std::string& jobId) const {
+        return Shell("grep -o -F -e " + Quote(LogTag(jobId) + " Job canceled at printer") + " -e " +
+                     Quote(LogTag(jobId) + " Job aborted") + " " +
+                     Quote(cups->Root() + "/log/error_log"))
+            .output;
+    }
 };
 
-TEST_F(ServerJobEndTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
+// The class of one queue per processor that `kestrum install --server`
+// makes: CUPS hands a job whose backend failed to the next member.
+class ServerClassTest : public ServerQueueTest {
+protected:
+    std::string Installation() const override { return "install --server"; }
+};
+
+TEST_F(ServerQueueTest, AFailedJobIsAbortedOnce) {
+    const Ran bad = Print(*user, JobFile("bad.ps", "%!PS\nscrivantoHasNoSuchOperator\n"));
+    ASSERT_EQ(bad.exitCode, 0) << bad.output;
+    ASSERT_TRUE(WaitFor([&] { return cups->Idle(); })) << cups->JobLog();
+    const std::string id = JobId(bad);
+    EXPECT_EQ(BackendRuns(id), 1);
+    EXPECT_NE(FinishedJob(id).find("Error: /undefined in scrivantoHasNoSuchOperator"),
+              std::string::npos)
+        << FinishedJob(id);
+    EXPECT_EQ(EndOf(id), LogTag(id) + " Job aborted\n");
+}
+
+TEST_F(ServerClassTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
     ThrowawayUser other(cups->Root() + "/home", "b");
     const std::string othersDocuments = SetDocumentsFolder(other);
     const std::string good = JobFile("good.ps", PostScriptJob(1, "good"));
@@ -81,6 +110,7 @@ TEST_F(ServerJobEndTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints
             << Shell(cups->Client() + "lpstat -l -o").output << cups->JobLog();
         const std::string id = JobId(bad);
         EXPECT_EQ(BackendRuns(id), 1);
+        EXPECT_EQ(EndOf(id), LogTag(id) + " Job canceled at printer\n");
         const std::string finished = FinishedJob(id);
         EXPECT_NE(finished.find(c.says), std::string::npos) << finished;
         // Nothing of the job stays, not even a hidden partial file.
