@@ -21,7 +21,7 @@ namespace {
 const bool g_throughClass = std::getenv("CLASS") != nullptr;
 
 int Report(const BackendResult& result) {
-    std::fprintf(stderr, "%s\n", result.line.c_str());
+    std::fprintf(stderr, "%s\n", OneCupsLine(result.line).c_str());
     return FinalStatus(result, g_throughClass);
 }
 

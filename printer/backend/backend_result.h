@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // How a job ended for CUPS: one line for its error channel (with the
 // prefix that says how to show it) and the backend's exit status.
@@ -16,6 +17,12 @@ BackendResult Failure(const std::string& reason);
 BackendResult EmptyJob();
 BackendResult CutShort();
 BackendResult KeptForLater();
+
+// `text` fit to be (part of) one line the scheduler reads from the backend:
+// control characters replaced and cut short at a character boundary, so
+// that no job or file name can start a message of its own choosing (the
+// scheduler splits overlong lines).
+std::string OneCupsLine(std::string_view text);
 
 // The exit status that tells CUPS how the job ended. A failure belongs to
 // its job and ends it: on a plain queue "failed" aborts it (kestrum sets

@@ -33,8 +33,5 @@ std::string LastLine(const std::string& text) {
     if (end == std::string::npos) return {};
     const auto newline = text.find_last_of('\n', end);
     const std::size_t first = newline == std::string::npos ? 0 : newline + 1;
-    std::string line = text.substr(first, end + 1 - first);
-    std::replace_if(
-        line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
-    return line;
+    return text.substr(first, end + 1 - first);
 }

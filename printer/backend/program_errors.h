@@ -22,6 +22,5 @@ private:
     UniqueFd m_fd;
 };
 
-// The last non-empty line of `text`, with control characters replaced, fit
-// for a job's state message.
+// The last non-empty line of `text`.
 std::string LastLine(const std::string& text);

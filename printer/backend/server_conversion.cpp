@@ -44,7 +44,8 @@ std::optional<FedChild> StartWithUsersUmask(const std::vector<std::string>& comm
 void LogProgramErrors(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
-    while (std::getline(lines, line)) std::fprintf(stderr, "DEBUG: %s\n", line.c_str());
+    while (std::getline(lines, line))
+        std::fprintf(stderr, "DEBUG: %s\n", OneCupsLine(line).c_str());
 }
 
 bool RanOutOfMemory(const std::string& errors) {
@@ -83,8 +84,8 @@ BackendResult ConvertWithoutDialog(const JobUser& user, const PrinterConfig& con
     const auto documents = DocumentsFolder();
     if (!documents || !CreatePrivateFolderPath(*documents))
         return Failure("The user's documents folder cannot be found.");
-    std::fprintf(stderr, "INFO: Converting for %s into %s\n", user.name.c_str(),
-                 documents->c_str());
+    std::fprintf(stderr, "%s\n",
+                 OneCupsLine("INFO: Converting for " + user.name + " into " + *documents).c_str());
     auto errors = ProgramErrors::Open();
     if (!errors || !TakeOnMemoryLimit(config.memoryLimitMiB))
         return Failure("Cannot prepare the conversion: " + std::string(std::strerror(errno)) + ".");

@@ -71,6 +71,20 @@ TEST_F(ServerQueueTest, AFailedJobIsAbortedOnce) {
     EXPECT_EQ(EndOf(id), LogTag(id) + " Job aborted\n");
 }
 
+// The title is the job's own, and so is the text Ghostscript reports: none
+// may start a line the scheduler would take as a message of the backend.
+TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {
+    const std::string endless = JobFile("endless.ps", "%!PS\n{} loop\n");
+    const Ran run =
+        Shell("timeout 30 " + BackendCommand(user->Name(), "Bericht\nPPD: *Forged: True\n") +
+              " < " + Quote(endless));
+    EXPECT_NE(run.output.find("ERROR: The job \"Bericht?PPD: *Forged: True?\" stopped at the "
+                              "printer's time limit of 5 seconds; no PDF was made.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("\nPPD:"), std::string::npos) << run.output;
+}
+
 TEST_F(ServerClassTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
     ThrowawayUser other(cups->Root() + "/home", "b");
     const std::string othersDocuments = SetDocumentsFolder(other);
