@@ -57,13 +57,15 @@ std::string TheJob(const std::string& title) {
     return title.empty() ? "The job" : "The job \"" + title + "\"";
 }
 
+// A program that finished just as the limit came has made its PDF.
 BackendResult ResultOfConversion(int exitCode, const std::string& errors,
                                  const PrinterConfig& config, const std::string& title) {
-    if (TimeLimitReached()) {
+    const bool made = exitCode == ExitCode(ExitStatus::Done);
+    if (!made && TimeLimitReached()) {
         return Failure(TheJob(title) + " stopped at the printer's time limit of " +
                        std::to_string(config.timeLimitSeconds) + " seconds; no PDF was made.");
     }
-    if (exitCode != ExitCode(ExitStatus::Done) && RanOutOfMemory(errors)) {
+    if (!made && RanOutOfMemory(errors)) {
         return Failure(TheJob(title) + " stopped at the printer's memory limit of " +
                        std::to_string(config.memoryLimitMiB) + " MiB; no PDF was made.");
     }
