@@ -85,6 +85,23 @@ TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {
     EXPECT_EQ(run.output.find("\nPPD:"), std::string::npos) << run.output;
 }
 
+// A conversion that does not end when asked is killed, with everything it
+// started, instead of holding the queue.
+TEST_F(ServerQueueTest, AProgramIgnoringTheStopIsKilledAtTheTimeLimit) {
+    const std::string stubborn = user->Home() + "/stubborn";
+    WriteTextFile(stubborn, "#!/bin/sh\ntrap '' TERM\ncat > /dev/null\nsleep 600\n");
+    ::chmod(stubborn.c_str(), 0755);
+    cups->SetPrinterConfig("without-agent = convert\nprogram = " + stubborn + "\ntime-limit = 2\n");
+    const Ran run = Shell("timeout 60 " + BackendCommand(user->Name(), "Stur") + " < " +
+                          Quote(JobFile("job.ps", PostScriptJob(1, "x"))));
+    EXPECT_NE(run.output.find("ERROR: The job \"Stur\" stopped at the printer's time limit of 2 "
+                              "seconds; no PDF was made."),
+              std::string::npos)
+        << run.output;
+    // Killed processes may wait a moment for their reaper; none still runs.
+    EXPECT_EQ(Shell("ps -o stat=,args= -u " + user->Name() + " | grep -v '^Z'").output, "");
+}
+
 TEST_F(ServerClassTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
     ThrowawayUser other(cups->Root() + "/home", "b");
     const std::string othersDocuments = SetDocumentsFolder(other);
