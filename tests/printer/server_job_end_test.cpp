@@ -76,7 +76,7 @@ TEST_F(ServerQueueTest, AFailedJobIsAbortedOnce) {
 TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {
     const std::string endless = JobFile("endless.ps", "%!PS\n{} loop\n");
     const Ran run =
-        Shell("timeout 30 " + BackendCommand(user->Name(), "Bericht\nPPD: *Forged: True\n") +
+        Shell("timeout -k 5 30 " + BackendCommand(user->Name(), "Bericht\nPPD: *Forged: True\n") +
               " < " + Quote(endless));
     EXPECT_NE(run.output.find("ERROR: The job \"Bericht?PPD: *Forged: True?\" stopped at the "
                               "printer's time limit of 5 seconds; no PDF was made.\n"),
@@ -89,10 +89,12 @@ TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {
 // started, instead of holding the queue.
 TEST_F(ServerQueueTest, AProgramIgnoringTheStopIsKilledAtTheTimeLimit) {
     const std::string stubborn = user->Home() + "/stubborn";
-    WriteTextFile(stubborn, "#!/bin/sh\ntrap '' TERM\ncat > /dev/null\nsleep 600\n");
+    WriteTextFile(
+        stubborn,
+        "#!/bin/sh\nexec 2>/dev/null >/dev/null\ntrap '' TERM\ncat > /dev/null\nsleep 600\n");
     ::chmod(stubborn.c_str(), 0755);
     cups->SetPrinterConfig("without-agent = convert\nprogram = " + stubborn + "\ntime-limit = 2\n");
-    const Ran run = Shell("timeout 60 " + BackendCommand(user->Name(), "Stur") + " < " +
+    const Ran run = Shell("timeout -k 5 40 " + BackendCommand(user->Name(), "Stur") + " < " +
                           Quote(JobFile("job.ps", PostScriptJob(1, "x"))));
     EXPECT_NE(run.output.find("ERROR: The job \"Stur\" stopped at the printer's time limit of 2 "
                               "seconds; no PDF was made."),
