@@ -69,6 +69,10 @@ TEST_F(ServerQueueTest, AFailedJobIsAbortedOnce) {
               std::string::npos)
         << FinishedJob(id);
     EXPECT_EQ(EndOf(id), LogTag(id) + " Job aborted\n");
+    // What the job was doing, as `lpstat -l` showed it meanwhile.
+    EXPECT_NE(ReadTextFile(cups->Root() + "/log/error_log")
+                  .find(LogTag(id) + " Converting for " + user->Name() + " into " + Documents()),
+              std::string::npos);
 }
 
 // The title is the job's own, and so is the text Ghostscript reports: none
