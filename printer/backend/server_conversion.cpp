@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,10 +23,13 @@
 namespace {
 
 // Taken on by the backend itself, which needs little, so the program
-// inherits it and nothing the job runs can lift it again.
+// inherits it and nothing the job runs can lift it again. A stricter limit
+// the system already set stays.
 bool TakeOnMemoryLimit(unsigned mebibytes) {
-    const rlim_t bytes = static_cast<rlim_t>(mebibytes) * 1024 * 1024;
-    const rlimit limit{bytes, bytes};
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0) return false;
+    const rlim_t bytes = std::min(static_cast<rlim_t>(mebibytes) * 1024 * 1024, limit.rlim_max);
+    limit = {bytes, bytes};
     return ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 

@@ -2,7 +2,9 @@
 // A job that fails on a print server ends there, once: it never moves on
 // from queue to queue of the class, never runs past the printer's limits,
 // and never keeps another user's job waiting.
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -89,23 +91,45 @@ TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {
     EXPECT_EQ(run.output.find("\nPPD:"), std::string::npos) << run.output;
 }
 
-// A conversion that does not end when asked is killed, with everything it
-// started, instead of holding the queue.
-TEST_F(ServerQueueTest, AProgramIgnoringTheStopIsKilledAtTheTimeLimit) {
+// Neither a conversion that does not end when asked (killed with all it
+// started) nor a job whose input stalls holds the queue past the limit.
+TEST_F(ServerQueueTest, WhatWouldHoldTheQueueEndsAtTheTimeLimit) {
     const std::string stubborn = user->Home() + "/stubborn";
-    WriteTextFile(
-        stubborn,
-        "#!/bin/sh\nexec 2>/dev/null >/dev/null\ntrap '' TERM\ncat > /dev/null\nsleep 600\n");
+    WriteTextFile(stubborn,
+                  "#!/bin/sh\nexec 2>/dev/null >/dev/null\ntrap '' TERM\ncat > /dev/null\nsleep "
+                  "600\n");
     ::chmod(stubborn.c_str(), 0755);
-    cups->SetPrinterConfig("without-agent = convert\nprogram = " + stubborn + "\ntime-limit = 2\n");
-    const Ran run = Shell("timeout -k 5 40 " + BackendCommand(user->Name(), "Stur") + " < " +
-                          Quote(JobFile("job.ps", PostScriptJob(1, "x"))));
-    EXPECT_NE(run.output.find("ERROR: The job \"Stur\" stopped at the printer's time limit of 2 "
-                              "seconds; no PDF was made."),
-              std::string::npos)
-        << run.output;
-    // Killed processes may wait a moment for their reaper; none still runs.
-    EXPECT_EQ(Shell("ps -o stat=,args= -u " + user->Name() + " | grep -v '^Z'").output, "");
+    const std::string job = Quote(JobFile("job.ps", PostScriptJob(1, "x")));
+    struct Case {
+        const char* name;
+        std::string program;
+        std::string input;  // a shell command whose output the backend reads
+    } cases[] = {
+        {"program ignoring the stop", stubborn, "cat " + job},
+        // Stalled past the backend's own end: before the limit it would not
+        // see its end.
+        {"stalled input", ConversionProgramFor(*cups), "cat " + job + "; exec sleep 60"},
+    };
+    for (const Case& c : cases) {
+        cups->SetPrinterConfig("without-agent = convert\nprogram = " + c.program +
+                               "\ntime-limit = 2\n");
+        // The input's writer is ended with the backend, not waited for.
+        const std::string fifo = cups->Root() + "/jobs/input";
+        ::unlink(fifo.c_str());
+        ::mkfifo(fifo.c_str(), 0600);
+        Background writer("sh -c " + Quote(c.input) + " > " + Quote(fifo),
+                          cups->Root() + "/log/writer");
+        const Ran run =
+            Shell("timeout -k 5 30 " + BackendCommand(user->Name(), "Stur") + " < " + Quote(fifo));
+        writer.Stop(SIGKILL);
+        EXPECT_NE(run.output.find("ERROR: The job \"Stur\" stopped at the printer's time limit "
+                                  "of 2 seconds; no PDF was made."),
+                  std::string::npos)
+            << c.name << ": " << run.output;
+        // Killed processes may wait a moment for their reaper; none still runs.
+        EXPECT_EQ(Shell("ps -o stat=,args= -u " + user->Name() + " | grep -v '^Z'").output, "")
+            << c.name;
+    }
 }
 
 TEST_F(ServerClassTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
