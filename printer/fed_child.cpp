@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -28,7 +30,15 @@ std::optional<Pipe> NewPipe() {
 // Between fork and exec only async-signal-safe calls. The descriptors are
 // first moved above the standard ones, so that placing one cannot close
 // the other.
-[[noreturn]] void BecomeProgram(char* const* args, int input, int endMark, int failure,
+// The descriptors the program gets: its input, the end mark and, when one
+// is given (not negative), its error output.
+struct ProgramDescriptors {
+    int input;
+    int endMark;
+    int errorOutput;
+};
+
+[[noreturn]] void BecomeProgram(char* const* args, ProgramDescriptors fds, int failure,
                                 pid_t starter) {
     ::setpgid(0, 0);
     // The defaults first, so the starter's handler cannot swallow the
@@ -40,9 +50,10 @@ std::optional<Pipe> NewPipe() {
     // outlive the agent that would report its answer.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != starter) ::_exit(127);
-    const int movedInput = ::fcntl(input, F_DUPFD_CLOEXEC, 10);
-    const int movedMark = ::fcntl(endMark, F_DUPFD_CLOEXEC, 10);
-    if (movedInput >= 0 && movedMark >= 0 && ::dup2(movedInput, STDIN_FILENO) >= 0 &&
+    const int movedInput = ::fcntl(fds.input, F_DUPFD_CLOEXEC, 10);
+    const int movedMark = ::fcntl(fds.endMark, F_DUPFD_CLOEXEC, 10);
+    const bool errorPlaced = fds.errorOutput < 0 || ::dup2(fds.errorOutput, STDERR_FILENO) >= 0;
+    if (movedInput >= 0 && movedMark >= 0 && errorPlaced && ::dup2(movedInput, STDIN_FILENO) >= 0 &&
         ::dup2(movedMark, FedChild::kEndMarkFd) >= 0)
         ::execve(args[0], args, environ);
     const int error = errno;
@@ -52,7 +63,7 @@ std::optional<Pipe> NewPipe() {
 
 }  // namespace
 
-std::optional<FedChild> FedChild::Start(const std::vector<std::string>& argv) {
+std::optional<FedChild> FedChild::Start(const std::vector<std::string>& argv, int errorOutput) {
     auto input = NewPipe();
     auto endMark = NewPipe();
     auto failure = NewPipe();
@@ -64,8 +75,8 @@ std::optional<FedChild> FedChild::Start(const std::vector<std::string>& argv) {
     const pid_t pid = ::fork();
     if (pid < 0) return std::nullopt;
     if (pid == 0)
-        BecomeProgram(args.data(), input->read.Get(), endMark->read.Get(), failure->write.Get(),
-                      starter);
+        BecomeProgram(args.data(), {input->read.Get(), endMark->read.Get(), errorOutput},
+                      failure->write.Get(), starter);
     failure->write.Close();
     int error = 0;
     ssize_t got;
@@ -84,9 +95,7 @@ FedChild::FedChild(FedChild&& other) noexcept
       m_endMark(std::move(other.m_endMark)) {}
 
 FedChild::~FedChild() {
-    if (m_pid <= 0) return;
-    Terminate();
-    Wait();
+    if (m_pid > 0) End();
 }
 
 // The signal goes first: a program that saw its input end before the signal
@@ -111,8 +120,37 @@ int FedChild::Wait(bool (*endRequested)()) {
             m_pid = -1;
             return 255;
         }
-        if (endRequested != nullptr && endRequested()) ::kill(-m_pid, SIGTERM);
+        if (endRequested != nullptr && endRequested()) return End();
     }
+    return Reaped(status);
+}
+
+// Long enough for the program to remove what it had begun; a program that
+// hangs instead is not waited for.
+int FedChild::End() {
+    Terminate();
+    if (m_pid <= 0) return 255;
+    constexpr auto kGrace = std::chrono::seconds(5);
+    const auto killAt = std::chrono::steady_clock::now() + kGrace;
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(m_pid, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < killAt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (ended == 0) {
+        // Only while the program is unreaped does its group id still name it.
+        ::kill(-m_pid, SIGKILL);
+        while ((ended = ::waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
+        }
+    }
+    if (ended < 0) {
+        m_pid = -1;
+        return 255;
+    }
+    return Reaped(status);
+}
+
+int FedChild::Reaped(int status) {
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

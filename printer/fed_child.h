@@ -21,8 +21,10 @@ public:
     static constexpr int kEndMarkFd = 3;
 
     // Starts `argv[0]` (a path) with the current environment; nothing when
-    // it could not be started.
-    static std::optional<FedChild> Start(const std::vector<std::string>& argv);
+    // it could not be started. Its error output goes to `errorOutput` when
+    // one is given, else where the parent's goes.
+    static std::optional<FedChild> Start(const std::vector<std::string>& argv,
+                                         int errorOutput = -1);
 
     FedChild(FedChild&& other) noexcept;
     FedChild& operator=(FedChild&&) = delete;
@@ -39,8 +41,13 @@ public:
     // out and the input ends. When a signal interrupts the wait and
     // `endRequested` says so, the program is ended.
     int Wait(bool (*endRequested)() = nullptr);
+    // Asks the program and its group to end, and kills them when they are
+    // still running after a grace period; then as Wait.
+    int End();
 
 private:
+    int Reaped(int status);
+
     FedChild(pid_t pid, UniqueFd input, UniqueFd endMark)
         : m_pid(pid), m_input(std::move(input)), m_endMark(std::move(endMark)) {}
     pid_t m_pid;

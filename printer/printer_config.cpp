@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "printer/printer_config.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 
@@ -14,9 +15,18 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// A limit is a whole number above zero; anything else keeps the default.
+void ApplyLimit(unsigned& limit, std::string_view value) {
+    unsigned number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error == std::errc() && end == value.data() + value.size() && number > 0) limit = number;
+}
+
 void Apply(PrinterConfig& config, std::string_view key, std::string_view value) {
     if (key == "without-agent") config.convertWithoutAgent = value == "convert";
     if (key == "program" && value.starts_with('/')) config.program = value;
+    if (key == "time-limit") ApplyLimit(config.timeLimitSeconds, value);
+    if (key == "memory-limit") ApplyLimit(config.memoryLimitMiB, value);
 }
 
 }  // namespace
@@ -27,7 +37,8 @@ std::string PrinterConfigPath() {
 }
 
 PrinterConfig ReadPrinterConfig(const std::string& path, const std::string& defaultProgram) {
-    PrinterConfig config{false, defaultProgram};
+    PrinterConfig config;
+    config.program = defaultProgram;
     const auto content = ReadWholeFile(path);
     std::string_view rest = content ? std::string_view(*content) : std::string_view{};
     while (!rest.empty()) {

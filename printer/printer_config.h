@@ -14,6 +14,10 @@ struct PrinterConfig {
     bool convertWithoutAgent = false;
     // The program that converts a job without an agent.
     std::string program;
+    // What one such conversion may take: a job that loops or hoards memory
+    // must not hold the queue, or the server, for everyone else.
+    unsigned timeLimitSeconds = 600;
+    unsigned memoryLimitMiB = 2048;
 };
 
 // The file named by the variable SCRIVANTO_PRINTER_CONF (which CUPS passes

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "printer/backend/job_delivery.h"
@@ -16,9 +17,13 @@
 
 namespace {
 
+// The scheduler names the class when the job came through one; a failed
+// job there must end for good instead of moving on to the next member.
+const bool g_throughClass = std::getenv("CLASS") != nullptr;
+
 int Report(const BackendResult& result) {
-    std::fprintf(stderr, "%s\n", result.line.c_str());
-    return result.status;
+    std::fprintf(stderr, "%s\n", OneCupsLine(result.line).c_str());
+    return FinalStatus(result, g_throughClass);
 }
 
 }  // namespace
@@ -54,6 +59,11 @@ int main(int argc, char** argv) {
     if (!user) {
         return Report(Failure("The job's user \"" + std::string(argv[2]) +
                               "\" has no account on this computer; the job was not delivered."));
+    }
+    if (auto problem = WhyNotARegularUser(*user, ReadLoginDefs())) {
+        return Report(Failure("The job's user \"" + user->name + "\" " + *problem +
+                              "; Scrivanto makes PDFs for regular users only, so the job was "
+                              "not delivered."));
     }
     if (auto problem = BecomeUser(*user)) {
         return Report(Failure("Cannot act as the user " + user->name + ": " + *problem + "."));

@@ -3,6 +3,8 @@
 
 #include <cups/backend.h>
 
+#include <algorithm>
+
 #include "app/exit_status.h"
 
 namespace {
@@ -34,6 +36,23 @@ BackendResult ResultOfProgram(int exitCode) {
     }
     return Failure("Scrivanto could not make the PDF (exit code " + std::to_string(exitCode) +
                    ").");
+}
+
+std::string OneCupsLine(std::string_view text) {
+    constexpr std::size_t kLongest = 512;
+    std::size_t end = std::min(text.size(), kLongest);
+    // A UTF-8 continuation byte is never where a character starts.
+    while (end < text.size() && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    std::string line(text.substr(0, end));
+    std::replace_if(
+        line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, '?');
+    return line;
+}
+
+int FinalStatus(const BackendResult& result, bool throughClass) {
+    return throughClass && result.status == CUPS_BACKEND_FAILED ? CUPS_BACKEND_CANCEL
+                                                                : result.status;
 }
 
 BackendResult Failure(const std::string& reason) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "printer/job_outcome.h"
 
@@ -23,3 +24,16 @@ BackendResult WaitsForAnswer(const std::string& user);
 BackendResult WaitsForAgent(const std::string& user);
 // How the agent's run of the job ended.
 BackendResult ResultOfRun(const JobOutcome& outcome);
+
+// `text` fit to be (part of) one line the scheduler reads from the backend:
+// control characters replaced and cut short at a character boundary, so
+// that no job or file name can start a message of its own choosing (the
+// scheduler splits overlong lines).
+std::string OneCupsLine(std::string_view text);
+
+// The exit status that tells CUPS how the job ended. A failure belongs to
+// its job and ends it: on a plain queue "failed" aborts it (kestrum sets
+// the error policy "abort-job"), but CUPS ignores that policy for a class
+// and hands the job to its next member, for ever; there only "cancel" ends
+// it, with the ERROR line still saying why.
+int FinalStatus(const BackendResult& result, bool throughClass);

@@ -7,13 +7,10 @@
 
 #include <optional>
 
-#include "platform/known_folders.h"
 #include "platform/posix/file_io.h"
-#include "platform/posix/private_folders.h"
 #include "printer/agent_socket.h"
+#include "printer/backend/server_conversion.h"
 #include "printer/committed_file.h"
-#include "printer/conversion_command.h"
-#include "printer/fed_child.h"
 #include "printer/job_outcome.h"
 #include "printer/job_stream.h"
 #include "printer/printer_config.h"
@@ -62,25 +59,6 @@ std::optional<BackendResult> KnownJob(const JobUser& user, const PrinterFolders&
     return WaitsForAgent(user.name);
 }
 
-BackendResult ConvertWithoutDialog(const std::string& program, JobInput& input,
-                                   const std::string& title) {
-    const auto documents = DocumentsFolder();
-    if (!documents || !CreatePrivateFolderPath(*documents))
-        return Failure("The user's documents folder cannot be found.");
-    auto child = FedChild::Start(ConversionCommand(program, *documents, title));
-    if (!child) return Failure("Cannot start " + program + ".");
-    // A program that stops reading early has ended on its own; its exit
-    // code says why.
-    input.CopyTo([&](std::string_view block) { return WriteFully(child->Input(), block); });
-    if (JobCutShort()) {
-        child->Terminate();
-        child->Wait();
-        return CutShort();
-    }
-    const int exitCode = child->Wait(JobCutShort);
-    return JobCutShort() ? CutShort() : ResultOfProgram(exitCode);
-}
-
 }  // namespace
 
 BackendResult DeliverJob(const JobUser& user, const std::string& title, const std::string& jobId,
@@ -96,7 +74,7 @@ BackendResult DeliverJob(const JobUser& user, const std::string& title, const st
     const bool agentListens = ConnectToAgent(folders.socket, user.uid).IsValid();
     if (!agentListens) {
         const PrinterConfig config = ReadPrinterConfig(configPath, SCRIVANTO_PROGRAM);
-        if (config.convertWithoutAgent) return ConvertWithoutDialog(config.program, input, title);
+        if (config.convertWithoutAgent) return ConvertWithoutDialog(user, config, input, title);
     }
     if (auto problem = PreparePrivateFolder(folders.spool, user.uid))
         return Failure("The job cannot be kept: " + *problem + ".");

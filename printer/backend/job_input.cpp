@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "printer/backend/time_limit.h"
 #include "printer/job_stream.h"
 
 namespace {
@@ -43,7 +44,7 @@ bool JobInput::HasData() {
 long JobInput::Read() {
     m_block.resize(kJobBlockSize);
     for (;;) {
-        if (JobCutShort()) return -1;
+        if (JobCutShort() || TimeLimitReached()) return -1;
         const ssize_t got = ::read(Fd(), m_block.data(), m_block.size());
         if (got < 0 && errno == EINTR) continue;
         // A cancelled job's filters may close the pipe just before the

@@ -21,7 +21,8 @@ public:
     // delivered; false when there is no byte (or the job was cut short).
     bool HasData();
     // Passes the whole job to `sink` block by block; false when the sink
-    // refused a block, the input failed or the job was cut short.
+    // refused a block, the input failed, the job was cut short or it reached
+    // the printer's time limit (also while its input stalls).
     template <typename Sink>
     bool CopyTo(Sink&& sink) {
         if (!HasData() || !sink(std::string_view(m_first))) return false;

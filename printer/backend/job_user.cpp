@@ -3,6 +3,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,15 @@ std::optional<JobUser> FindLocalUser(const std::string& name) {
     if (entry == nullptr || entry->pw_dir == nullptr || entry->pw_dir[0] != '/')
         return std::nullopt;
     return JobUser{entry->pw_name, entry->pw_uid, entry->pw_gid, entry->pw_dir};
+}
+
+std::optional<std::string> WhyNotARegularUser(const JobUser& user, const LoginDefs& defs) {
+    if (user.uid < defs.firstRegularUid || user.uid > defs.lastRegularUid)
+        return std::string("is root or a system account");
+    struct stat home {};
+    if (::stat(user.home.c_str(), &home) != 0 || !S_ISDIR(home.st_mode) || home.st_uid != user.uid)
+        return std::string("has no home folder of their own");
+    return std::nullopt;
 }
 
 std::optional<std::string> BecomeUser(const JobUser& user) {

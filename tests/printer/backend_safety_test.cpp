@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // What the backend must never do: hand a job to someone else, deliver for a
-// name without an account, make something of an empty job, or finish a job
-// that was cut off.
+// name without an account or for root or a system account, make something
+// of an empty job, or finish a job that was cut off.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,6 +192,42 @@ TEST_F(BackendSafetyTest, AReleasedJobEndsWithTheOutcomeRecordedForIt) {
         if (!c.linked && !c.record.empty() && !deliveredAnew) {
             EXPECT_FALSE(std::filesystem::exists(record)) << c.name << ": the record stays";
         }
+    }
+}
+
+using SystemAccountTest = ServerPrintingTest;
+
+// A forged job name must not have PostScript interpreted with root's or a
+// service's rights, nor leave a PDF among their files.
+TEST_F(SystemAccountTest, RootAndSystemAccountsAreRefusedBeforeAnythingIsDelivered) {
+    ThrowawayUser homeless(cups->Root() + "/home", "h");
+    // A regular user id whose home belongs to someone else.
+    ::chown(homeless.Home().c_str(), 0, 0);
+    const std::string job = JobFile("job.ps", PostScriptJob(1, "x"));
+    struct Case {
+        std::string user;
+        std::string home;
+        std::string says;
+    } cases[] = {
+        {"root", "/root", "is root or a system account"},
+        {"daemon", "", "is root or a system account"},
+        {homeless.Name(), homeless.Home(), "has no home folder of their own"},
+    };
+    for (const Case& c : cases) {
+        const auto before = c.home.empty() ? std::vector<std::string>{} : FilesIn(c.home);
+        const Ran run = RunBackend(c.user, "Für root", job);
+        const auto after = c.home.empty() ? std::vector<std::string>{} : FilesIn(c.home);
+        // A failing run must not leave the machine's own folders littered.
+        for (const std::string& name : after) {
+            if (std::find(before.begin(), before.end(), name) == before.end() &&
+                name.ends_with(".pdf"))
+                std::filesystem::remove(c.home + "/" + name);
+        }
+        EXPECT_EQ(run.exitCode, CUPS_BACKEND_FAILED) << c.user << ": " << run.output;
+        EXPECT_NE(run.output.find("ERROR: The job's user \"" + c.user + "\" " + c.says),
+                  std::string::npos)
+            << c.user << ": " << run.output;
+        EXPECT_EQ(after, before) << c.user;
     }
 }
 

@@ -321,7 +321,7 @@ std::string PostScriptJob(int pages, const std::string& ownTitle, std::size_t pa
 void PrintingTest::SetUp() {
     if (::geteuid() != 0) GTEST_SKIP() << "the backend and throwaway accounts need root";
     cups = std::make_unique<PrivateCups>();
-    const Ran install = Kestrum(*cups, std::string("install --ppd ") + SCRIVANTO_PPD_FILE);
+    const Ran install = Kestrum(*cups, Installation() + " --ppd " + SCRIVANTO_PPD_FILE);
     ASSERT_EQ(install.exitCode, 0) << install.output;
     user = std::make_unique<ThrowawayUser>(cups->Root() + "/home", "a");
     fs::create_directories(cups->Root() + "/jobs");
@@ -402,4 +402,17 @@ Ran PrintingTest::RunBackend(const std::string& name, const std::string& title,
                              const std::string& input,
                              const std::string& changedEnvironment) const {
     return Shell(BackendCommand(name, title, changedEnvironment) + " < " + Quote(input));
+}
+
+void ServerPrintingTest::SetUp() {
+    PrintingTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    cups->SetPrinterConfig("# a print server\nwithout-agent = convert\nprogram = " +
+                           ConversionProgramFor(*cups) + "\n" + MoreSettings());
+    // The documents folder the user's desktop names, not the home.
+    documents = SetDocumentsFolder(*user);
+}
+
+bool ServerPrintingTest::Arrived(const std::string& name) const {
+    return fs::exists(documents + "/" + name) && cups->Idle();
 }

@@ -138,6 +138,8 @@ std::string PostScriptJob(int pages, const std::string& ownTitle, std::size_t pa
 class PrintingTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // How kestrum installs the printer.
+    virtual std::string Installation() const { return "install"; }
     // A file anyone may read, for `lp`.
     std::string JobFile(const std::string& name, const std::string& content) const;
     // Prints `file` as `who` with `lp`, with a title when one is given.
@@ -171,4 +173,18 @@ protected:
 
     std::unique_ptr<PrivateCups> cups;
     std::unique_ptr<ThrowawayUser> user;
+};
+
+// The server setting: a job whose user runs no agent becomes a PDF in that
+// user's documents folder at once.
+class ServerPrintingTest : public PrintingTest {
+protected:
+    void SetUp() override;
+    // Printer settings beyond the server setting itself.
+    virtual std::string MoreSettings() const { return {}; }
+    const std::string& Documents() const { return documents; }
+    // The PDF is in the documents folder and the scheduler has done.
+    bool Arrived(const std::string& name) const;
+
+    std::string documents;
 };

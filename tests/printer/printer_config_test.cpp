@@ -8,29 +8,39 @@ namespace {
 
 TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
     TempFolder folder;
+    constexpr const char* kDefault = "/usr/bin/scrivanto";
     struct Case {
         const char* name;
         const char* text;
-        bool convert;
-        const char* program;
+        bool convert = false;
+        const char* program = kDefault;
+        unsigned seconds = 600;
+        unsigned mebibytes = 2048;
     } cases[] = {
-        {"missing file", nullptr, false, "/usr/bin/scrivanto"},
+        {"missing file", nullptr},
         {"server setting", "without-agent = convert\nprogram = /opt/s/scrivanto\n", true,
          "/opt/s/scrivanto"},
-        {"spacing and CR LF", "  without-agent=convert  \r\n", true, "/usr/bin/scrivanto"},
-        {"comment out", "# without-agent = convert\n", false, "/usr/bin/scrivanto"},
-        {"unknown value keeps jobs", "without-agent = yes\n", false, "/usr/bin/scrivanto"},
-        {"relative program ignored", "program = scrivanto\n", false, "/usr/bin/scrivanto"},
-        {"junk lines", "\x01\x02\n=\n[x]\nwithout-agent\n", false, "/usr/bin/scrivanto"},
-        {"the last line wins", "without-agent = convert\nwithout-agent = keep\n", false,
-         "/usr/bin/scrivanto"},
+        {"spacing and CR LF", "  without-agent=convert  \r\n", true},
+        {"comment out", "# without-agent = convert\n"},
+        {"unknown value keeps jobs", "without-agent = yes\n"},
+        {"relative program ignored", "program = scrivanto\n"},
+        {"junk lines", "\x01\x02\n=\n[x]\nwithout-agent\n"},
+        {"the last line wins", "without-agent = convert\nwithout-agent = keep\n"},
+        {"limits", "time-limit = 5\nmemory-limit = 300\n", false, kDefault, 5, 300},
+        {"zero limits keep the defaults", "time-limit = 0\nmemory-limit = 0\n"},
+        {"negative limits", "time-limit = -5\nmemory-limit = -1\n"},
+        {"limits with units or words", "time-limit = 5s\nmemory-limit = lots\n"},
+        {"a limit too large", "time-limit = 99999999999\n"},
+        {"empty limits", "time-limit =\nmemory-limit=\n"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.file(c.name);
         if (c.text != nullptr) WriteTextFile(path, c.text);
-        const PrinterConfig config = ReadPrinterConfig(path, "/usr/bin/scrivanto");
+        const PrinterConfig config = ReadPrinterConfig(path, kDefault);
         EXPECT_EQ(config.convertWithoutAgent, c.convert) << c.name;
         EXPECT_EQ(config.program, c.program) << c.name;
+        EXPECT_EQ(config.timeLimitSeconds, c.seconds) << c.name;
+        EXPECT_EQ(config.memoryLimitMiB, c.mebibytes) << c.name;
     }
 }
 

@@ -4,31 +4,15 @@
 // folder, named and titled after what the application called it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include "printer/login_defs.h"
 #include "tests/printer/cups_fixture.h"
 #include "tests/support/pdf_inspect.h"
 #include "tests/support/test_environment.h"
 
 namespace {
-
-class ServerPrintingTest : public PrintingTest {
-protected:
-    void SetUp() override {
-        PrintingTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        cups->SetPrinterConfig("# a print server\nwithout-agent = convert\nprogram = " +
-                               ConversionProgramFor(*cups) + "\n");
-        // The documents folder the user's desktop names, not the home.
-        documents = SetDocumentsFolder(*user);
-    }
-    const std::string& Documents() const { return documents; }
-    bool Arrived(const std::string& name) const {
-        return std::filesystem::exists(Documents() + "/" + name) && cups->Idle();
-    }
-
-    std::string documents;
-};
 
 TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitle) {
     const std::string twoPages = JobFile("report.ps", PostScriptJob(2, "internal-name.ps"));
@@ -67,6 +51,10 @@ TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitl
             EXPECT_NE(words.find(c.text), std::string::npos) << c.name << ": " << words;
         }
         EXPECT_EQ(Shell("stat -c %U " + Quote(path)).output, user->Name() + "\n") << c.name;
+        // What any new file of the user gets, not the backend's private mode.
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o\n", 0666 & ~ReadLoginDefs().umask);
+        EXPECT_EQ(Shell("stat -c %a " + Quote(path)).output, mode) << c.name;
     }
     EXPECT_EQ(FilesIn(Documents()).size(), std::size(cases));
 }

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "printer/backend/server_conversion.h"
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "app/exit_status.h"
+#include "platform/known_folders.h"
+#include "platform/posix/private_folders.h"
+#include "printer/backend/program_errors.h"
+#include "printer/backend/time_limit.h"
+#include "printer/conversion_command.h"
+#include "printer/fed_child.h"
+#include "printer/job_stream.h"
+#include "printer/login_defs.h"
+
+namespace {
+
+// Taken on by the backend itself, which needs little, so the program
+// inherits it and nothing the job runs can lift it again. A stricter limit
+// the system already set stays.
+bool TakeOnMemoryLimit(unsigned mebibytes) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0) return false;
+    const rlim_t bytes = std::min(static_cast<rlim_t>(mebibytes) * 1024 * 1024, limit.rlim_max);
+    limit = {bytes, bytes};
+    return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+// The PDF gets the permissions any new file of the user gets, not the
+// backend's private ones.
+std::optional<FedChild> StartWithUsersUmask(const std::vector<std::string>& command,
+                                            int errorOutput) {
+    const mode_t backendMask = ::umask(ReadLoginDefs().umask);
+    auto child = FedChild::Start(command, errorOutput);
+    ::umask(backendMask);
+    return child;
+}
+
+// The program's own messages stay in the scheduler's log, marked so that
+// none can pass for a message of the backend.
+void LogProgramErrors(const std::string& text) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+        std::fprintf(stderr, "DEBUG: %s\n", OneCupsLine(line).c_str());
+}
+
+bool RanOutOfMemory(const std::string& errors) {
+    return errors.find("VMerror") != std::string::npos ||
+           errors.find("bad_alloc") != std::string::npos;
+}
+
+std::string TheJob(const std::string& title) {
+    return title.empty() ? "The job" : "The job \"" + title + "\"";
+}
+
+// A program that finished just as the limit came has made its PDF.
+BackendResult ResultOfConversion(int exitCode, const std::string& errors,
+                                 const PrinterConfig& config, const std::string& title) {
+    const bool made = exitCode == ExitCode(ExitStatus::Done);
+    if (!made && TimeLimitReached()) {
+        return Failure(TheJob(title) + " stopped at the printer's time limit of " +
+                       std::to_string(config.timeLimitSeconds) + " seconds; no PDF was made.");
+    }
+    if (!made && RanOutOfMemory(errors)) {
+        return Failure(TheJob(title) + " stopped at the printer's memory limit of " +
+                       std::to_string(config.memoryLimitMiB) + " MiB; no PDF was made.");
+    }
+    BackendResult result = ResultOfProgram(exitCode);
+    const std::string reason = LastLine(errors);
+    if (result.line.starts_with("ERROR:") && !reason.empty()) result.line += " " + reason;
+    return result;
+}
+
+bool StopRequested() {
+    return JobCutShort() || TimeLimitReached();
+}
+
+}  // namespace
+
+BackendResult ConvertWithoutDialog(const JobUser& user, const PrinterConfig& config,
+                                   JobInput& input, const std::string& title) {
+    const auto documents = DocumentsFolder();
+    if (!documents || !CreatePrivateFolderPath(*documents))
+        return Failure("The user's documents folder cannot be found.");
+    std::fprintf(stderr, "%s\n",
+                 OneCupsLine("INFO: Converting for " + user.name + " into " + *documents).c_str());
+    auto errors = ProgramErrors::Open();
+    if (!errors || !TakeOnMemoryLimit(config.memoryLimitMiB))
+        return Failure("Cannot prepare the conversion: " + std::string(std::strerror(errno)) + ".");
+    StartTimeLimit(config.timeLimitSeconds);
+    auto child =
+        StartWithUsersUmask(ConversionCommand(config.program, *documents, title), errors->Fd());
+    if (!child) return Failure("Cannot start " + config.program + ".");
+    // A program that stops reading early has ended on its own; its exit
+    // code says why.
+    input.CopyTo([&](std::string_view block) {
+        return !TimeLimitReached() && WriteFully(child->Input(), block);
+    });
+    const int exitCode = StopRequested() ? child->End() : child->Wait(StopRequested);
+    const std::string programErrors = errors->Text();
+    LogProgramErrors(programErrors);
+    return JobCutShort() ? CutShort() : ResultOfConversion(exitCode, programErrors, config, title);
+}

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// A job that fails on a print server ends there, once: it never moves on
+// from queue to queue of the class, never runs past the printer's limits,
+// and never keeps another user's job waiting.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "tests/printer/cups_fixture.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+// The server setting on the plain queue that `kestrum install` makes.
+class ServerQueueTest : public ServerPrintingTest {
+protected:
+    std::string MoreSettings() const override { return "time-limit = 5\nmemory-limit = 200\n"; }
+
+    // The job's id ("Scrivanto-3") as lp reported it.
+    static std::string JobId(const Ran& lp) {
+        std::smatch match;
+        static const std::regex kRequest("request id is (\\S+)");
+        return std::regex_search(lp.output, match, kRequest) ? match[1].str() : "";
+    }
+    // How the scheduler's log names the job ("[Job 3]").
+    static std::string LogTag(const std::string& jobId) {
+        return "[Job " + jobId.substr(jobId.rfind('-') + 1) + "]";
+    }
+    // How often the scheduler started a backend for the job.
+    int BackendRuns(const std::string& jobId) const {
+        return std::stoi(Shell("grep -c -F " + Quote(LogTag(jobId) + " Started backend") + " " +
+                               Quote(cups->Root() + "/log/error_log"))
+                             .output);
+    }
+    // What `lpstat -l` says of the finished job.
+    std::string FinishedJob(const std::string& jobId) const {
+        const std::string all = Shell(cups->Client() + "lpstat -W completed -l -o").output;
+        const auto at = all.find(jobId + " ");
+        if (at == std::string::npos) return {};
+        const auto next = all.find('\n' + std::string("Scrivanto-"), at);
+        return all.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    }
+    // How the scheduler ended the job, as its log says.
+    std::string EndOf(const std::string& jobId) const {
+        return Shell("grep -o -F -e " + Quote(LogTag(jobId) + " Job canceled at printer") + " -e " +
+                     Quote(LogTag(jobId) + " Job aborted") + " " +
+                     Quote(cups->Root() + "/log/error_log"))
+            .output;
+    }
+};
+
+// The class of one queue per processor that `kestrum install --server`
+// makes: CUPS hands a job whose backend failed to the next member.
+class ServerClassTest : public ServerQueueTest {
+protected:
+    std::string Installation() const override { return "install --server"; }
+};
+
+TEST_F(ServerQueueTest, AFailedJobIsAbortedOnce) {
+    const Ran bad = Print(*user, JobFile("bad.ps", "%!PS\nscrivantoHasNoSuchOperator\n"));
+    ASSERT_EQ(bad.exitCode, 0) << bad.output;
+    ASSERT_TRUE(WaitFor([&] { return cups->Idle(); })) << cups->JobLog();
+    const std::string id = JobId(bad);
+    EXPECT_EQ(BackendRuns(id), 1);
+    EXPECT_NE(FinishedJob(id).find("Error: /undefined in scrivantoHasNoSuchOperator"),
+              std::string::npos)
+        << FinishedJob(id);
+    EXPECT_EQ(EndOf(id), LogTag(id) + " Job aborted\n");
+    // What the job was doing, as `lpstat -l` showed it meanwhile.
+    EXPECT_NE(ReadTextFile(cups->Root() + "/log/error_log")
+                  .find(LogTag(id) + " Converting for " + user->Name() + " into " + Documents()),
+              std::string::npos);
+}
+
+// The title is the job's own, and so is the text Ghostscript reports: none
+// may start a line the scheduler would take as a message of the backend.
+TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {
+    const std::string endless = JobFile("endless.ps", "%!PS\n{} loop\n");
+    const Ran run =
+        Shell("timeout -k 5 30 " + BackendCommand(user->Name(), "Bericht\nPPD: *Forged: True\n") +
+              " < " + Quote(endless));
+    EXPECT_NE(run.output.find("ERROR: The job \"Bericht?PPD: *Forged: True?\" stopped at the "
+                              "printer's time limit of 5 seconds; no PDF was made.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("\nPPD:"), std::string::npos) << run.output;
+}
+
+// Neither a conversion that does not end when asked (killed with all it
+// started) nor a job whose input stalls holds the queue past the limit.
+TEST_F(ServerQueueTest, WhatWouldHoldTheQueueEndsAtTheTimeLimit) {
+    const std::string stubborn = user->Home() + "/stubborn";
+    WriteTextFile(stubborn,
+                  "#!/bin/sh\nexec 2>/dev/null >/dev/null\ntrap '' TERM\ncat > /dev/null\nsleep "
+                  "600\n");
+    ::chmod(stubborn.c_str(), 0755);
+    const std::string job = Quote(JobFile("job.ps", PostScriptJob(1, "x")));
+    struct Case {
+        const char* name;
+        std::string program;
+        std::string input;  // a shell command whose output the backend reads
+    } cases[] = {
+        {"program ignoring the stop", stubborn, "cat " + job},
+        // Stalled past the backend's own end: before the limit it would not
+        // see its end.
+        {"stalled input", ConversionProgramFor(*cups), "cat " + job + "; exec sleep 60"},
+    };
+    for (const Case& c : cases) {
+        cups->SetPrinterConfig("without-agent = convert\nprogram = " + c.program +
+                               "\ntime-limit = 2\n");
+        // The input's writer is ended with the backend, not waited for.
+        const std::string fifo = cups->Root() + "/jobs/input";
+        ::unlink(fifo.c_str());
+        ::mkfifo(fifo.c_str(), 0600);
+        Background writer("sh -c " + Quote(c.input) + " > " + Quote(fifo),
+                          cups->Root() + "/log/writer");
+        const Ran run =
+            Shell("timeout -k 5 30 " + BackendCommand(user->Name(), "Stur") + " < " + Quote(fifo));
+        writer.Stop(SIGKILL);
+        EXPECT_NE(run.output.find("ERROR: The job \"Stur\" stopped at the printer's time limit "
+                                  "of 2 seconds; no PDF was made."),
+                  std::string::npos)
+            << c.name << ": " << run.output;
+        // Killed processes may wait a moment for their reaper; none still runs.
+        EXPECT_EQ(Shell("ps -o stat=,args= -u " + user->Name() + " | grep -v '^Z'").output, "")
+            << c.name;
+    }
+}
+
+TEST_F(ServerClassTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
+    ThrowawayUser other(cups->Root() + "/home", "b");
+    const std::string othersDocuments = SetDocumentsFolder(other);
+    const std::string good = JobFile("good.ps", PostScriptJob(1, "good"));
+    struct Case {
+        const char* name;
+        const char* postScript;
+        const char* says;
+        bool readOnlyDocuments = false;
+    } cases[] = {
+        {"undefined operator", "%!PS\nscrivantoHasNoSuchOperator\n", "could not make the PDF"},
+        {"crash", "%!PS\n<< /OutputFile (x) >> setpagedevice\n", "could not make the PDF"},
+        {"endless", "%!PS\n{} loop\n",
+         "stopped at the printer's time limit of 5 seconds; no PDF was made."},
+        // About 400 MiB, then done: without a limit it becomes a PDF.
+        {"memory-hungry",
+         "%!PS\n/kept [] def 1 1 25 { pop /kept [ kept 16000000 string ] def } for showpage\n",
+         "stopped at the printer's memory limit of 200 MiB; no PDF was made."},
+        {"read-only documents folder", "%!PS\nshowpage\n", "could not make the PDF", true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        std::filesystem::create_directories(Documents());
+        Shell("chown " + user->Name() + " " + Quote(Documents()));
+        ::chmod(Documents().c_str(), c.readOnlyDocuments ? 0500 : 0700);
+        const Ran bad = Print(*user, JobFile("bad.ps", c.postScript), "Отчёты 2026");
+        ASSERT_EQ(bad.exitCode, 0) << bad.output;
+        const std::string othersPdf = "Good " + std::to_string(round) + ".pdf";
+        ASSERT_EQ(Print(other, good, "Good " + std::to_string(round)).exitCode, 0);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return std::filesystem::exists(othersDocuments + "/" + othersPdf) && cups->Idle();
+            },
+            40))
+            << Shell(cups->Client() + "lpstat -l -o").output << cups->JobLog();
+        const std::string id = JobId(bad);
+        EXPECT_EQ(BackendRuns(id), 1);
+        EXPECT_EQ(EndOf(id), LogTag(id) + " Job canceled at printer\n");
+        const std::string finished = FinishedJob(id);
+        EXPECT_NE(finished.find(c.says), std::string::npos) << finished;
+        // Nothing of the job stays, not even a hidden partial file.
+        EXPECT_TRUE(FilesIn(Documents()).empty()) << ::testing::PrintToString(FilesIn(Documents()));
+    }
+}
+
+}  // namespace
