@@ -288,10 +288,11 @@ TEST_F(ScrivantoWine, GarbageJobFailsWithTheProductsMessageAndNoFile) {
     EXPECT_FALSE(PathExists(pdf));
 }
 
-// The folders of the runs going on: Ghostscript's temporary folders.
-std::vector<std::string> RunFolders() {
+// The temporary folders of the runs of process `id` (by default, of any
+// process): each run's folder is named after its process.
+std::vector<std::string> RunFolders(const std::string& id = "") {
     std::vector<std::string> folders;
-    for (const std::string& name : Matching(TemporaryFolder() + "Scrivanto\\run-*"))
+    for (const std::string& name : Matching(TemporaryFolder() + "Scrivanto\\run-" + id + "*"))
         folders.push_back(TemporaryFolder() + "Scrivanto\\" + name + "\\");
     return folders;
 }
@@ -307,9 +308,11 @@ TEST_F(ScrivantoWine, CrashWhileGhostscriptConvertsLeavesNothing) {
     StartedProgram program(ProgramFolder() + "Scrivanto.exe", InputFolder() + "endless.ps",
                            {"--output", pdf});
     // Ghostscript is at work once its own files lie beside the document
-    // information in the run's folder ("." and ".." count too).
-    const auto converting = [] {
-        const std::vector<std::string> folders = RunFolders();
+    // information in the run's folder ("." and ".." count too). A folder
+    // that a killed run left behind does not count.
+    const std::string runs = std::to_string(program.processId) + "-";
+    const auto converting = [&] {
+        const std::vector<std::string> folders = RunFolders(runs);
         return folders.size() == 1 && Matching(folders[0] + "*").size() > 3;
     };
     for (int tries = 0; tries < 1000 && !converting(); ++tries) Sleep(20);
