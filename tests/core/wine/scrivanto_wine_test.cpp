@@ -278,31 +278,62 @@ std::vector<std::string> Matching(const std::string& pattern) {
     return names;
 }
 
-// A job Ghostscript rejects, and one on which Ghostscript's library crashes
-// (an access violation), both end as a failed conversion that says why and
-// leave nothing behind: no PDF, no partial file, no run folder.
-TEST_F(ScrivantoWine, FailingJobsEndWithTheProductsMessageAndLeaveNothing) {
-    struct Case {
-        const char* job;
-        const char* says;
-    } cases[] = {
-        {"garbage", "The PDF could not be created."},
-        {"crash",
-         "The PDF could not be created.\nGhostscript crashed while converting the job (invalid "
-         "memory access)."},
-    };
+TEST_F(ScrivantoWine, GarbageJobFailsWithTheProductsMessageAndNoFile) {
     Defaults();
-    for (const Case& c : cases) {
-        const std::string pdf = OutputFolder() + c.job + ".pdf";
-        RemoveFile(pdf);
-        const RunResult run = RunScrivanto(InputFolder() + c.job + ".ps", {"--output", pdf});
-        EXPECT_EQ(run.exitCode, 1u) << c.job << ": " << run.errors;
-        EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.job << ": " << run.errors;
-        EXPECT_FALSE(PathExists(pdf)) << c.job;
-        EXPECT_EQ(Matching(OutputFolder() + ".scrivanto-*"), std::vector<std::string>{}) << c.job;
-        EXPECT_EQ(Matching(TemporaryFolder() + "Scrivanto\\run-*"), std::vector<std::string>{})
-            << c.job;
-    }
+    const std::string pdf = OutputFolder() + "garbage.pdf";
+    RemoveFile(pdf);
+    const RunResult run = RunScrivanto(InputFolder() + "garbage.ps", {"--output", pdf});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.errors.find("The PDF could not be created."), std::string::npos) << run.errors;
+    EXPECT_FALSE(PathExists(pdf));
+}
+
+// The temporary folders of the runs of process `id` (by default, of any
+// process): each run's folder is named after its process.
+std::vector<std::string> RunFolders(const std::string& id = "") {
+    std::vector<std::string> folders;
+    for (const std::string& name : Matching(TemporaryFolder() + "Scrivanto\\run-" + id + "*"))
+        folders.push_back(TemporaryFolder() + "Scrivanto\\" + name + "\\");
+    return folders;
+}
+
+// An access violation while Ghostscript converts (here made by a thread
+// that starts at an address nothing is mapped at, as a fault in the
+// library would be) ends the run as a failed conversion that says so and
+// leaves nothing behind: no PDF, no partial file, no run folder.
+TEST_F(ScrivantoWine, CrashWhileGhostscriptConvertsLeavesNothing) {
+    Defaults();
+    const std::string pdf = OutputFolder() + "endless.pdf";
+    RemoveFile(pdf);
+    StartedProgram program(ProgramFolder() + "Scrivanto.exe", InputFolder() + "endless.ps",
+                           {"--output", pdf});
+    // Ghostscript is at work once its own files lie beside the document
+    // information in the run's folder ("." and ".." count too). A folder
+    // that a killed run left behind does not count.
+    const std::string runs = std::to_string(program.processId) + "-";
+    const auto converting = [&] {
+        const std::vector<std::string> folders = RunFolders(runs);
+        return folders.size() == 1 && Matching(folders[0] + "*").size() > 3;
+    };
+    for (int tries = 0; tries < 1000 && !converting(); ++tries) Sleep(20);
+    ASSERT_TRUE(converting());
+    const UniqueProcess process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, program.processId));
+    ASSERT_TRUE(process);
+    const HANDLE faulting =
+        CreateRemoteThread(process.Get(), nullptr, 0,
+                           reinterpret_cast<LPTHREAD_START_ROUTINE>(0x10), nullptr, 0, nullptr);
+    ASSERT_NE(faulting, nullptr) << GetLastError();
+    CloseHandle(faulting);
+
+    const RunResult run = program.Finish();
+    EXPECT_EQ(run.exitCode, 1u) << run.errors;
+    EXPECT_NE(run.errors.find("The PDF could not be created.\nGhostscript crashed while "
+                              "converting the job (invalid memory access)."),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(PathExists(pdf));
+    EXPECT_EQ(Matching(OutputFolder() + ".scrivanto-*"), std::vector<std::string>{});
+    EXPECT_EQ(RunFolders(), std::vector<std::string>{});
 }
 
 // The program beside the recording stand-in of Ghostscript's DLL, in a
