@@ -257,17 +257,18 @@ TEST_F(ConversionRunTest, CancelledSaveDialogWritesNothing) {
 
 // The run's private folder lies in the shared temporary folder, where
 // anybody may have made the name first.
-TEST_F(ConversionRunTest, PrivateAreaOthersMayEnterIsRefused) {
+// An area others may enter is not the user's private one: the run takes a
+// folder of an unpredictable name instead and leaves that area alone.
+TEST_F(ConversionRunTest, PrivateAreaOthersMayEnterIsNotUsed) {
     TempFolder temporary;
     ScopedEnvironmentVariable tmpdir("TMPDIR", temporary.path());
     const std::string area = temporary.file("scrivanto-" + std::to_string(::geteuid()));
     fs::create_directory(area);
     fs::permissions(area, fs::perms::all);
-    EXPECT_EQ(Convert(Job("Exposed")), ConversionOutcome::Failed);
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_NE(ui.errors[0].find("no private temporary folder"), std::string::npos);
+    EXPECT_EQ(Convert(Job("Exposed")), ConversionOutcome::Written);
+    EXPECT_TRUE(ui.errors.empty());
     EXPECT_TRUE(Leftovers(area).empty());
-    EXPECT_TRUE(Leftovers(out.path()).empty());
+    EXPECT_EQ(Leftovers(temporary.path()), std::vector<std::string>{fs::path(area).filename()});
 }
 
 // -dSAFER lets a job use Ghostscript's temporary folder; that folder is
