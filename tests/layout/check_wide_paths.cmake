@@ -5,10 +5,7 @@
 # UTF-8 texts that reach Windows through WideFromUtf8 (platform/wide_text.h),
 # or the UTF-8 form std::u8string, never a std::string or const char*.
 # Usage: cmake -DROOT=<source folder> -P check_wide_paths.cmake
-cmake_minimum_required(VERSION 3.20)
-if(NOT ROOT)
-  message(FATAL_ERROR "ROOT must name the source folder to check")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/layout_check.cmake)
 
 # What turns a UTF-8 path into a std::filesystem::path correctly, and what
 # a std::filesystem call may take beyond those: the project's helpers that
@@ -17,16 +14,8 @@ set(utf8_conversions "^(WideFromUtf8|std::u8string)$")
 set(wide_paths "^(WideFromUtf8|std::u8string|FileSystemPath|.*\\.path)$")
 set(identifier "[A-Za-z_][A-Za-z0-9_:.]*")
 
-set(errors "")
-function(refuse file what reason)
-  set(errors "${errors}\n  ${file}: ${what} (${reason})" PARENT_SCOPE)
-endfunction()
-
 # The shared core and dialog logic, and the Windows side of every part.
-file(GLOB_RECURSE sources RELATIVE ${ROOT}
-     ${ROOT}/app/*.cpp ${ROOT}/app/*.h ${ROOT}/convert/*.cpp ${ROOT}/convert/*.h
-     ${ROOT}/ui/*.cpp ${ROOT}/ui/*.h ${ROOT}/platform/*.cpp ${ROOT}/platform/*.h
-     ${ROOT}/installer/*.cpp ${ROOT}/installer/*.h ${ROOT}/monitor/*.cpp ${ROOT}/monitor/*.h)
+sources_under(sources app convert ui platform installer monitor)
 list(FILTER sources EXCLUDE REGEX "^(ui/qt|platform/posix|installer/cups)/")
 
 foreach(file ${sources})
@@ -88,8 +77,4 @@ foreach(file ${sources})
   endforeach()
 endforeach()
 
-if(errors)
-  message(FATAL_ERROR "Narrow paths in code built for Windows:${errors}")
-endif()
-list(LENGTH sources checked)
-message(STATUS "${checked} files checked, every path reaches Windows in UTF-16")
+finish_check("Narrow paths in code built for Windows" "every path reaches Windows in UTF-16")
