@@ -122,10 +122,12 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
     const GhostscriptFolders gsFolders =
         FindGhostscriptFolders(ghostscript.library->Revision(), folders.programFolder);
     if (request.progress) request.progress->Begin(naming.documentTitle, job.PagesAnnounced());
-    const bool converted =
-        session->Run(BuildGhostscriptArguments(variant, settings, gsFolders, partialFile.path(),
-                                               ShortPathOf(pdfmarkFile.path())),
-                     runFolder->path());
+    // Ghostscript's file calls take the ANSI code page on Windows, which may
+    // not spell the folder's name; the short forms reach the same files.
+    const bool converted = session->Run(
+        BuildGhostscriptArguments(variant, settings, gsFolders, ShortPathOf(partialFile.path()),
+                                  ShortPathOf(pdfmarkFile.path())),
+        runFolder->path());
     const std::string errorLine = session->ErrorLine();
     const bool cancelled = session->Cancelled();
     session.reset();

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_rules.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "convert/folder_paths.h"
 #include "convert/setting_lists.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -79,7 +77,6 @@ std::string MissingFolderMessage(const std::string& folder) {
 }
 
 std::optional<std::string> FolderToOpen(const ConversionSettings& settings) {
-    std::error_code error;
-    if (!std::filesystem::exists(settings.SpecificFolderPath, error)) return std::nullopt;
+    if (!IsFolder(settings.SpecificFolderPath)) return std::nullopt;
     return settings.SpecificFolderPath;
 }

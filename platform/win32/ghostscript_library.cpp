@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ghostscript_library.h"
+#include "platform/file_system.h"
 #include "platform/process_environment.h"
 
 #include <windows.h>
@@ -106,9 +107,12 @@ public:
     GhostscriptRunCodes Run(const std::vector<std::string>& arguments,
                             const std::string& temporaryFolder) override {
         // Ghostscript takes its temporary folder from the environment, both
-        // for its scratch files and for what -dSAFER permits.
-        const ScopedProcessVariable temp("TEMP", temporaryFolder);
-        const ScopedProcessVariable tmp("TMP", temporaryFolder);
+        // for its scratch files and for what -dSAFER permits. It reads the
+        // variable in the ANSI code page, which may not spell the user's
+        // profile folder ("José", "Отчёты"): the short form always can.
+        const std::string folder = ShortPathOf(temporaryFolder);
+        const ScopedProcessVariable temp("TEMP", folder);
+        const ScopedProcessVariable tmp("TMP", folder);
         // Ghostscript takes a writable vector of C strings.
         std::vector<std::string> texts = arguments;
         std::vector<char*> vector;

@@ -5,9 +5,7 @@
 # platform/win32). Core and dialog logic include no toolkit or system
 # platform header; one platform's or toolkit's files never include another's.
 # Usage: cmake -DROOT=<source folder> -P check_include_direction.cmake
-if(NOT ROOT)
-  message(FATAL_ERROR "ROOT must name the source folder to check")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/layout_check.cmake)
 
 # Headers of a toolkit or of one operating system's services.
 set(toolkit_or_system
@@ -17,14 +15,7 @@ set(toolkit_or_system
     "^<(sys|cups|ghostscript|sodium)/.*>$"
     "^<sodium\\.h>$")
 
-set(errors "")
-function(refuse file include reason)
-  set(errors "${errors}\n  ${file}: ${include} (${reason})" PARENT_SCOPE)
-endfunction()
-
-file(GLOB_RECURSE sources RELATIVE ${ROOT}
-     ${ROOT}/app/*.h ${ROOT}/app/*.cpp ${ROOT}/convert/*.h ${ROOT}/convert/*.cpp
-     ${ROOT}/ui/*.h ${ROOT}/ui/*.cpp ${ROOT}/platform/*.h ${ROOT}/platform/*.cpp)
+sources_under(sources app convert ui platform)
 
 foreach(file ${sources})
   if(file MATCHES "^(app|convert)/")
@@ -81,8 +72,4 @@ foreach(file ${sources})
   endforeach()
 endforeach()
 
-if(errors)
-  message(FATAL_ERROR "Includes that point the wrong way:${errors}")
-endif()
-list(LENGTH sources checked)
-message(STATUS "${checked} files checked, every include points one way")
+finish_check("Includes that point the wrong way" "every include points one way")

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/atomic_file.h"
+#include "platform/file_system.h"
 #include "ui/help_addresses.h"
 #include "ui/properties_rules.h"
 
@@ -125,6 +127,12 @@ TEST(OpenFolderRule, OpensOnlyWhatExists) {
     EXPECT_EQ(FolderToOpen(settings), testing::TempDir());
     settings.SpecificFolderPath = testing::TempDir() + "/no-such-folder-here/";
     EXPECT_EQ(FolderToOpen(settings), std::nullopt);
+    // A file left where the folder was is nothing to open either.
+    const std::string file = testing::TempDir() + "/Отчёты 2026";
+    ASSERT_TRUE(ReplaceFileContent(file, "not a folder"));
+    settings.SpecificFolderPath = file;
+    EXPECT_EQ(FolderToOpen(settings), std::nullopt);
+    RemoveFile(file);
 }
 
 TEST(ListHandlers, StoreTheSelectionAtOnce) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
+#include "platform/process_environment.h"
 #include "platform/profile_file.h"
 #include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
+#include "ui/main_dialog_rules.h"
 
 namespace {
 
@@ -264,6 +267,34 @@ TEST_F(ScrivantoWine, NonAsciiTargetNameArrivesWhole) {
     const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", pdf});
     EXPECT_EQ(run.exitCode, 0u) << run.errors;
     EXPECT_TRUE(PathExists(pdf));
+}
+
+// A Windows user named "José" has the first PDF proposed in a folder, and
+// Windows' temporary folder, with names the ANSI code page may not spell;
+// Ghostscript's file calls take that code page. The folder the PDF went to
+// is then one the dialog's Open Folder opens.
+TEST_F(ScrivantoWine, ConvertsIntoFoldersOutsideTheCodePage) {
+    Defaults();
+    const std::string temporary = "C:\\Temp\\Отчёты\\";
+    // The prefix keeps the folders of an earlier run.
+    const auto made = [](const std::string& folder) {
+        return CreateFolder(folder) || IsFolder(folder);
+    };
+    ASSERT_TRUE(made("C:\\Temp\\") && made(temporary));
+    const ScopedProcessVariable temp("TEMP", temporary);
+    const ScopedProcessVariable tmp("TMP", temporary);
+    for (const char* folder : {"C:\\José\\", "C:\\Отчёты 2026\\"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(made(folder));
+        const std::string pdf = std::string(folder) + "Quartalsbericht.pdf";
+        RemoveFile(pdf);
+        const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", pdf});
+        EXPECT_EQ(run.exitCode, 0u) << run.errors;
+        EXPECT_TRUE(PathExists(pdf));
+        ConversionSettings settings;
+        settings.SpecificFolderPath = folder;
+        EXPECT_EQ(FolderToOpen(settings), std::optional<std::string>(folder));
+    }
 }
 
 // The names that match `pattern` ("folder\\prefix*").
