@@ -40,6 +40,9 @@ Name "Scrivanto"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\Tavrol\Scrivanto"
 ShowInstDetails show
+; Otherwise a silent setup told /D=C:\ installs in the default folder instead
+; without a word; CheckInstallFolder refuses a drive's root itself.
+AllowRootDirInstall true
 ShowUninstDetails show
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Scrivanto"
@@ -158,7 +161,14 @@ FunctionEnd
 ; already holds files (a silent setup goes on: the files stay untouched).
 ; $0 = empty when the setup may go on.
 Function CheckInstallFolder
-  System::Call 'kernel32::GetFullPathName(t "$INSTDIR", i ${NSIS_MAX_STRLEN}, t .r1, p 0) i .r2'
+  ; "C:" alone is the current folder of drive C to GetFullPathName.
+  StrCpy $1 $INSTDIR "" 1
+  ${If} $1 == ":"
+  ${OrIf} $1 == ":\"
+    StrCpy $2 0
+  ${Else}
+    System::Call 'kernel32::GetFullPathName(t "$INSTDIR", i ${NSIS_MAX_STRLEN}, t .r1, p 0) i .r2'
+  ${EndIf}
   ${If} $2 == 0
     StrCpy $1 $INSTDIR
   ${EndIf}
@@ -236,24 +246,28 @@ FunctionEnd
     SetOutPath "$TEMP"
     Push "|end|"
     FileOpen $5 "$INSTDIR\${INSTALLED_LIST}" r
-    ${DoUntil} ${Errors}
+    ClearErrors
+    ${Do}
       FileRead $5 $4
-      ${IfNot} ${Errors}
-        ${TrimNewLines} "$4" $4
-        StrCpy $6 $4 2
-        StrCpy $1 $4 "" 2
-        ${If} $4 == "D ."
-        ${OrIf} $4 == "D .."
-          Push $1
-        ${Else}
-          Call ${PREFIX}NameInsideInstallFolder
-          ${If} $0 == 1
-          ${AndIf} $6 == "F "
-            Delete "$INSTDIR\$1"
-          ${ElseIf} $0 == 1
-          ${AndIf} $6 == "D "
-            Push $1
-          ${EndIf}
+      ${If} ${Errors}
+        ${Break}
+      ${EndIf}
+      ${TrimNewLines} "$4" $4
+      StrCpy $6 $4 2
+      StrCpy $1 $4 "" 2
+      ${If} $4 == "D ."
+        Push $INSTDIR
+      ${ElseIf} $4 == "D .."
+        ${GetParent} "$INSTDIR" $1
+        Push $1
+      ${Else}
+        Call ${PREFIX}NameInsideInstallFolder
+        ${If} $0 == 1
+        ${AndIf} $6 == "F "
+          Delete "$INSTDIR\$1"
+        ${ElseIf} $0 == 1
+        ${AndIf} $6 == "D "
+          Push "$INSTDIR\$1"
         ${EndIf}
       ${EndIf}
     ${Loop}
@@ -264,7 +278,7 @@ FunctionEnd
       ${If} $1 == "|end|"
         ${Break}
       ${EndIf}
-      RMDir "$INSTDIR\$1"
+      RMDir $1
     ${Loop}
   FunctionEnd
 !macroend
@@ -328,7 +342,7 @@ Function StartInstalledList
     StrCpy $2 "D ..$\r$\n"
   ${EndIf}
   ${IfNot} ${FileExists} "$INSTDIR\*"
-    StrCpy $2 "D .$\r$\n$2"
+    StrCpy $2 "$2D .$\r$\n"
   ${EndIf}
   StrCpy $0 "${INSTALLED_LIST}"
   ${If} ${FileExists} "$INSTDIR\$0"

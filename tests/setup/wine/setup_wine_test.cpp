@@ -227,7 +227,7 @@ TEST(SetupIntoSystemFolder, IsRefusedAndChangesNothing) {
         const ProgramRun run = RunSilentSetupInto(folder);
 
         ASSERT_TRUE(run.finished) << folder << run.boxes;
-        EXPECT_EQ(run.exitCode, 2u) << folder;
+        EXPECT_EQ(run.exitCode, 2u) << folder << ReadText(Wide(SetupLog()));
         EXPECT_EQ(run.boxes, "") << folder;
         EXPECT_NE(ReadText(Wide(SetupLog())).find("cannot be installed in"), std::string::npos)
             << folder;
