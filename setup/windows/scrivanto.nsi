@@ -290,12 +290,17 @@ Function RecordInstalled
   FileWrite $InstalledList "$0$\r$\n"
 FunctionEnd
 
+; $0 = the name of ours that someone else's file already has
+!macro ReportTakenName
+  !insertmacro Report "$INSTDIR\$0 is already there and is not the setup's own; nothing is installed."
+  MessageBox MB_ICONSTOP|MB_OK "$INSTDIR\$0 is already there and is not the setup's own. Choose another folder." /SD IDOK
+!macroend
+
 ; A file of ours whose name is already taken is someone else's: the setup
 ; neither replaces it nor registers it, and stops. $0 = the name
 Function RefuseTakenName
   ${If} ${FileExists} "$INSTDIR\$0"
-    !insertmacro Report "$INSTDIR\$0 is already there and is not the setup's own; nothing is installed."
-    MessageBox MB_ICONSTOP|MB_OK "$INSTDIR\$0 is already there and is not the setup's own. Choose another folder." /SD IDOK
+    !insertmacro ReportTakenName
     Call StopAndTakeBack
   ${EndIf}
 FunctionEnd
@@ -346,8 +351,7 @@ Function StartInstalledList
   ${EndIf}
   StrCpy $0 "${INSTALLED_LIST}"
   ${If} ${FileExists} "$INSTDIR\$0"
-    !insertmacro Report "$INSTDIR\$0 is already there and is not the setup's own; nothing is installed."
-    MessageBox MB_ICONSTOP|MB_OK "$INSTDIR\$0 is already there and is not the setup's own. Choose another folder." /SD IDOK
+    !insertmacro ReportTakenName
     SetErrorLevel 2
     Quit
   ${EndIf}
