@@ -18,6 +18,7 @@
 #include "message_box_watcher.h"
 #include "print_jobs.h"
 #include "spooler_state.h"
+#include "text_file.h"
 
 namespace kestrum::testing {
 namespace {
@@ -130,25 +131,6 @@ ProgramRun RunSilentUninstallerOf(const std::string& folder) {
 
 std::string SetupLog() {
     return Expanded("%TEMP%\\Scrivanto-setup.log");
-}
-
-std::string ReadText(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "";
-    std::string content(GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
-    CloseHandle(file);
-    return content;
-}
-
-void WriteText(const std::wstring& path, const std::string& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 bool PrinterListed() {
