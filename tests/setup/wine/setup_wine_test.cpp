@@ -416,6 +416,28 @@ TEST(UninstallerOnWine, SilentUninstallLeavesNothingBehind) {
     EXPECT_TRUE(FileExists(DriverFolder() + "wineps.drv")) << "Wine's own driver stays";
 }
 
+// A program of the user's where ours would go is neither replaced nor
+// registered for the port to start: the setup stops and takes back what it
+// placed.
+TEST(SetupIntoFolderWithUserFiles, StopsAtANameOfOursTakenByTheUser) {
+    const std::string folder = "C:\\Werkzeuge\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::wstring program = Wide(folder) + L"Scrivanto.exe";
+    WriteText(program, "the user's program");
+
+    const ProgramRun run = RunSilentSetupInto(folder.substr(0, folder.size() - 1));
+
+    ASSERT_TRUE(run.finished) << run.boxes;
+    EXPECT_EQ(run.exitCode, 2u) << ReadText(Wide(SetupLog()));
+    EXPECT_EQ(run.boxes, "");
+    EXPECT_EQ(ReadText(program), "the user's program");
+    for (const char* name : {"Kestrum.dll", "Scrivanto-installed.txt", "DriverFiles"}) {
+        EXPECT_FALSE(FileExists(folder + name)) << name;
+    }
+    EXPECT_FALSE(PrinterListed());
+    EXPECT_FALSE(KeyExists(kUninstallKey));
+}
+
 // A folder that already holds the user's files, some in folders whose names
 // Ghostscript's own also use: the setup installs beside them and the
 // uninstaller removes exactly what the setup placed.
@@ -437,6 +459,13 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
     ASSERT_EQ(install.exitCode, 0u) << install.boxes << ReadText(Wide(SetupLog()));
     EXPECT_TRUE(PrinterListed());
     EXPECT_EQ(PortCommand(), folder + "Scrivanto.exe");
+    // Whoever can write in the folder can add to the list; what it names
+    // outside the folder stays.
+    const std::wstring outside = L"C:\\outside.txt";
+    WriteText(outside, "not in the folder");
+    const std::wstring list = wideFolder + L"Scrivanto-installed.txt";
+    WriteText(list,
+              ReadText(list) + "F ..\\outside.txt\r\nF C:\\outside.txt\r\nF \\outside.txt\r\n");
     const ProgramRun uninstall = RunSilentUninstallerOf(folder);
 
     ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
@@ -453,6 +482,7 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
         EXPECT_FALSE(FileExists(folder + name)) << name;
     }
     EXPECT_FALSE(KeyExists(kUninstallKey));
+    EXPECT_EQ(ReadText(outside), "not in the folder");
 }
 
 }  // namespace
