@@ -5,7 +5,8 @@
 # every input:
 #   makensis [-DEDITION32=dir] [-DEDITION64=dir] -DPPD=file -DOUTFILE=file scrivanto.nsi
 # Each edition folder holds Scrivanto.exe, Kestrum.dll, Tavrolmonnt.dll, the
-# Ghostscript DLL and, where given, its "fonts", "lib" and "Resource" folders.
+# Ghostscript DLL and, where given, its "fonts", "lib" and "Resource" folders
+# with ghostscript-files.nsh, the list of what they hold.
 # The product's setup holds both editions and is a 32-bit program, so it runs
 # on either system. One with only the 64-bit edition is a 64-bit program: it
 # runs where the system cannot run 32-bit programs (64-bit Wine on such a
