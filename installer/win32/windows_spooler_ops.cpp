@@ -7,6 +7,7 @@
 
 #include "driver_info.h"
 #include "platform/unique_handle.h"
+#include "setup_log.h"
 
 namespace kestrum::win32 {
 
@@ -158,6 +159,7 @@ std::u16string WindowsSpoolerOps::WidenAnsi(const std::string& text) const {
 
 void WindowsSpoolerOps::ShowError(WindowHandle owner, const std::string& text,
                                   const std::string& caption) {
+    if (WriteToSetupLog(caption, text)) return;
     MessageBoxA(UsableOwner(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 

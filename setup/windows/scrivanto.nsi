@@ -5,7 +5,8 @@
 # every input:
 #   makensis [-DEDITION32=dir] [-DEDITION64=dir] -DPPD=file -DOUTFILE=file scrivanto.nsi
 # Each edition folder holds Scrivanto.exe, Kestrum.dll, Tavrolmonnt.dll, the
-# Ghostscript DLL and, where given, its "fonts", "lib" and "Resource" folders.
+# Ghostscript DLL and, where given, its "fonts", "lib" and "Resource" folders
+# with ghostscript-files.nsh, the list of what they hold.
 # The product's setup holds both editions and is a 32-bit program, so it runs
 # on either system. One with only the 64-bit edition is a 64-bit program: it
 # runs where the system cannot run 32-bit programs (64-bit Wine on such a
@@ -31,14 +32,28 @@ SetCompressor /SOLID lzma
 !include "LogicLib.nsh"
 !include "x64.nsh"
 !include "FileFunc.nsh"
+!include "TextFunc.nsh"
+!include "StrFunc.nsh"
+${StrStr}
+${UnStrStr}
 
 Name "Scrivanto"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\Tavrol\Scrivanto"
 ShowInstDetails show
+; Otherwise a silent setup told /D=C:\ installs in the default folder instead
+; without a word; CheckInstallFolder refuses a drive's root itself.
+AllowRootDirInstall true
 ShowUninstDetails show
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Scrivanto"
+; Every file and folder the setup created in the install folder, one a line,
+; "F name" or "D name" relative to it: the uninstaller removes these and
+; nothing else of what the folder holds.
+!define INSTALLED_LIST "Scrivanto-installed.txt"
+; What a setup or uninstaller did and why it stopped, appended to by each run
+; and, in a silent run, by Kestrum in place of its message boxes.
+!define SETUP_LOG "$TEMP\Scrivanto-setup.log"
 
 ; The files of Windows' PostScript driver that Kestrum registers, each given
 ; to the macro MACRO.
@@ -50,13 +65,34 @@ ShowUninstDetails show
   !insertmacro ${MACRO} "PSCRPTFE.NTF"
 !macroend
 
-Page directory
+Page directory "" "" LeaveDirectoryPage
 Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
 ; 1 under Wine, whose PostScript driver differs from Windows' in its files.
 Var UnderWine
+; The open list of what this setup created.
+Var InstalledList
+
+; One line in the setup's log and in the details.
+!macro Report TEXT
+  DetailPrint "${TEXT}"
+  Push $R9
+  FileOpen $R9 "${SETUP_LOG}" a
+  FileSeek $R9 0 END
+  FileWrite $R9 "${TEXT}$\r$\n"
+  FileClose $R9
+  Pop $R9
+!macroend
+
+; A silent run must never wait for a click: Kestrum reads this variable of
+; the process that loads it and writes its messages to the log instead.
+!macro SilentKestrumWritesTheLog
+  ${If} ${Silent}
+    System::Call 'kernel32::SetEnvironmentVariable(t "SCRIVANTO_SETUP_LOG", t "${SETUP_LOG}") i'
+  ${EndIf}
+!macroend
 
 ; Wine's ntdll exports wine_get_version; no ntdll of Windows does.
 !macro DetectWine PREFIX
@@ -73,6 +109,7 @@ Var UnderWine
 !insertmacro DetectWine "un."
 
 Function .onInit
+  !insertmacro SilentKestrumWritesTheLog
   Call DetectWine
   ${If} ${RunningX64}
     !ifndef EDITION64
@@ -86,9 +123,80 @@ Function .onInit
     ${EndIf}
     SetRegView 64
   ${EndIf}
+  ${If} ${Silent}
+    Call CheckInstallFolder
+    ${If} $0 != ""
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+; The folders where an uninstaller's removal, or the setup's own files, would
+; harm the system: Windows' folder and everything in it, a drive's root and
+; the program-files folders themselves. $1 = the full path; $0 = the reason,
+; empty when the folder may hold Scrivanto.
+Function RefusalOfFolder
+  StrCpy $0 ""
+  StrLen $2 $WINDIR
+  StrCpy $3 $1 $2
+  StrCpy $4 $1 1 $2
+  StrCpy $5 $1 "" 1
+  ${If} $3 == $WINDIR
+  ${AndIf} $4 == ""
+    StrCpy $0 "it is the Windows folder"
+  ${ElseIf} $3 == $WINDIR
+  ${AndIf} $4 == "\"
+    StrCpy $0 "it is inside the Windows folder"
+  ${ElseIf} $5 == ":"
+  ${OrIf} $5 == ":\"
+    StrCpy $0 "it is the root of a drive"
+  ${ElseIf} $1 == $PROGRAMFILES
+  ${OrIf} $1 == $PROGRAMFILES64
+  ${OrIf} $1 == $COMMONFILES
+  ${OrIf} $1 == $COMMONFILES64
+    StrCpy $0 "it is a folder of the system for all programs"
+  ${EndIf}
+FunctionEnd
+
+; Stops at a system folder, and asks before installing into a folder that
+; already holds files (a silent setup goes on: the files stay untouched).
+; $0 = empty when the setup may go on.
+Function CheckInstallFolder
+  ; "C:" alone is the current folder of drive C to GetFullPathName.
+  StrCpy $1 $INSTDIR "" 1
+  ${If} $1 == ":"
+  ${OrIf} $1 == ":\"
+    StrCpy $2 0
+  ${Else}
+    System::Call 'kernel32::GetFullPathName(t "$INSTDIR", i ${NSIS_MAX_STRLEN}, t .r1, p 0) i .r2'
+  ${EndIf}
+  ${If} $2 == 0
+    StrCpy $1 $INSTDIR
+  ${EndIf}
+  Call RefusalOfFolder
+  ${If} $0 != ""
+    !insertmacro Report "Scrivanto cannot be installed in $1: $0."
+    MessageBox MB_ICONSTOP|MB_OK "Scrivanto cannot be installed in $1: $0. Choose a folder of its own." /SD IDOK
+    SetErrorLevel 2
+    Return
+  ${EndIf}
+  ${DirState} "$INSTDIR" $2
+  ${If} $2 == 1
+    !insertmacro Report "$INSTDIR already holds files; the setup and the uninstaller leave them as they are."
+    MessageBox MB_ICONQUESTION|MB_YESNO "$INSTDIR already holds files. The setup adds its own beside them and the uninstaller removes only those. Install there?" /SD IDYES IDYES +2
+    StrCpy $0 "declined"
+  ${EndIf}
+FunctionEnd
+
+Function LeaveDirectoryPage
+  Call CheckInstallFolder
+  ${If} $0 != ""
+    Abort
+  ${EndIf}
 FunctionEnd
 
 Function un.onInit
+  !insertmacro SilentKestrumWritesTheLog
   Call un.DetectWine
   ${If} ${RunningX64}
     SetRegView 64
@@ -105,25 +213,162 @@ FunctionEnd
   ${EndIf}
 !macroend
 
-; Every file and folder the setup places in $INSTDIR, removed; the folder
-; itself goes when nothing else is left in it, and so does the vendor folder
-; "Tavrol" above it.
-!macro RemoveInstalledFiles
-  RMDir /r "$INSTDIR\DriverFiles"
-  RMDir /r "$INSTDIR\fonts"
-  RMDir /r "$INSTDIR\lib"
-  RMDir /r "$INSTDIR\Resource"
-  Delete "$INSTDIR\Scrivanto.exe"
-  Delete "$INSTDIR\Kestrum.dll"
-  Delete "$INSTDIR\gsdll*.dll"
-  Delete "$INSTDIR\Uninstall.exe"
-  RMDir "$INSTDIR"
-  ${GetParent} "$INSTDIR" $R0
-  ${GetFileName} "$R0" $R1
-  ${If} $R1 == "Tavrol"
-    RMDir "$R0"
-  ${EndIf}
+; A name from the list of what the setup created, safe to remove: inside the
+; install folder. $1 = the name; $0 = 1 when safe.
+!macro NameInsideInstallFolder PREFIX
+  Function ${PREFIX}NameInsideInstallFolder
+    !if "${PREFIX}" == "un."
+      ${UnStrStr} $0 $1 ".."
+      ${UnStrStr} $3 $1 ":"
+    !else
+      ${StrStr} $0 $1 ".."
+      ${StrStr} $3 $1 ":"
+    !endif
+    StrCpy $2 $1 1
+    ${If} $0 != ""
+    ${OrIf} $2 == "\"
+    ${OrIf} $2 == "/"
+    ${OrIf} $3 != ""
+    ${OrIf} $1 == ""
+      StrCpy $0 0
+    ${Else}
+      StrCpy $0 1
+    ${EndIf}
+  FunctionEnd
 !macroend
+!insertmacro NameInsideInstallFolder ""
+!insertmacro NameInsideInstallFolder "un."
+
+; Removes what the list names: the files first, then the folders, deepest
+; first and only when empty, then the install folder and the vendor folder
+; above it where the setup created them and nothing else is left in them.
+!macro RemoveInstalledFiles PREFIX
+  Function ${PREFIX}RemoveInstalledFiles
+    SetOutPath "$TEMP"
+    Push "|end|"
+    FileOpen $5 "$INSTDIR\${INSTALLED_LIST}" r
+    ClearErrors
+    ${Do}
+      FileRead $5 $4
+      ${If} ${Errors}
+        ${Break}
+      ${EndIf}
+      ${TrimNewLines} "$4" $4
+      StrCpy $6 $4 2
+      StrCpy $1 $4 "" 2
+      ${If} $4 == "D ."
+        Push $INSTDIR
+      ${ElseIf} $4 == "D .."
+        ${GetParent} "$INSTDIR" $1
+        Push $1
+      ${Else}
+        Call ${PREFIX}NameInsideInstallFolder
+        ${If} $0 == 1
+        ${AndIf} $6 == "F "
+          Delete "$INSTDIR\$1"
+        ${ElseIf} $0 == 1
+        ${AndIf} $6 == "D "
+          Push "$INSTDIR\$1"
+        ${EndIf}
+      ${EndIf}
+    ${Loop}
+    FileClose $5
+    Delete "$INSTDIR\${INSTALLED_LIST}"
+    ${Do}
+      Pop $1
+      ${If} $1 == "|end|"
+        ${Break}
+      ${EndIf}
+      RMDir $1
+    ${Loop}
+  FunctionEnd
+!macroend
+!insertmacro RemoveInstalledFiles ""
+!insertmacro RemoveInstalledFiles "un."
+
+; Records a file or folder the setup created. $0 = "F name" or "D name"
+Function RecordInstalled
+  FileWrite $InstalledList "$0$\r$\n"
+FunctionEnd
+
+; $0 = the name of ours that someone else's file already has
+!macro ReportTakenName
+  !insertmacro Report "$INSTDIR\$0 is already there and is not the setup's own; nothing is installed."
+  MessageBox MB_ICONSTOP|MB_OK "$INSTDIR\$0 is already there and is not the setup's own. Choose another folder." /SD IDOK
+!macroend
+
+; A file of ours whose name is already taken is someone else's: the setup
+; neither replaces it nor registers it, and stops. $0 = the name
+Function RefuseTakenName
+  ${If} ${FileExists} "$INSTDIR\$0"
+    !insertmacro ReportTakenName
+    Call StopAndTakeBack
+  ${EndIf}
+FunctionEnd
+
+; Claims the name of one of our files, before the file is placed, so that
+; stopping half-way takes it back.
+!macro ClaimFile NAME
+  StrCpy $0 "${NAME}"
+  Call RefuseTakenName
+  StrCpy $0 "F ${NAME}"
+  Call RecordInstalled
+!macroend
+
+; Places one of our files (its folder already exists) and records it.
+!macro PlaceFile SOURCE NAME
+  !insertmacro ClaimFile "${NAME}"
+  File "/oname=${NAME}" "${SOURCE}"
+!macroend
+
+!macro ClaimDriverFile NAME
+  !insertmacro ClaimFile "DriverFiles\${NAME}"
+!macroend
+
+; Creates one of our folders and records it; one that exists is used as it is.
+; $0 = the name relative to the install folder
+Function PlaceFolder
+  ${IfNot} ${FileExists} "$INSTDIR\$0\*"
+    CreateDirectory "$INSTDIR\$0"
+    StrCpy $0 "D $0"
+    Call RecordInstalled
+  ${EndIf}
+FunctionEnd
+
+!macro PlaceFolderNamed NAME
+  StrCpy $0 "${NAME}"
+  Call PlaceFolder
+!macroend
+
+; Creates the install folder and the list, recording the folders made for it.
+Function StartInstalledList
+  ${GetParent} "$INSTDIR" $1
+  StrCpy $2 ""
+  ${IfNot} ${FileExists} "$1\*"
+    StrCpy $2 "D ..$\r$\n"
+  ${EndIf}
+  ${IfNot} ${FileExists} "$INSTDIR\*"
+    StrCpy $2 "$2D .$\r$\n"
+  ${EndIf}
+  StrCpy $0 "${INSTALLED_LIST}"
+  ${If} ${FileExists} "$INSTDIR\$0"
+    !insertmacro ReportTakenName
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  CreateDirectory "$INSTDIR"
+  SetOutPath "$INSTDIR"
+  FileOpen $InstalledList "$INSTDIR\${INSTALLED_LIST}" w
+  FileWrite $InstalledList "$2"
+FunctionEnd
+
+; Stops the setup before anything but our files changed, taking them back.
+Function StopAndTakeBack
+  FileClose $InstalledList
+  Call RemoveInstalledFiles
+  SetErrorLevel 2
+  Quit
+FunctionEnd
 
 ; Stops before anything is placed when the printer is already installed:
 ; Kestrum does not install over an installation.
@@ -133,7 +378,8 @@ Function StopWhenInstalled
   File "${SETUP_KESTRUM}"
   System::Call '"$PLUGINSDIR\Kestrum.dll"::IsInstalled(p $HWNDPARENT, i 0, i 0) i .r0 ? u'
   ${If} $0 == 0
-    MessageBox MB_ICONSTOP|MB_OK "Scrivanto is already installed; uninstall it first." /SD IDOK
+    !insertmacro Report "Scrivanto is already installed; uninstall it first."
+  MessageBox MB_ICONSTOP|MB_OK "Scrivanto is already installed; uninstall it first." /SD IDOK
     SetErrorLevel 2
     Quit
   ${EndIf}
@@ -143,11 +389,9 @@ FunctionEnd
 ; files placed so far: nothing else has been changed yet.
 ; $0 = the missing file
 Function StopWithoutDriverFile
+  !insertmacro Report "The PostScript driver file $0 was not found on this system; nothing is installed."
   MessageBox MB_ICONSTOP|MB_OK "The PostScript driver file $0 was not found on this system." /SD IDOK
-  SetOutPath "$TEMP"
-  !insertmacro RemoveInstalledFiles
-  SetErrorLevel 2
-  Quit
+  Call StopAndTakeBack
 FunctionEnd
 
 ; Copies one of Windows' PostScript driver files into DriverFiles: from the
@@ -232,47 +476,44 @@ Function un.DeleteWineDriverFiles
   ${EnableX64FSRedirection}
 FunctionEnd
 
-; Ghostscript's own folders, where the edition has them: the DLL carries
-; them compiled in.
-!macro GhostscriptFolder EDITION NAME
-  !if /FileExists "${EDITION}\${NAME}\*"
-    File /r "${EDITION}\${NAME}"
-  !endif
-!macroend
-
 ; The files of one edition, its monitor where Kestrum looks for the monitor
-; of that system's spooler.
-!macro EditionFiles EDITION MONITORDIR
-  SetOutPath "$INSTDIR"
-  File "${EDITION}\Scrivanto.exe"
-  File "${SETUP_KESTRUM}"
-  File "${EDITION}\gsdll*.dll"
-  !insertmacro GhostscriptFolder "${EDITION}" fonts
-  !insertmacro GhostscriptFolder "${EDITION}" lib
-  !insertmacro GhostscriptFolder "${EDITION}" Resource
-  SetOutPath "$INSTDIR\${MONITORDIR}"
-  File "${EDITION}\Tavrolmonnt.dll"
+; of that system's spooler. tools/make-windows-setup lists Ghostscript's own
+; folders, where the edition has them (the DLL carries them compiled in),
+; file by file, so that each is recorded.
+!macro EditionFiles EDITION GSDLL MONITORDIR
+  !insertmacro PlaceFile "${EDITION}\Scrivanto.exe" "Scrivanto.exe"
+  !insertmacro PlaceFile "${SETUP_KESTRUM}" "Kestrum.dll"
+  !insertmacro PlaceFile "${EDITION}\${GSDLL}" "${GSDLL}"
+  !if /FileExists "${EDITION}\ghostscript-files.nsh"
+    !include "${EDITION}\ghostscript-files.nsh"
+  !endif
+  !insertmacro PlaceFolderNamed "DriverFiles"
+  !insertmacro PlaceFolderNamed "${MONITORDIR}"
+  !insertmacro PlaceFile "${EDITION}\Tavrolmonnt.dll" "${MONITORDIR}\Tavrolmonnt.dll"
 !macroend
 
 Section "Scrivanto"
   Call StopWhenInstalled
+  Call StartInstalledList
   ${If} ${RunningX64}
     !ifdef EDITION64
-      !insertmacro EditionFiles "${EDITION64}" "DriverFiles\x64"
+      !insertmacro EditionFiles "${EDITION64}" gsdll64.dll "DriverFiles\x64"
     !endif
   ${Else}
     !ifdef EDITION32
-      !insertmacro EditionFiles "${EDITION32}" "DriverFiles"
+      !insertmacro EditionFiles "${EDITION32}" gsdll32.dll "DriverFiles"
     !endif
   ${EndIf}
-  SetOutPath "$INSTDIR\DriverFiles"
-  File "/oname=ScrivantoPRN.PPD" "${PPD}"
+  !insertmacro PlaceFile "${PPD}" "DriverFiles\ScrivantoPRN.PPD"
+  !insertmacro ForEachDriverFile ClaimDriverFile
   ${If} $UnderWine == 1
     Call CopyWineDriverFiles
   ${Else}
     Call CopyWindowsDriverFiles
   ${EndIf}
 
+  !insertmacro ClaimFile "Uninstall.exe"
+  FileClose $InstalledList
   WriteUninstaller "$INSTDIR\Uninstall.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Scrivanto"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Tavrol"
@@ -280,27 +521,30 @@ Section "Scrivanto"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
 
-  ; Kestrum shows its own message for every failure; 0 means installed.
+  ; Kestrum shows its own message for every failure (silent: writes it to
+  ; the log); 0 means installed.
   System::Call '"$INSTDIR\Kestrum.dll"::InstallPrinter(p $HWNDPARENT, i 0, i 0) i .r0 ? u'
   ${If} $0 != 0
-    DetailPrint "The printer could not be installed (Kestrum returned $0)."
+    !insertmacro Report "The printer could not be installed (Kestrum returned $0); the setup takes its files back."
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    Call RemoveInstalledFiles
     SetErrorLevel 1
     Abort "The printer could not be installed."
   ${EndIf}
-  DetailPrint "The printer Scrivanto is installed."
+  !insertmacro Report "The printer Scrivanto is installed in $INSTDIR."
 SectionEnd
 
 Section "Uninstall"
   System::Call '"$INSTDIR\Kestrum.dll"::RemovePrinter(p $HWNDPARENT, i 0, i 0) i .r0 ? u'
   ${If} $0 != 0
-    DetailPrint "The printer could not be removed (Kestrum returned $0); the files stay."
+    !insertmacro Report "The printer could not be removed (Kestrum returned $0); the files stay."
     SetErrorLevel 1
     Abort "The printer could not be removed."
   ${EndIf}
   ${If} $UnderWine == 1
     Call un.DeleteWineDriverFiles
   ${EndIf}
-  SetOutPath "$TEMP"
-  !insertmacro RemoveInstalledFiles
+  Call un.RemoveInstalledFiles
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  !insertmacro Report "Scrivanto is removed from $INSTDIR."
 SectionEnd

@@ -12,6 +12,7 @@
 #include "kestrum_library.h"
 #include "message_box_watcher.h"
 #include "spooler_state.h"
+#include "text_file.h"
 
 namespace kestrum::testing {
 namespace {
@@ -137,6 +138,45 @@ TEST(KestrumOnWine, MissingDriverFileIsShownEvenWithAStaleOwnerAndUndone) {
     const MessageBoxWatcher watcher;
     EXPECT_EQ(kestrum.RemovePrinter(stale), 0);
     EXPECT_TRUE(watcher.Boxes().empty());
+}
+
+// The switch a silent setup sets for its own process before it loads the
+// library, set for this test alone.
+class SilentSetupLog {
+public:
+    explicit SilentSetupLog(const std::wstring& path) {
+        SetEnvironmentVariableW(L"SCRIVANTO_SETUP_LOG", path.c_str());
+    }
+    ~SilentSetupLog() { SetEnvironmentVariableW(L"SCRIVANTO_SETUP_LOG", nullptr); }
+    SilentSetupLog(const SilentSetupLog&) = delete;
+    SilentSetupLog& operator=(const SilentSetupLog&) = delete;
+};
+
+// A silent setup must never wait for a click: its failure goes to the end of
+// its log, after what the setup wrote there, and a log that cannot be
+// written still shows no box.
+TEST(KestrumOnWine, SilentSetupGetsTheFailureInItsLogNotInABox) {
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring folder =
+        std::wstring(temp) + L"Jos\u00e9 \u041e\u0442\u0447\u0451\u0442\u044b 2026";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring log = folder + L"\\setup.log";
+    WriteText(log, "setup: started\r\n");
+    const LayoutKestrum kestrum("missing-file");
+    ASSERT_TRUE(kestrum.Loaded());
+
+    for (const std::wstring& path : {log, folder + L"\\missing folder\\setup.log"}) {
+        const SilentSetupLog silent(path);
+        const MessageBoxWatcher watcher;
+        EXPECT_EQ(kestrum.InstallPrinter(nullptr, 0, 0), 1);
+        EXPECT_EQ(Texts(watcher.Boxes()), "");
+        EXPECT_EQ(kestrum.RemovePrinter(nullptr, 0, 0), 0);
+    }
+    EXPECT_EQ(ReadText(log),
+              "setup: started\r\nInstalling printer: Printer installation error 2 -1202 (2)\r\n");
+    DeleteFileW(log.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "message_box_watcher.h"
 #include "print_jobs.h"
 #include "spooler_state.h"
+#include "text_file.h"
 
 namespace kestrum::testing {
 namespace {
@@ -105,8 +106,31 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-ProgramRun RunSilentSetup() {
-    return RunToEnd(L"\"" + Wide(ProgramFolder()) + L"scrivanto-setup.exe\" /S");
+ProgramRun RunSilentSetup(const std::string& options = "") {
+    return RunToEnd(L"\"" + Wide(ProgramFolder()) + L"scrivanto-setup.exe\" /S" + Wide(options));
+}
+
+// /D must come last and unquoted.
+ProgramRun RunSilentSetupInto(const std::string& folder) {
+    return RunSilentSetup(" /D=" + folder);
+}
+
+// The uninstaller run from a copy outside the install folder, which waits
+// for the removal and gives its exit code; the uninstaller itself cannot (it
+// hands over to a copy of itself and returns at once).
+ProgramRun RunSilentUninstallerOf(const std::string& folder) {
+    const std::string copy = Expanded("%TEMP%\\scrivanto-uninstall.exe");
+    if (!CopyFileA((folder + "Uninstall.exe").c_str(), copy.c_str(), FALSE)) {
+        return ProgramRun{false, 0, "no uninstaller in " + folder};
+    }
+    const ProgramRun run =
+        RunToEnd(L"\"" + Wide(copy) + L"\" /S _?=" + Wide(folder.substr(0, folder.size() - 1)));
+    DeleteFileA(copy.c_str());
+    return run;
+}
+
+std::string SetupLog() {
+    return Expanded("%TEMP%\\Scrivanto-setup.log");
 }
 
 bool PrinterListed() {
@@ -153,6 +177,50 @@ TEST(SetupWithoutWineDriver, StopsSilentlyAndLeavesNothing) {
     EXPECT_FALSE(KeyExists(kUninstallKey));
     EXPECT_FALSE(FileExists(InstallFolder()));
     EXPECT_FALSE(FileExists(Expanded("%ProgramFiles%\\Tavrol")));
+}
+
+// A folder planted where the setup copies the monitor makes Kestrum's copy
+// step fail: a silent setup says so in its log and its exit code, never in a
+// box, and takes its files back.
+TEST(SetupWithFailingKestrumStep, EndsSilentlyWithTheStepInTheLog) {
+    const std::string planted = SystemFolder() + "Tavrolmonnt.dll";
+    ASSERT_TRUE(CreateDirectoryA(planted.c_str(), nullptr));
+    DeleteFileA(SetupLog().c_str());
+    const ProgramRun run = RunSilentSetup();
+    RemoveDirectoryA(planted.c_str());
+
+    ASSERT_TRUE(run.finished) << run.boxes;
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.boxes, "");
+    const std::string log = ReadText(Wide(SetupLog()));
+    EXPECT_NE(log.find("Installing printer: "), std::string::npos) << log;
+    EXPECT_NE(log.find(" -2002 ("), std::string::npos) << log;
+    EXPECT_FALSE(PrinterListed());
+    EXPECT_FALSE(KeyExists(kUninstallKey));
+    EXPECT_FALSE(FileExists(InstallFolder()));
+}
+
+// Folders an uninstaller must never empty: the setup refuses them before it
+// places anything.
+TEST(SetupIntoSystemFolder, IsRefusedAndChangesNothing) {
+    for (const std::string& folder : {Expanded("%WINDIR%"), Expanded("%WINDIR%\\Fonts"),
+                                      SystemFolder().substr(0, 3), Expanded("%ProgramFiles%")}) {
+        DeleteFileA(SetupLog().c_str());
+        const ProgramRun run = RunSilentSetupInto(folder);
+
+        ASSERT_TRUE(run.finished) << folder << run.boxes;
+        EXPECT_EQ(run.exitCode, 2u) << folder << ReadText(Wide(SetupLog()));
+        EXPECT_EQ(run.boxes, "") << folder;
+        EXPECT_NE(ReadText(Wide(SetupLog())).find("cannot be installed in"), std::string::npos)
+            << folder;
+        for (const char* file : {"\\Scrivanto.exe", "\\Kestrum.dll", "\\Scrivanto-installed.txt",
+                                 "\\Uninstall.exe", "\\DriverFiles"}) {
+            EXPECT_FALSE(FileExists(folder + file)) << folder << file;
+        }
+        EXPECT_FALSE(PrinterListed());
+        EXPECT_FALSE(KeyExists(kUninstallKey));
+    }
+    EXPECT_TRUE(FileExists(Expanded("%WINDIR%\\Fonts")));
 }
 
 // The one silent installation the suites below share, made by the first
@@ -324,17 +392,9 @@ TEST_F(DialogPrintingOnWine, GdiDocumentBecomesAPdfThroughTheDialog) {
               std::string::npos);
 }
 
-// The copy outside the install folder waits for the removal and gives its
-// exit code, which the uninstaller itself cannot (it hands over to a copy
-// of itself and returns at once).
 TEST(UninstallerOnWine, SilentUninstallLeavesNothingBehind) {
     const std::string folder = InstallFolder();
-    const std::string copy = Expanded("%TEMP%\\scrivanto-uninstall.exe");
-    ASSERT_TRUE(CopyFileA((folder + "Uninstall.exe").c_str(), copy.c_str(), FALSE));
-
-    const ProgramRun run =
-        RunToEnd(L"\"" + Wide(copy) + L"\" /S _?=" + Wide(folder.substr(0, folder.size() - 1)));
-    DeleteFileA(copy.c_str());
+    const ProgramRun run = RunSilentUninstallerOf(folder);
 
     ASSERT_TRUE(run.finished) << run.boxes;
     EXPECT_EQ(run.exitCode, 0u);
@@ -354,6 +414,75 @@ TEST(UninstallerOnWine, SilentUninstallLeavesNothingBehind) {
         EXPECT_FALSE(FileExists(DriverFolder() + file)) << file;
     }
     EXPECT_TRUE(FileExists(DriverFolder() + "wineps.drv")) << "Wine's own driver stays";
+}
+
+// A program of the user's where ours would go is neither replaced nor
+// registered for the port to start: the setup stops and takes back what it
+// placed.
+TEST(SetupIntoFolderWithUserFiles, StopsAtANameOfOursTakenByTheUser) {
+    const std::string folder = "C:\\Werkzeuge\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::wstring program = Wide(folder) + L"Scrivanto.exe";
+    WriteText(program, "the user's program");
+
+    const ProgramRun run = RunSilentSetupInto(folder.substr(0, folder.size() - 1));
+
+    ASSERT_TRUE(run.finished) << run.boxes;
+    EXPECT_EQ(run.exitCode, 2u) << ReadText(Wide(SetupLog()));
+    EXPECT_EQ(run.boxes, "");
+    EXPECT_EQ(ReadText(program), "the user's program");
+    for (const char* name : {"Kestrum.dll", "Scrivanto-installed.txt", "DriverFiles"}) {
+        EXPECT_FALSE(FileExists(folder + name)) << name;
+    }
+    EXPECT_FALSE(PrinterListed());
+    EXPECT_FALSE(KeyExists(kUninstallKey));
+}
+
+// A folder that already holds the user's files, some in folders whose names
+// Ghostscript's own also use: the setup installs beside them and the
+// uninstaller removes exactly what the setup placed.
+TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
+    const std::string folder = "C:\\Tools\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::wstring wideFolder = Wide(folder);
+    for (const wchar_t* name :
+         {L"lib", L"fonts", L"Resource", L"\u041e\u0442\u0447\u0451\u0442\u044b 2026"}) {
+        CreateDirectoryW((wideFolder + name).c_str(), nullptr);
+    }
+    const std::vector<std::wstring> userFiles = {
+        L"lib\\important.txt", L"fonts\\myfont.ttf", L"gsdll-notes.dll", L"Resource\\Jos\u00e9.txt",
+        L"\u041e\u0442\u0447\u0451\u0442\u044b 2026\\DriverFiles.txt"};
+    for (const std::wstring& name : userFiles) WriteText(wideFolder + name, "the user's file");
+
+    const ProgramRun install = RunSilentSetupInto(folder.substr(0, folder.size() - 1));
+    ASSERT_TRUE(install.finished) << install.boxes;
+    ASSERT_EQ(install.exitCode, 0u) << install.boxes << ReadText(Wide(SetupLog()));
+    EXPECT_TRUE(PrinterListed());
+    EXPECT_EQ(PortCommand(), folder + "Scrivanto.exe");
+    // Whoever can write in the folder can add to the list; what it names
+    // outside the folder stays.
+    const std::wstring outside = L"C:\\outside.txt";
+    WriteText(outside, "not in the folder");
+    const std::wstring list = wideFolder + L"Scrivanto-installed.txt";
+    WriteText(list,
+              ReadText(list) + "F ..\\outside.txt\r\nF C:\\outside.txt\r\nF \\outside.txt\r\n");
+    const ProgramRun uninstall = RunSilentUninstallerOf(folder);
+
+    ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
+    EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << ReadText(Wide(SetupLog()));
+    EXPECT_EQ(uninstall.boxes, "");
+    EXPECT_FALSE(PrinterListed());
+    for (const std::wstring& name : userFiles) {
+        EXPECT_EQ(ReadText(wideFolder + name), "the user's file") << (&name - userFiles.data());
+    }
+    for (const std::string& name :
+         {std::string("Scrivanto.exe"), std::string("Kestrum.dll"), std::string(kGhostscriptDll),
+          std::string("Uninstall.exe"), std::string("Scrivanto-installed.txt"),
+          std::string("DriverFiles")}) {
+        EXPECT_FALSE(FileExists(folder + name)) << name;
+    }
+    EXPECT_FALSE(KeyExists(kUninstallKey));
+    EXPECT_EQ(ReadText(outside), "not in the folder");
 }
 
 }  // namespace
