@@ -97,7 +97,7 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
 
     // Ghostscript writes beside the target; the target itself changes only
     // once a complete PDF exists.
-    const auto partial = CreateUniqueFile(FolderOfPath(target->path), ".scrivanto-", ".part");
+    const auto partial = CreatePartialFile(target->path);
     if (!partial) {
         ui.ShowError("The PDF cannot be written to\n" + target->path +
                      "\nThe folder does not exist or may not be written to.");

@@ -35,6 +35,33 @@ std::size_t FirstCharacterEnd(const std::string& text) {
     return end;
 }
 
+// Windows opens a device instead of a file for these names, whatever follows
+// the first dot, in any case, and with blanks before that dot.
+bool IsReservedDeviceName(const std::string& name) {
+    static constexpr std::string_view kDevices[] = {
+        "CON",  "PRN",       "AUX",       "NUL",       "CONIN$",    "CONOUT$", "COM0",
+        "COM1", "COM2",      "COM3",      "COM4",      "COM5",      "COM6",    "COM7",
+        "COM8", "COM9",      "COM\u00B9", "COM\u00B2", "COM\u00B3", "LPT0",    "LPT1",
+        "LPT2", "LPT3",      "LPT4",      "LPT5",      "LPT6",      "LPT7",    "LPT8",
+        "LPT9", "LPT\u00B9", "LPT\u00B2", "LPT\u00B3"};
+    std::string base = name.substr(0, name.find('.'));
+    base.erase(base.find_last_not_of(' ') + 1);
+    return std::any_of(std::begin(kDevices), std::end(kDevices), [&](std::string_view device) {
+        return std::equal(
+            base.begin(), base.end(), device.begin(), device.end(), [](char a, char b) {
+                return static_cast<char>(std::toupper(static_cast<unsigned char>(a))) == b;
+            });
+    });
+}
+
+// The stem cut to `room` bytes, never inside a UTF-8 character and never to
+// nothing.
+std::string CutStem(std::string stem, std::size_t room) {
+    if (stem.size() > room)
+        stem.resize(std::max(CharacterBoundaryAtOrBefore(stem, room), FirstCharacterEnd(stem)));
+    return stem;
+}
+
 // How many bytes a name may have in `folder`: the name limit, and what the
 // path limit leaves after the folder.
 std::size_t NameRoom(const std::string& folder) {
@@ -83,7 +110,8 @@ std::string FitFileNameToFolder(const std::string& name, const std::string& fold
     std::string stem = name.substr(0, name.size() - extension.size());
     const std::size_t fixed = extension.size() + numbering.size();
     const std::size_t stemRoom = room > fixed ? room - fixed : 0;
-    if (stem.size() > stemRoom)
-        stem.resize(std::max(CharacterBoundaryAtOrBefore(stem, stemRoom), FirstCharacterEnd(stem)));
-    return stem + numbering + extension;
+    const std::string fitted = CutStem(stem, stemRoom) + numbering + extension;
+    // A leading underscore is the smallest change that makes a device a file.
+    if (!IsReservedDeviceName(fitted)) return fitted;
+    return CutStem("_" + stem, stemRoom) + numbering + extension;
 }

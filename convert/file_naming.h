@@ -27,5 +27,7 @@ bool HasPdfExtension(const std::string& name);
 // extension when `number` is above 1, cut to the platform's limits for a
 // name and a path. Only the part before the extension is cut, never inside a
 // UTF-8 character and never to nothing, so the number and the extension
-// always remain.
+// always remain. Never a name Windows keeps for a device ("CON.pdf",
+// "lpt1"): such a name gets a leading underscore on every platform, since
+// files travel to Windows on shares and sticks.
 std::string FitFileNameToFolder(const std::string& name, const std::string& folder, int number = 1);

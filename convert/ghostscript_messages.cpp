@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "convert/text_decoding.h"
+
 namespace {
 
 // Long enough for any message Ghostscript prints; the rest of an endless
@@ -47,6 +49,11 @@ void GhostscriptMessages::TakeLine(const std::string& line, bool fromStdout) {
 }
 
 std::string GhostscriptMessages::ErrorLine() const {
+    return ReadableUtf8(RawErrorLine());
+}
+
+// The line as Ghostscript wrote it, in whatever encoding the job's text had.
+std::string GhostscriptMessages::RawErrorLine() const {
     if (!m_errorLine.empty()) return m_errorLine;
     if (!m_firstStderrLine.empty()) return m_firstStderrLine;
     return Trimmed(m_stderrLine);

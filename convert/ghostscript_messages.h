@@ -13,7 +13,8 @@ public:
 
     // Ghostscript's first error line ("Error: ...", "...: ERROR: ioerror
     // ..."), else the first line of its error
-    // output; empty when it said nothing of use.
+    // output; empty when it said nothing of use. Always valid UTF-8, so
+    // every platform can show it (see ReadableUtf8).
     std::string ErrorLine() const;
     // True once Ghostscript reported an error anywhere, even one its return
     // codes hide (an I/O error while it closes the PDF returns success).
@@ -22,6 +23,7 @@ public:
 private:
     void Scan(std::string_view text, std::string& partial, bool fromStdout);
     void TakeLine(const std::string& line, bool fromStdout);
+    std::string RawErrorLine() const;
 
     std::string m_stdoutLine;
     std::string m_stderrLine;

@@ -11,6 +11,9 @@ namespace {
 // Enough for any folder a person fills by hand; past it something is wrong.
 constexpr int kMaxNumberedNames = 10000;
 
+constexpr std::string_view kPartialPrefix = ".scrivanto-";
+constexpr std::string_view kPartialSuffix = ".part";
+
 std::string NumberedPath(const std::string& folder, const std::string& baseName, int n) {
     return folder + FitFileNameToFolder(baseName, folder, n);
 }
@@ -41,12 +44,38 @@ std::string SaveDialogFolder(const ConversionSettings& settings) {
     return DocumentsFolder().value_or(std::string());
 }
 
+// The partial file is the longest name the program writes into the folder.
+bool FolderLeavesRoomForItsFiles(const std::string& folder) {
+    const std::size_t partialName =
+        kPartialPrefix.size() + kUniquePartLength + kPartialSuffix.size();
+    return PathLength(folder) + partialName <= kMaxPathBytes;
+}
+
+std::string PathTooLongMessage(const std::string& path) {
+    return "The PDF cannot be saved as\n" + path + "\nA file's full path may have at most " +
+           std::to_string(kMaxPathBytes) +
+           " characters, and this folder leaves no room for a name. Please choose a shorter "
+           "folder.";
+}
+
+// A path the system would refuse keeps its folder and gets its name cut, the
+// extension kept; as the user did not name that file, it replaces nothing.
+std::optional<OutputTarget> WithinPathLimit(const std::string& path) {
+    const std::string folder = FolderOfPath(path);
+    if (!FolderLeavesRoomForItsFiles(folder)) return std::nullopt;
+    if (PathLength(path) <= kMaxPathBytes) return OutputTarget{path, true, {}};
+    const std::string name = FitFileNameToFolder(path.substr(folder.size()), folder);
+    return OutputTarget{folder + name, false, name};
+}
+
 std::optional<OutputTarget> AskUser(const std::string& proposedName,
                                     const ConversionSettings& settings, ConversionUi& ui) {
-    auto chosen =
-        ui.AskOutputPath(FitFileNameToFolder(proposedName, {}), SaveDialogFolder(settings));
-    if (!chosen) return std::nullopt;
-    return OutputTarget{FollowLinks(*chosen), true, {}};
+    const std::string proposed = FitFileNameToFolder(proposedName, {});
+    while (const auto chosen = ui.AskOutputPath(proposed, SaveDialogFolder(settings))) {
+        if (auto target = WithinPathLimit(FollowLinks(*chosen))) return target;
+        ui.ShowError(PathTooLongMessage(*chosen));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -74,6 +103,11 @@ std::string RequiredFolderProblem(const std::string& outputPath) {
         return {};
     const std::string why = WhyNotAFolder(outputPath);
     return why.empty() ? why : "The PDF cannot be saved in the folder\n" + outputPath + "\n" + why;
+}
+
+std::optional<std::string> CreatePartialFile(const std::string& targetPath) {
+    return CreateUniqueFile(FolderOfPath(targetPath), std::string(kPartialPrefix),
+                            std::string(kPartialSuffix));
 }
 
 std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& path) {

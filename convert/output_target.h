@@ -21,7 +21,10 @@ struct OutputTarget {
 
 // Where the PDF goes: the caller's path or folder, the specific folder, or
 // the save dialog. Nothing when the user cancelled. A named file that is a
-// symbolic link gives the link's target, so the link stays a link.
+// symbolic link gives the link's target, so the link stays a link. A chosen
+// path over the platform's path limit gets its name cut to fit (and then
+// replaces nothing); a folder that leaves no room for the files written into
+// it is refused with a message, and the dialog asks again.
 std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
                                                const ConversionSettings& settings,
                                                const ConversionRequest& request, ConversionUi& ui);
@@ -29,6 +32,11 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
 // A caller's path that ends in a folder separator must be an existing
 // folder: what the user is told when it is none, else empty.
 std::string RequiredFolderProblem(const std::string& outputPath);
+
+// A new, empty file beside the target that Ghostscript writes into, so the
+// target changes only once a complete PDF exists; nothing when the folder
+// refuses it.
+std::optional<std::string> CreatePartialFile(const std::string& targetPath);
 
 // What the user is told when the chosen file cannot be replaced; empty for
 // ReplaceProblem::None.

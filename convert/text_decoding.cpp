@@ -14,6 +14,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     for (int k = extra - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
 }
 
+// A byte that is no UTF-8 is read as Windows-1252, which the job's text most
+// likely was when it is not UTF-8: Latin-1 above 0x9F, printable characters
+// (euro sign, curly quotes) where Latin-1 has invisible control codes, and the
+// replacement character for the five bytes the code page leaves undefined.
+char32_t Windows1252(unsigned char byte) {
+    static constexpr char32_t kFrom0x80[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    return byte >= 0x80 && byte < 0xA0 ? kFrom0x80[byte - 0x80] : byte;
+}
+
 }  // namespace
 
 std::vector<char32_t> DecodeUtf8(const std::string& text) {
@@ -31,7 +43,7 @@ std::vector<char32_t> DecodeUtf8(const std::string& text) {
         }
         valid = valid && cp >= kSmallestOfLength[extra] && cp <= 0x10FFFF &&
                 !(cp >= 0xD800 && cp <= 0xDFFF);
-        out.push_back(valid ? cp : lead);
+        out.push_back(valid ? cp : Windows1252(lead));
         i += valid ? extra + 1 : 1;
     }
     return out;

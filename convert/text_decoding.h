@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// Decodes UTF-8; a byte that does not start a valid sequence stands for
-// itself (Latin-1), so text in another encoding still comes through readable.
+// Decodes UTF-8; a byte that does not start a valid sequence is read as
+// Windows-1252 (Latin-1 with printable characters in 0x80-0x9F), so text in
+// another encoding or cut inside a character still comes through readable.
 std::vector<char32_t> DecodeUtf8(const std::string& text);
 
 // The same text as valid UTF-8: what DecodeUtf8 reads, encoded again. Every

@@ -10,6 +10,11 @@
 extern const std::size_t kMaxFileNameBytes;
 extern const std::size_t kMaxPathBytes;
 
+// The length of a path as the platform's path limit counts it: bytes, or on
+// Windows UTF-16 units, so a path of non-Latin letters is not taken for too
+// long.
+std::size_t PathLength(const std::string& path);
+
 // True when anything (file, folder, link) exists at the path.
 bool PathExists(const std::string& path);
 
@@ -33,6 +38,8 @@ bool IsFileInUse(const std::string& path);
 // name starts with `prefix` and ends with `suffix`, never reusing an
 // existing name; only the user may read or write it. Returns its path, or
 // nothing when the folder refuses it.
+// The unique part between prefix and suffix has kUniquePartLength characters.
+extern const std::size_t kUniquePartLength;
 std::optional<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
                                             const std::string& suffix);
 

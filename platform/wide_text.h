@@ -5,6 +5,8 @@
 #include <string_view>
 
 // Windows only (platform/win32): UTF-8 to the UTF-16 of the wide Windows
-// calls, and back; invalid input gives an empty text.
+// calls, and back. Never fails: bytes that are no UTF-8, and half of a
+// surrogate pair, become the replacement character U+FFFD and the rest of the
+// text stays.
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);

@@ -61,10 +61,14 @@ bool IsFileInUse(const std::string& path) {
     return ::fcntl(fd.Get(), F_GETLK, &probe) != 0 || probe.l_type != F_UNLCK;
 }
 
+// What mkstemps replaces.
+extern const std::size_t kUniquePartLength = 6;
+
 std::optional<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
                                             const std::string& suffix) {
     auto file =
-        CreateFileFromPattern(folder + prefix + "XXXXXX" + suffix, static_cast<int>(suffix.size()));
+        CreateFileFromPattern(folder + prefix + std::string(kUniquePartLength, 'X') + suffix,
+                              static_cast<int>(suffix.size()));
     if (!file) return std::nullopt;
     return std::move(file->path);
 }

@@ -6,3 +6,7 @@
 extern const std::size_t kMaxFileNameBytes = NAME_MAX;
 // PATH_MAX counts the terminating zero.
 extern const std::size_t kMaxPathBytes = PATH_MAX - 1;
+
+std::size_t PathLength(const std::string& path) {
+    return path.size();
+}

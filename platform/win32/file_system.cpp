@@ -55,6 +55,13 @@ extern const std::size_t kMaxFileNameBytes = 255;
 // MAX_PATH counts the terminating zero.
 extern const std::size_t kMaxPathBytes = MAX_PATH - 1;
 
+std::size_t PathLength(const std::string& path) {
+    return WideFromUtf8(path).size();
+}
+
+// Eight hexadecimal digits.
+extern const std::size_t kUniquePartLength = 8;
+
 bool PathExists(const std::string& path) {
     return AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
 }
@@ -98,7 +105,7 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, const std
     const DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (DWORD attempt = 0; attempt < 100; ++attempt) {
         char unique[16];
-        snprintf(unique, sizeof unique, "%08lX",
+        snprintf(unique, sizeof unique, "%0*lX", static_cast<int>(kUniquePartLength),
                  static_cast<unsigned long>((seed + attempt * 2654435761u) & 0xFFFFFFFFu));
         const std::string path = folder + prefix + unique + suffix;
         if (OpenFileHandle(path, GENERIC_WRITE, 0, CREATE_NEW)) return path;

@@ -3,8 +3,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -32,18 +34,50 @@ std::string PrivateArea() {
     return IsFolder(area) ? area + "\\" : std::string();
 }
 
-bool ProcessIsAlive(DWORD id) {
-    const UniqueProcess process(OpenProcess(SYNCHRONIZE, FALSE, id));
-    // A process of another user that we may not open is alive too.
-    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-    return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+// When the process started, in the units of FILETIME; 0 when not known.
+std::uint64_t ProcessStart(HANDLE process) {
+    FILETIME created{};
+    FILETIME unused[3]{};
+    if (!GetProcessTimes(process, &created, &unused[0], &unused[1], &unused[2])) return 0;
+    return (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
 }
 
-// A run folder is named after its process; it is left over once that
-// process has ended. A folder whose name holds no process is not ours.
+// The process of a run: its id and, since ids come round again (Wine hands
+// out the same few again and again), when it started; 0 for a folder named
+// before the start was part of the name.
+struct RunProcess {
+    DWORD id = 0;
+    std::uint64_t started = 0;
+};
+
+// "run-<id>-<started>-<tick>", or "run-<id>-<tick>" from before.
+std::optional<RunProcess> ParseRunName(const std::string& name) {
+    const char* text = name.c_str() + kRunPrefix.size();
+    char* end = nullptr;
+    RunProcess run;
+    run.id = std::strtoul(text, &end, 10);
+    if (run.id == 0 || end == text || *end != '-') return std::nullopt;
+    text = end + 1;
+    const std::uint64_t second = std::strtoull(text, &end, 10);
+    if (end != text && *end == '-') run.started = second;
+    return run;
+}
+
+// A process of another user that we may not open, or whose start we may
+// not read, is taken for the run: a live run's folder is never removed.
+bool RunIsAlive(const RunProcess& run) {
+    const UniqueProcess process(
+        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, run.id));
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+    if (WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) return false;
+    const std::uint64_t started = ProcessStart(process.Get());
+    return run.started == 0 || started == 0 || started == run.started;
+}
+
+// A folder whose name holds no process is not ours.
 bool IsLeftOver(const std::string& name) {
-    const DWORD id = std::strtoul(name.c_str() + kRunPrefix.size(), nullptr, 10);
-    return id != 0 && !ProcessIsAlive(id);
+    const std::optional<RunProcess> run = ParseRunName(name);
+    return run && !RunIsAlive(*run);
 }
 
 void RemoveLeftovers(const std::string& area) {
@@ -62,8 +96,8 @@ std::unique_ptr<RunFolder> RunFolder::Create() {
     const std::string area = PrivateArea();
     if (area.empty()) return nullptr;
     RemoveLeftovers(area);
-    const std::string prefix =
-        std::string(kRunPrefix) + std::to_string(GetCurrentProcessId()) + "-";
+    const std::string prefix = std::string(kRunPrefix) + std::to_string(GetCurrentProcessId()) +
+                               "-" + std::to_string(ProcessStart(GetCurrentProcess())) + "-";
     for (DWORD attempt = 0; attempt < 100; ++attempt) {
         const std::string folder = area + prefix + std::to_string(GetTickCount() + attempt);
         if (!CreateFolder(folder)) {

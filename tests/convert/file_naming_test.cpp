@@ -94,6 +94,39 @@ TEST(FitFileNameToFolder, NumbersBeforeTheExtension) {
         EXPECT_EQ(FitFileNameToFolder(c.name, "/home/u/", c.number), c.fitted) << c.name;
 }
 
+// Windows opens a device for these, and the save then fails as if the file
+// were in use; every platform proposes the same name.
+TEST(FitFileNameToFolder, NeverGivesADeviceName) {
+    const NumberingCase cases[] = {
+        {"CON.report", 1, "_CON.report"},
+        {"aux.draft.pdf", 1, "_aux.draft.pdf"},
+        {"LPT1.txt", 1, "_LPT1.txt"},
+        {"nul", 1, "_nul"},
+        {"COM9.pdf", 1, "_COM9.pdf"},
+        {"Com9.PDF", 1, "_Com9.PDF"},
+        {"prn..", 1, "_prn.."},
+        {"NUL .pdf", 1, "_NUL .pdf"},
+        {"nul  ", 1, "_nul  "},
+        {"conout$.pdf", 1, "_conout$.pdf"},
+        {"LPT\u00B9.pdf", 1, "_LPT\u00B9.pdf"},
+        {"CON.pdf", 2, "CON (2).pdf"},
+        {"CONTRACT.pdf", 1, "CONTRACT.pdf"},
+        {"COM10.pdf", 1, "COM10.pdf"},
+        {"José CON.pdf", 1, "José CON.pdf"},
+        {"Отчёты 2026.pdf", 1, "Отчёты 2026.pdf"},
+        {"_CON.pdf", 1, "_CON.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitFileNameToFolder(c.name, "C:\\Users\\José\\", c.number), c.fitted) << c.name;
+}
+
+TEST(FitFileNameToFolder, ACutNeverEndsOnADeviceName) {
+    // Room for four bytes before ".pdf": "COM1xyz" would become "COM1".
+    const std::string folder = "/" + std::string(kMaxPathBytes - 10, 'f') + "/";
+    EXPECT_EQ(FitFileNameToFolder("COM1xyz.pdf", folder), "_COM.pdf");
+    EXPECT_EQ(FitFileNameToFolder("COMPANY.pdf", folder), "COMP.pdf");
+}
+
 TEST(FitFileNameToFolder, ShortNamesAreKept) {
     EXPECT_EQ(FitFileNameToFolder("Report.pdf", "/home/u/Documents/"), "Report.pdf");
 }

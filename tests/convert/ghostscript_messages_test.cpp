@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(GhostscriptMessages, ErrorLineFromStandardOutputWinsEvenWhenSplitAcrossWrites) {
@@ -53,6 +55,37 @@ TEST(GhostscriptMessages, ReportsErrorsWhereverTheyAppear) {
         m.OnStdout(c.stdoutText);
         m.OnStderr(c.stderrText);
         EXPECT_EQ(m.ReportedError(), c.reported) << c.name;
+    }
+}
+
+// Ghostscript repeats the job's own text in its errors, in whatever encoding
+// the job had; a message box shows nothing for text that is not UTF-8.
+TEST(GhostscriptMessages, ErrorLineIsAlwaysUTF8) {
+    struct Case {
+        const char* name;
+        std::string written;
+        std::string shown;
+    } cases[] = {
+        {"UTF-8 kept", "Error: /undefined in Отчёты 2026 – José\n",
+         "Error: /undefined in Отчёты 2026 – José"},
+        {"Latin-1",
+         "Error: /undefined in Gr\xf6\xdf"
+         "e\n",
+         "Error: /undefined in Größe"},
+        {"Windows-1252 quotes and euro", "Error: \x93\x80 5\x94\n", "Error: “€ 5”"},
+        {"undefined Windows-1252 byte",
+         "Error: a\x81"
+         "b\n",
+         "Error: a\uFFFDb"},
+        {"cut inside a character", "Error: Отч\xd1\n", "Error: Отч\u00D1"},
+        {"overlong sequence", "Error: \xc0\xaf\n", "Error: \u00C0\u00AF"},
+        {"encoded surrogate", "Error: \xed\xa0\x80\n", "Error: \u00ED\u00A0\u20AC"},
+        {"unterminated error output", "Jos\xe9", "José"},
+    };
+    for (const auto& c : cases) {
+        GhostscriptMessages m;
+        m.OnStderr(c.written);
+        EXPECT_EQ(m.ErrorLine(), c.shown) << c.name;
     }
 }
 

@@ -180,6 +180,41 @@ TEST_F(OutputTargetTest, ALongNameIsNumberedWithinTheNameLimit) {
     EXPECT_EQ(std::filesystem::path(second->path).filename().string().size(), kMaxFileNameBytes);
 }
 
+// What the save dialog answers can be longer than the system allows; the
+// user hears of it instead of the job ending as if cancelled.
+TEST_F(OutputTargetTest, AChosenPathOverTheLimitIsCutToFitOrRefused) {
+    const std::string deepFolder = dir.path() + "/" + std::string(kMaxPathBytes - 80, 'd') + "/";
+    const std::string fullFolder = dir.path() + "/" + std::string(kMaxPathBytes - 20, 'f') + "/";
+    const std::string longName = "Отчёты 2026 " + std::string(200, 'x') + ".pdf";
+    ui.firstAnswers = {fullFolder + "José.pdf"};
+    ui.answer = deepFolder + longName;
+    const auto target = ChooseOutputTarget("Report.pdf", settings, {}, ui);
+    EXPECT_EQ(ui.asked, 2);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_NE(ui.errors[0].find(fullFolder + "José.pdf"), std::string::npos) << ui.errors[0];
+    EXPECT_NE(ui.errors[0].find("at most " + std::to_string(kMaxPathBytes) + " characters"),
+              std::string::npos)
+        << ui.errors[0];
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path.size(), kMaxPathBytes);
+    EXPECT_TRUE(target->path.starts_with(deepFolder + "Отчёты 2026 xxx")) << target->path;
+    EXPECT_TRUE(target->path.ends_with("xxx.pdf")) << target->path;
+    EXPECT_FALSE(target->replaceExisting);
+    EXPECT_EQ(deepFolder + target->baseName, target->path);
+}
+
+TEST_F(OutputTargetTest, AChosenPathWithinTheLimitIsKeptAsNamed) {
+    const std::string folder = dir.path() + "/" + std::string(kMaxPathBytes - 120, 'd') + "/";
+    for (const std::string& name : {std::string("José.pdf"), std::string(80, 'x') + ".pdf"}) {
+        ui.answer = folder + name;
+        const auto target = ChooseOutputTarget("Report.pdf", settings, {}, ui);
+        ASSERT_TRUE(target) << name;
+        EXPECT_EQ(target->path, folder + name);
+        EXPECT_TRUE(target->replaceExisting);
+    }
+    EXPECT_TRUE(ui.errors.empty());
+}
+
 TEST_F(OutputTargetTest, ReplacingKeepsTheFilesPermissionsAndItsLink) {
     std::filesystem::create_directory(dir.file("elsewhere"));
     const std::string real = dir.file("elsewhere/real.pdf");

@@ -21,8 +21,8 @@ TEST(PdfTextString, NonAsciiBecomesUtf16WithByteOrderMark) {
         {"über", "<FEFF00FC006200650072>"},
         {"– 日本", "<FEFF2013002065E5672C>"},
         {"𝄞", "<FEFFD834DD1E>"},         // outside the basic plane: a surrogate pair
-        {"\xff(", "<FEFF00FF0028>"},     // not UTF-8: the byte stands for itself
-        {"\xe6\x97", "<FEFF00E60097>"},  // a sequence cut short
+        {"\xff(", "<FEFF00FF0028>"},     // not UTF-8: read as Windows-1252
+        {"\xe6\x97", "<FEFF00E62014>"},  // a sequence cut short
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(PdfTextString(text), expected) << text;
 }

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/conversion_ui.h"
 
-// Answers the save dialog with a fixed path and records every message.
+// Answers the save dialog with a fixed path (after the queued answers) and
+// records every message.
 class RecordingUi : public ConversionUi {
 public:
+    std::deque<std::optional<std::string>> firstAnswers;
     std::optional<std::string> answer;
     int asked = 0;
     std::string proposed;
@@ -23,7 +26,10 @@ public:
         ++asked;
         proposed = proposedName;
         startFolder = folder;
-        return answer;
+        if (firstAnswers.empty()) return answer;
+        const std::optional<std::string> first = firstAnswers.front();
+        firstAnswers.pop_front();
+        return first;
     }
     void ShowError(const std::string& text) override { errors.push_back(text); }
     void ShowWarning(const std::string& text) override { warnings.push_back(text); }

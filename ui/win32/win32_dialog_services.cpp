@@ -14,8 +14,10 @@
 
 namespace {
 
-// The path buffer of the save dialog: MAX_PATH characters with the zero.
-constexpr std::size_t kPathBuffer = MAX_PATH;
+// The path buffer of the save dialog: the longest path Windows knows, so a
+// choice over MAX_PATH comes back (and is then cut to fit or refused with a
+// message) instead of failing the dialog like a cancel.
+constexpr std::size_t kPathBuffer = 32768;
 
 // Message boxes carry the program file's base name.
 std::wstring Caption() {
