@@ -6,7 +6,8 @@
 
 #include <charconv>
 
-#include "printer/committed_file.h"
+#include "platform/atomic_file.h"
+#include "platform/posix/unique_fd.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ bool RecordOutcome(const std::string& path, const JobOutcome& outcome) {
     const std::string text = outcome.exitCode
                                  ? std::string(kExited) + std::to_string(*outcome.exitCode) + "\n"
                                  : std::string(kCutShort);
-    auto part = CreateTemporaryBeside(path);
-    return part && WriteAll(part->fd.Get(), text) && CommitFile(*part, path);
+    return ReplaceFileContent(path, text);
 }
 
 std::optional<JobOutcome> ReadOutcome(const std::string& path) {

@@ -6,15 +6,9 @@
 #include <utility>
 
 #include "printer/authenticating_policy.h"
+#include "printer/queue_uri.h"
 
 namespace {
-
-std::string QueueUri(const std::string& name, bool isClass) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     isClass ? "/classes/%s" : "/printers/%s", name.c_str());
-    return uri;
-}
 
 ipp_t* NewRequest(ipp_op_t operation, const std::string& name, bool isClass) {
     ipp_t* request = ippNewRequest(operation);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "printer/authenticating_policy.h"
+#include "printer/queue_uri.h"
 
 namespace {
 
@@ -29,12 +30,9 @@ std::string Described(const Destination& destination) {
 // The destination's operation policy, or nothing and CUPS's reason in
 // `error`.
 std::optional<std::string> OperationPolicy(const Destination& destination, std::string& error) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     destination.isClass ? "/classes/%s" : "/printers/%s",
-                     destination.name.c_str());
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 QueueUri(destination.name, destination.isClass).c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "printer-op-policy");
     ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
