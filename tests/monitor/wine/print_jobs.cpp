@@ -5,8 +5,6 @@
 #include <winspool.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "spooler_state.h"
@@ -52,9 +50,23 @@ std::vector<char> RandomBytes(std::size_t size) {
     return bytes;
 }
 
-std::vector<char> ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+std::optional<std::vector<char>> ReadFileBytes(const std::string& path) {
+    // Every sharing mode: Wine's rename holds the renamed file open with
+    // delete access for a moment after the new name appears.
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+    std::vector<char> bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    bool ok = true;
+    while ((ok = ReadFile(file, buffer, sizeof buffer, &read, nullptr) != 0) && read != 0) {
+        bytes.insert(bytes.end(), buffer, buffer + read);
+    }
+    CloseHandle(file);
+    if (!ok) return std::nullopt;
+    return bytes;
 }
 
 void SetPortValue(const char* name, DWORD type, const void* data, DWORD size) {
@@ -84,9 +96,8 @@ void ReceivedJob::Clear() const {
 
 std::optional<std::string> ReceivedJob::WaitForArguments() const {
     for (int tries = 0; tries < 600; ++tries) {
-        if (GetFileAttributesA(ArgumentsPath().c_str()) != INVALID_FILE_ATTRIBUTES) {
-            const std::vector<char> arguments = ReadFileBytes(ArgumentsPath());
-            return std::string(arguments.begin(), arguments.end());
+        if (const auto arguments = ReadFileBytes(ArgumentsPath())) {
+            return std::string(arguments->begin(), arguments->end());
         }
         Sleep(100);
     }

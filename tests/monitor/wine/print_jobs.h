@@ -28,7 +28,8 @@ PrintResult PrintRaw(const std::vector<char>& data, const wchar_t* documentName)
 // The same bytes for the same size in every run.
 std::vector<char> RandomBytes(std::size_t size);
 
-std::vector<char> ReadFileBytes(const std::string& path);
+// The whole file, or nothing when it cannot be opened or read.
+std::optional<std::vector<char>> ReadFileBytes(const std::string& path);
 
 void SetPortValue(const char* name, DWORD type, const void* data, DWORD size);
 void SetCommand(const std::string& program);
@@ -45,7 +46,9 @@ public:
     // Its arguments, one a line, once it has taken the whole job; it runs on
     // after the job ends, so this waits for it, a minute at most.
     std::optional<std::string> WaitForArguments() const;
-    std::vector<char> Bytes() const { return ReadFileBytes(BytesPath()); }
+    std::vector<char> Bytes() const {
+        return ReadFileBytes(BytesPath()).value_or(std::vector<char>{});
+    }
     bool Arrived() const;
 
 private:
