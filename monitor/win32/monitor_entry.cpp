@@ -6,9 +6,12 @@
 #include <winsplp.h>
 #include <winspool.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "job_failure.h"
@@ -31,12 +34,44 @@ struct Configuration {
     ACCESS_MASK granted;
 };
 
+// What level 2 shows beside each port's name, in the port lists of the
+// printer's properties.
+constexpr wchar_t kPortDescription[] = L"Scrivanto PDF printer port";
+
+// The texts a record of the level points to, in the caller's buffer: the
+// port's name, and for level 2 the monitor's name and a description.
+template <typename Info>
+constexpr std::size_t kTextsPerRecord = std::is_same_v<Info, PORT_INFO_2W> ? 3 : 1;
+
+template <typename Info>
+std::array<std::wstring_view, kTextsPerRecord<Info>> RecordTexts(const std::wstring& port) {
+    if constexpr (kTextsPerRecord<Info> == 3)
+        return {port, kMonitorName, kPortDescription};
+    else
+        return {port};
+}
+
+void PointRecordAt(PORT_INFO_1W& info, wchar_t* const* texts) {
+    info.pName = texts[0];
+}
+
+void PointRecordAt(PORT_INFO_2W& info, wchar_t* const* texts) {
+    info.pPortName = texts[0];
+    info.pMonitorName = texts[1];
+    info.pDescription = texts[2];
+    info.fPortType = PORT_TYPE_WRITE;
+}
+
+// The records first, the texts they point to packed after them, all within
+// the caller's buffer; the size it needs counts both.
 template <typename Info>
 BOOL FillPorts(const std::vector<std::wstring>& ports, LPBYTE buffer, DWORD size, LPDWORD needed,
-               LPDWORD returned, void (*fill)(Info&, wchar_t*)) {
+               LPDWORD returned) {
     DWORD bytes = 0;
     for (const std::wstring& port : ports) {
-        bytes += static_cast<DWORD>(sizeof(Info) + (port.size() + 1) * sizeof(wchar_t));
+        bytes += sizeof(Info);
+        for (const std::wstring_view text : RecordTexts<Info>(port))
+            bytes += static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
     }
     *needed = bytes;
     *returned = 0;
@@ -44,15 +79,20 @@ BOOL FillPorts(const std::vector<std::wstring>& ports, LPBYTE buffer, DWORD size
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return FALSE;
     }
-    // The records first, their strings packed after them.
     auto* records = reinterpret_cast<Info*>(buffer);
     auto* strings = reinterpret_cast<wchar_t*>(buffer + ports.size() * sizeof(Info));
     for (const std::wstring& port : ports) {
-        std::memcpy(strings, port.c_str(), (port.size() + 1) * sizeof(wchar_t));
+        std::array<wchar_t*, kTextsPerRecord<Info>> placed{};
+        std::size_t k = 0;
+        for (const std::wstring_view text : RecordTexts<Info>(port)) {
+            placed[k++] = strings;
+            std::memcpy(strings, text.data(), text.size() * sizeof(wchar_t));
+            strings += text.size();
+            *strings++ = L'\0';
+        }
         *records = Info{};
-        fill(*records, strings);
+        PointRecordAt(*records, placed.data());
         ++records;
-        strings += port.size() + 1;
     }
     *returned = static_cast<DWORD>(ports.size());
     return TRUE;
@@ -61,18 +101,8 @@ BOOL FillPorts(const std::vector<std::wstring>& ports, LPBYTE buffer, DWORD size
 BOOL WINAPI EnumPorts(HANDLE, LPWSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
                       LPDWORD returned) {
     const std::vector<std::wstring> ports = ListPorts();
-    if (level == 1) {
-        return FillPorts<PORT_INFO_1W>(
-            ports, buffer, size, needed, returned,
-            [](PORT_INFO_1W& info, wchar_t* name) { info.pName = name; });
-    }
-    if (level == 2) {
-        return FillPorts<PORT_INFO_2W>(ports, buffer, size, needed, returned,
-                                       [](PORT_INFO_2W& info, wchar_t* name) {
-                                           info.pPortName = name;
-                                           info.fPortType = PORT_TYPE_WRITE;
-                                       });
-    }
+    if (level == 1) return FillPorts<PORT_INFO_1W>(ports, buffer, size, needed, returned);
+    if (level == 2) return FillPorts<PORT_INFO_2W>(ports, buffer, size, needed, returned);
     SetLastError(ERROR_INVALID_LEVEL);
     return FALSE;
 }

@@ -13,12 +13,13 @@ using KeyHandle = UniqueHandle<HKEY, &RegCloseKey>;
 
 // The monitor is registered under the name of its one port. MONITORINIT's
 // registry helpers would say where, but not every spooler provides them.
-constexpr wchar_t kPortsKey[] =
-    L"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\ScrivantoPort\\Ports";
+const std::wstring kPortsKey =
+    std::wstring(L"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\") + kMonitorName +
+    L"\\Ports";
 constexpr DWORD kMaxDelaySeconds = 24 * 60 * 60;
 
 std::wstring PortKey(const std::wstring& port) {
-    return std::wstring(kPortsKey) + L"\\" + port;
+    return kPortsKey + L"\\" + port;
 }
 
 std::optional<DWORD> ReadNumber(HKEY key, const wchar_t* name) {
@@ -58,7 +59,8 @@ bool IsValidPortName(const std::wstring& port) {
 
 std::vector<std::wstring> ListPorts() {
     HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPortsKey, 0, KEY_READ, &raw) != ERROR_SUCCESS) return {};
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPortsKey.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
+        return {};
     const KeyHandle key(raw);
     std::vector<std::wstring> ports;
     wchar_t name[MAX_PATH + 1];

@@ -68,6 +68,37 @@ TEST_F(MonitorOnWine, JobWithoutNameStartsTheProgramWithoutTitle) {
     EXPECT_EQ(m_received.WaitForArguments(), std::optional<std::string>(""));
 }
 
+// The port pages of a printer's properties list ports at level 2 and read
+// every text of every record; one left empty crashed the calling program.
+TEST_F(MonitorOnWine, PortListsOfBothLevelsNameThePortAndItsMonitor) {
+    for (const DWORD level : {1u, 2u}) {
+        DWORD needed = 0;
+        DWORD count = 0;
+        EnumPortsW(nullptr, level, nullptr, 0, &needed, &count);
+        ASSERT_GT(needed, 0u) << level;
+        std::vector<BYTE> buffer(needed);
+        ASSERT_TRUE(EnumPortsW(nullptr, level, buffer.data(), needed, &needed, &count))
+            << level << " " << GetLastError();
+        const std::size_t stride = level == 1 ? sizeof(PORT_INFO_1W) : sizeof(PORT_INFO_2W);
+        bool found = false;
+        for (DWORD i = 0; i < count; ++i) {
+            const BYTE* record = buffer.data() + i * stride;
+            // Both levels begin with the port's name.
+            const wchar_t* name = reinterpret_cast<const PORT_INFO_1W*>(record)->pName;
+            if (name == nullptr || std::wstring(name) != L"ScrivantoPort") continue;
+            found = true;
+            if (level == 1) continue;
+            const auto* info = reinterpret_cast<const PORT_INFO_2W*>(record);
+            ASSERT_NE(info->pMonitorName, nullptr);
+            ASSERT_NE(info->pDescription, nullptr);
+            EXPECT_EQ(std::wstring(info->pMonitorName), L"ScrivantoPort");
+            EXPECT_EQ(std::wstring(info->pDescription), L"Scrivanto PDF printer port");
+            EXPECT_NE(info->fPortType & PORT_TYPE_WRITE, 0u);
+        }
+        EXPECT_TRUE(found) << level;
+    }
+}
+
 TEST_F(MonitorOnWine, MissingProgramFailsTheJobAndTheQueueKeepsWorking) {
     ExpectMissingProgramFailsTheJobOnly(m_received, LayoutFolder() + "Scrivanto.exe");
 }
