@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/qt/presented_dialog.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -103,38 +101,10 @@ void PresentedDialog::SetText(int id, const std::string& text) {
     }
 }
 
-bool PresentedDialog::IsChecked(int id) const {
-    return m_view.Control<QAbstractButton>(id)->isChecked();
-}
-
-void PresentedDialog::SetChecked(int id, bool checked) {
-    m_view.Control<QAbstractButton>(id)->setChecked(checked);
-}
-
-int PresentedDialog::Selection(int id) const {
-    return m_view.Control<QComboBox>(id)->currentIndex();
-}
-
-void PresentedDialog::Select(int id, int index) {
-    m_view.Control<QComboBox>(id)->setCurrentIndex(index);
-}
-
-void PresentedDialog::Enable(int id, bool enabled) {
-    m_view.Control<QWidget>(id)->setEnabled(enabled);
-}
-
 void PresentedDialog::AddMenuItem(int buttonId, int commandId, const std::string& text) {
     m_view.Control<CCoolBtn>(buttonId)->AddMenuItem(commandId, FromUtf8(text));
 }
 
-int PresentedDialog::Width(int id) const {
-    return m_view.Control<QWidget>(id)->width();
-}
-
 int PresentedDialog::TextWidth(int id, const std::string& text) const {
     return QFontMetrics(m_view.Control<QWidget>(id)->font()).horizontalAdvance(FromUtf8(text));
-}
-
-void PresentedDialog::Hide() {
-    hide();
 }

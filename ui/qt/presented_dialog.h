@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 
 #include "ui/command_target.h"
@@ -23,15 +25,21 @@ public:
 
     std::string Text(int id) const override;
     void SetText(int id, const std::string& text) override;
-    bool IsChecked(int id) const override;
-    void SetChecked(int id, bool checked) override;
-    int Selection(int id) const override;
-    void Select(int id, int index) override;
-    void Enable(int id, bool enabled) override;
+    bool IsChecked(int id) const override {
+        return m_view.Control<QAbstractButton>(id)->isChecked();
+    }
+    void SetChecked(int id, bool checked) override {
+        m_view.Control<QAbstractButton>(id)->setChecked(checked);
+    }
+    int Selection(int id) const override { return m_view.Control<QComboBox>(id)->currentIndex(); }
+    void Select(int id, int index) override {
+        m_view.Control<QComboBox>(id)->setCurrentIndex(index);
+    }
+    void Enable(int id, bool enabled) override { m_view.Control<QWidget>(id)->setEnabled(enabled); }
     void AddMenuItem(int buttonId, int commandId, const std::string& text) override;
-    int Width(int id) const override;
+    int Width(int id) const override { return m_view.Control<QWidget>(id)->width(); }
     int TextWidth(int id, const std::string& text) const override;
-    void Hide() override;
+    void Hide() override { hide(); }
 
 protected:
     PresentedDialog(QWidget* parent, Qt::WindowFlags flags, const DialogTemplate& dialogTemplate);

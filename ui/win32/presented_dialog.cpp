@@ -34,7 +34,7 @@ void PresentedDialog::ConnectControl(const TemplateControl& control) {
 }
 
 void PresentedDialog::ReportClicks(int id) {
-    OnCommand(id, [this, id] { Presenter().OnReportClicks(id); });
+    OnCommand(id, [this, id] { Presenter().OnClicked(id); });
 }
 
 void PresentedDialog::BindControls() {
@@ -87,24 +87,12 @@ void PresentedDialog::SetText(int id, const std::string& text) {
     }
 }
 
-bool PresentedDialog::IsChecked(int id) const {
-    return CDialog::IsChecked(id);
-}
-
-void PresentedDialog::SetChecked(int id, bool checked) {
-    CDialog::SetChecked(id, checked);
-}
-
 int PresentedDialog::Selection(int id) const {
     return static_cast<int>(SendDlgItemMessageW(Window(), id, CB_GETCURSEL, 0, 0));
 }
 
 void PresentedDialog::Select(int id, int index) {
     SendDlgItemMessageW(Window(), id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-void PresentedDialog::Enable(int id, bool enabled) {
-    CDialog::Enable(id, enabled);
 }
 
 void PresentedDialog::AddMenuItem(int buttonId, int commandId, const std::string& text) {
@@ -124,8 +112,4 @@ int PresentedDialog::TextWidth(int id, const std::string& text) const {
     const auto font =
         SelectedFont(dc.Get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     return GdiMeasure(dc.Get())(text);
-}
-
-void PresentedDialog::Hide() {
-    ShowWindow(Window(), SW_HIDE);
 }

@@ -18,15 +18,15 @@ class PresentedDialog : public CDialog, public DialogView {
 public:
     std::string Text(int id) const override;
     void SetText(int id, const std::string& text) override;
-    bool IsChecked(int id) const override;
-    void SetChecked(int id, bool checked) override;
+    bool IsChecked(int id) const override { return CDialog::IsChecked(id); }
+    void SetChecked(int id, bool checked) override { CDialog::SetChecked(id, checked); }
     int Selection(int id) const override;
     void Select(int id, int index) override;
-    void Enable(int id, bool enabled) override;
+    void Enable(int id, bool enabled) override { CDialog::Enable(id, enabled); }
     void AddMenuItem(int buttonId, int commandId, const std::string& text) override;
     int Width(int id) const override;
     int TextWidth(int id, const std::string& text) const override;
-    void Hide() override;
+    void Hide() override { ShowWindow(Window(), SW_HIDE); }
 
 protected:
     explicit PresentedDialog(const DialogTemplate& dialogTemplate);
