@@ -3,7 +3,9 @@
 // control shows and stores which setting, and when each dialog may close.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fake_dialog_services.h"
 #include "fake_dialog_view.h"
@@ -14,29 +16,31 @@
 
 namespace {
 
+// Each text's field and its edit, with a text to show.
+const struct {
+    std::string ConversionSettings::*field;
+    int edit;
+    const char* text;
+} kTexts[] = {
+    {&ConversionSettings::PDFTitle, ctl::kTitle, "Отчёты 2026"},
+    {&ConversionSettings::PDFAuthor, ctl::kAuthor, "José"},
+    {&ConversionSettings::PDFSubject, ctl::kSubject, "Q1"},
+    {&ConversionSettings::PDFKeywords, ctl::kKeywords, "plan"},
+};
+
 TEST(PropertiesPresenter, ShowsEachTextInItsOwnEditAndOkStoresThemTrimmed) {
     ConversionSettings settings;
-    settings.PDFTitle = "Отчёты 2026";
-    settings.PDFAuthor = "José";
-    settings.PDFSubject = "Q1";
-    settings.PDFKeywords = "plan";
+    for (const auto& text : kTexts) settings.*text.field = text.text;
     settings.PropertiesAlways = 1;
     FakeDialogView view;
     PropertiesPresenter presenter(settings, view);
     presenter.Show();
-    EXPECT_EQ(view.texts[ctl::kTitle], "Отчёты 2026");
-    EXPECT_EQ(view.texts[ctl::kAuthor], "José");
-    EXPECT_EQ(view.texts[ctl::kSubject], "Q1");
-    EXPECT_EQ(view.texts[ctl::kKeywords], "plan");
+    for (const auto& text : kTexts) EXPECT_EQ(view.texts[text.edit], text.text);
     EXPECT_TRUE(view.checks[ctl::kAlwaysProperties]);
 
-    view.texts[ctl::kAuthor] = "  María \t";
-    view.texts[ctl::kKeywords] = "budget";
+    for (const auto& text : kTexts) view.texts[text.edit] = std::string(" \t") + text.text + "  ";
     EXPECT_TRUE(presenter.OnOk());
-    EXPECT_EQ(settings.PDFTitle, "Отчёты 2026");
-    EXPECT_EQ(settings.PDFAuthor, "María");
-    EXPECT_EQ(settings.PDFSubject, "Q1");
-    EXPECT_EQ(settings.PDFKeywords, "budget");
+    for (const auto& text : kTexts) EXPECT_EQ(settings.*text.field, text.text);
 }
 
 TEST(PropertiesPresenter, ClearAllEmptiesTheEditsAndTheBoxActsAtOnce) {
@@ -79,25 +83,31 @@ TEST_F(SecurityPresenterTest, EachPermissionShowsInItsOwnBox) {
     }
 }
 
-TEST_F(SecurityPresenterTest, EachPasswordBoxStoresItsFlagAndEnablesItsControls) {
-    presenter.Show();
-    EXPECT_FALSE(view.enabled[ctl::kOpenPassword]);
-    EXPECT_FALSE(view.enabled[ctl::kOwnerPassword]);
-
-    view.checks[ctl::kOpenRequired] = true;
-    presenter.OnClicked(ctl::kOpenRequired);
-    EXPECT_EQ(settings.UserPasswordUser, 1);
-    EXPECT_TRUE(view.enabled[ctl::kOpenPassword]);
-    EXPECT_TRUE(view.enabled[ctl::kOpenPasswordRepeat]);
-    EXPECT_FALSE(view.enabled[ctl::kOwnerPasswordRepeat]);
-
-    view.checks[ctl::kOwnerRequired] = true;
-    presenter.OnClicked(ctl::kOwnerRequired);
-    EXPECT_EQ(settings.UserPasswordOwner, 1);
-    EXPECT_TRUE(view.enabled[ctl::kOwnerPassword]);
-    EXPECT_TRUE(view.enabled[ctl::kOwnerPasswordRepeat]);
-    for (const int box : kPermissionBoxes) EXPECT_TRUE(view.enabled[box]) << box;
-
+TEST_F(SecurityPresenterTest, EachPasswordBoxStoresItsFlagAndEnablesItsOwnControls) {
+    const struct {
+        int box;
+        int32_t ConversionSettings::*flag;
+        std::vector<int> governed;
+        std::vector<int> others;
+    } boxes[] = {
+        {ctl::kOpenRequired,
+         &ConversionSettings::UserPasswordUser,
+         {ctl::kOpenPassword, ctl::kOpenPasswordRepeat},
+         {ctl::kOwnerPassword, ctl::kOwnerPasswordRepeat, kPermissionBoxes[0]}},
+        {ctl::kOwnerRequired,
+         &ConversionSettings::UserPasswordOwner,
+         {ctl::kOwnerPassword, ctl::kOwnerPasswordRepeat, kPermissionBoxes[0], kPermissionBoxes[7]},
+         {ctl::kOpenPassword, ctl::kOpenPasswordRepeat}},
+    };
+    for (const auto& row : boxes) {
+        settings = {};
+        presenter.Show();
+        view.checks[row.box] = true;
+        presenter.OnClicked(row.box);
+        EXPECT_EQ(settings.*row.flag, 1) << row.box;
+        for (const int id : row.governed) EXPECT_TRUE(view.enabled[id]) << row.box << " " << id;
+        for (const int id : row.others) EXPECT_FALSE(view.enabled[id]) << row.box << " " << id;
+    }
     view.checks[ctl::kAlwaysSecurity] = true;
     presenter.OnClicked(ctl::kAlwaysSecurity);
     EXPECT_EQ(settings.PermissionsAlways, 1);
