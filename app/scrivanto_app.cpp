@@ -31,7 +31,7 @@ void CScrivantoApp::InitSettingsFolder() {
         InitProgramFolder();
         folder = m_programFolder;
     }
-    EnsureTrailingBackslash(folder);
+    EnsureTrailingSeparator(folder);
     for (const char* level : {"Tavrol", "Scrivanto"}) {
         folder += level;
         if (!PathExists(folder)) CreateFolder(folder);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/folder_paths.h"
 
-void EnsureTrailingBackslash(std::string& folder) {
+void EnsureTrailingSeparator(std::string& folder) {
     if (folder.empty() || folder.back() != kFolderSeparator) folder += kFolderSeparator;
 }
 

@@ -7,7 +7,7 @@
 
 // Appends the folder separator unless the text already ends in one; an
 // empty text becomes the separator alone. Only the last character counts.
-void EnsureTrailingBackslash(std::string& folder);
+void EnsureTrailingSeparator(std::string& folder);
 
 // The text up to and including the last folder separator; empty when the
 // path holds none.

@@ -19,7 +19,7 @@ std::string NumberedPath(const std::string& folder, const std::string& baseName,
 }
 
 OutputTarget InFolder(std::string folder, const std::string& name) {
-    EnsureTrailingBackslash(folder);
+    EnsureTrailingSeparator(folder);
     for (int n = 1; n < kMaxNumberedNames; ++n) {
         const std::string candidate = NumberedPath(folder, name, n);
         if (!PathExists(candidate)) return {candidate, false, name};

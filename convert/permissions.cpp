@@ -4,21 +4,21 @@
 // "Allow printing in low resolution" takes the high-resolution bit away, so
 // ticking it does not grant its bit although it sits among the enhanced permissions.
 const std::array<Permission, kPermissionCount> kPermissions = {{
-    {"PermissionsPrint", &ConversionSettings::PermissionsPrint, 0, 1029, PermissionGroup::Disallow,
-     4, false},
-    {"PermissionsHighPrint", &ConversionSettings::PermissionsHighPrint, 0, 1033,
-     PermissionGroup::Enhanced, 2048, false},
-    {"PermissionsEdit", &ConversionSettings::PermissionsEdit, 0, 1031, PermissionGroup::Disallow, 8,
+    {"PermissionsPrint", &ConversionSettings::PermissionsPrint, 0, PermissionGroup::Disallow, 4,
      false},
-    {"PermissionsCopy", &ConversionSettings::PermissionsCopy, 1, 1030, PermissionGroup::Disallow,
-     16, false},
-    {"PermissionsEditNotes", &ConversionSettings::PermissionsEditNotes, 0, 1032,
+    {"PermissionsHighPrint", &ConversionSettings::PermissionsHighPrint, 0,
+     PermissionGroup::Enhanced, 2048, false},
+    {"PermissionsEdit", &ConversionSettings::PermissionsEdit, 0, PermissionGroup::Disallow, 8,
+     false},
+    {"PermissionsCopy", &ConversionSettings::PermissionsCopy, 1, PermissionGroup::Disallow, 16,
+     false},
+    {"PermissionsEditNotes", &ConversionSettings::PermissionsEditNotes, 0,
      PermissionGroup::Disallow, 32, false},
-    {"PermissionsFillAndSign", &ConversionSettings::PermissionsFillAndSign, 0, 1034,
+    {"PermissionsFillAndSign", &ConversionSettings::PermissionsFillAndSign, 0,
      PermissionGroup::Enhanced, 256, true},
-    {"PermissionsAccessible", &ConversionSettings::PermissionsAccessible, 0, 1035,
+    {"PermissionsAccessible", &ConversionSettings::PermissionsAccessible, 0,
      PermissionGroup::Enhanced, 512, true},
-    {"PermissionsDocAssembly", &ConversionSettings::PermissionsDocAssembly, 0, 1036,
+    {"PermissionsDocAssembly", &ConversionSettings::PermissionsDocAssembly, 0,
      PermissionGroup::Enhanced, 1024, true},
 }};
 

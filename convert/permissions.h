@@ -12,13 +12,12 @@ enum class PermissionGroup {
     Enhanced,  // under "Enhanced Permissions"
 };
 
-// One permission of the PDF: its key and field, its box in the PDF Security
-// dialog and the PDF permission bit it governs.
+// One permission of the PDF: its key and field, its group and the PDF
+// permission bit it governs.
 struct Permission {
     const char* key;  // the Settings.ini key, which names the field too
     int32_t ConversionSettings::*field;
     int32_t defaultValue;  // what a run starts with when the group is not kept
-    int controlId;         // its check box in the PDF Security dialog
     PermissionGroup group;
     int32_t pdfBit;
     // Whether ticking the box grants the bit; a box that is not so takes the

@@ -44,11 +44,15 @@ const DialogTemplate& MainDialogTemplate();        // 102
 const DialogTemplate& PropertiesDialogTemplate();  // 130
 const DialogTemplate& SecurityDialogTemplate();    // 131
 
-// Control ids shared by the templates and their dialogs.
+// Control ids, one name for each control; a number may be used again in
+// another template, as the dialogs were designed.
 namespace ctl {
+// Every template.
 constexpr int kOk = 1;
 constexpr int kCancel = 2;
-constexpr int kEditProperties = 1001;  // also "Clear All" in template 130
+
+// The main dialog, template 102.
+constexpr int kEditProperties = 1001;
 constexpr int kEditSecurity = 1002;
 constexpr int kSaveAs = 1008;
 constexpr int kAfterFinished = 1009;
@@ -60,13 +64,29 @@ constexpr int kHelp = 1014;
 constexpr int kOpenFolder = 1017;
 constexpr int kFolderLabel = 1018;
 constexpr int kOptimization = 1019;
+
+// Document Properties, template 130.
 constexpr int kClearAll = 1001;
-constexpr int kEdit1 = 1020;
-constexpr int kEdit2 = 1021;
-constexpr int kEdit3 = 1022;
-constexpr int kEdit4 = 1023;
-constexpr int kAlwaysProperties = 1024;  // template 130
-constexpr int kOpenRequired = 1024;      // template 131
+constexpr int kTitle = 1020;
+constexpr int kAuthor = 1021;
+constexpr int kSubject = 1022;
+constexpr int kKeywords = 1023;
+constexpr int kAlwaysProperties = 1024;
+
+// PDF Security, template 131.
+constexpr int kOpenPassword = 1020;
+constexpr int kOpenPasswordRepeat = 1021;
+constexpr int kOwnerPassword = 1022;
+constexpr int kOwnerPasswordRepeat = 1023;
+constexpr int kOpenRequired = 1024;
 constexpr int kOwnerRequired = 1028;
+constexpr int kDisallowPrint = 1029;
+constexpr int kDisallowCopy = 1030;
+constexpr int kDisallowModify = 1031;
+constexpr int kDisallowComments = 1032;
+constexpr int kAllowLowResolutionPrint = 1033;
+constexpr int kAllowFormFilling = 1034;
+constexpr int kAllowScreenReaders = 1035;
+constexpr int kAllowAssembly = 1036;
 constexpr int kAlwaysSecurity = 1037;
 }  // namespace ctl

@@ -37,7 +37,7 @@ SaveAsOutcome HandleSaveAsChange(ConversionSettings& settings, int selection,
     if (selection == kSpecificFolder) {
         if (auto folder = chooseFolder(settings.SpecificFolderPath)) {
             settings.SpecificFolderPath = *folder;
-            EnsureTrailingBackslash(settings.SpecificFolderPath);
+            EnsureTrailingSeparator(settings.SpecificFolderPath);
             outcome.folderRow = FolderRow{settings.SpecificFolderPath, true};
         } else {
             outcome.listSelection = 0;

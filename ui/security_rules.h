@@ -10,15 +10,15 @@
 
 // What the PDF Security dialog shows: its eleven boxes and four edits.
 struct SecurityForm {
-    bool openPasswordRequired = false;   // box 1024
-    bool ownerPasswordRequired = false;  // box 1028
+    bool openPasswordRequired = false;
+    bool ownerPasswordRequired = false;
     // The eight permission boxes, in the order of kPermissions.
     std::array<bool, kPermissionCount> permissions{};
-    bool always = false;              // 1037
-    std::string openPassword;         // 1020
-    std::string openPasswordRepeat;   // 1021
-    std::string ownerPassword;        // 1022
-    std::string ownerPasswordRepeat;  // 1023
+    bool always = false;
+    std::string openPassword;
+    std::string openPasswordRepeat;
+    std::string ownerPassword;
+    std::string ownerPasswordRepeat;
 };
 
 // Which controls the two password boxes govern are enabled.

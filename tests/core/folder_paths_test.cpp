@@ -11,7 +11,7 @@ struct FolderCase {
     std::string expected;
 };
 
-TEST(EnsureTrailingBackslash, AppendsTheSeparatorOnlyWhenTheLastCharacterIsNotOne) {
+TEST(EnsureTrailingSeparator, AppendsTheSeparatorOnlyWhenTheLastCharacterIsNotOne) {
     const FolderCase cases[] = {
         {"empty text becomes the separator", "", "/"},
         {"folder without separator", "/home/anna", "/home/anna/"},
@@ -22,7 +22,7 @@ TEST(EnsureTrailingBackslash, AppendsTheSeparatorOnlyWhenTheLastCharacterIsNotOn
     };
     for (const auto& c : cases) {
         std::string folder = c.input;
-        EnsureTrailingBackslash(folder);
+        EnsureTrailingSeparator(folder);
         EXPECT_EQ(folder, c.expected) << c.name;
     }
 }

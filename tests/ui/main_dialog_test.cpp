@@ -212,7 +212,7 @@ private slots:
     void propertiesOkRebuildsTheSummaryCancelLeavesIt() {
         Open(DialogMode::SettingsOnly);
         WhenModalOpens([](QWidget* properties) {
-            QTest::keyClicks(FindControl<QLineEdit>(*properties, ctl::kEdit1),
+            QTest::keyClicks(FindControl<QLineEdit>(*properties, ctl::kTitle),
                              QStringLiteral("Plan"));
             QTest::mouseClick(FindControl<QWidget>(*properties, ctl::kOk), Qt::LeftButton);
         });
@@ -246,8 +246,10 @@ private slots:
         Open(DialogMode::SettingsOnly);
         WhenModalOpens([](QWidget* security) {
             QTest::mouseClick(FindControl<QWidget>(*security, ctl::kOwnerRequired), Qt::LeftButton);
-            QTest::keyClicks(FindControl<QLineEdit>(*security, ctl::kEdit3), QStringLiteral("o"));
-            QTest::keyClicks(FindControl<QLineEdit>(*security, ctl::kEdit4), QStringLiteral("o"));
+            QTest::keyClicks(FindControl<QLineEdit>(*security, ctl::kOwnerPassword),
+                             QStringLiteral("o"));
+            QTest::keyClicks(FindControl<QLineEdit>(*security, ctl::kOwnerPasswordRepeat),
+                             QStringLiteral("o"));
             QTest::mouseClick(FindControl<QWidget>(*security, ctl::kOk), Qt::LeftButton);
         });
         Click(ctl::kEditSecurity);

@@ -41,15 +41,15 @@ private slots:
 
     void opensWithTheRecordAndFocusOnOk() {
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Scrivanto - Document Properties"));
-        QCOMPARE(Edit(ctl::kEdit1)->text(), QStringLiteral("Old Title"));
-        QCOMPARE(Edit(ctl::kEdit4)->text(), QStringLiteral("old, keys"));
+        QCOMPARE(Edit(ctl::kTitle)->text(), QStringLiteral("Old Title"));
+        QCOMPARE(Edit(ctl::kKeywords)->text(), QStringLiteral("old, keys"));
         QVERIFY(Always()->isChecked());
         QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(*m_dialog, ctl::kOk));
     }
 
     void tabVisitsTheControlsInTemplateOrder() {
-        const int order[] = {ctl::kCancel,   ctl::kEdit1, ctl::kEdit2,
-                             ctl::kEdit3,    ctl::kEdit4, ctl::kAlwaysProperties,
+        const int order[] = {ctl::kCancel,   ctl::kTitle,    ctl::kAuthor,
+                             ctl::kSubject,  ctl::kKeywords, ctl::kAlwaysProperties,
                              ctl::kClearAll, ctl::kOk};
         for (const int id : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -58,10 +58,10 @@ private slots:
     }
 
     void enterInAnEditStoresTrimmedTexts() {
-        Edit(ctl::kEdit1)->clear();
-        QTest::keyClicks(Edit(ctl::kEdit1), QStringLiteral("  Quarterly  Report  "));
-        Edit(ctl::kEdit2)->setText(QStringLiteral(" \t "));
-        QTest::keyClick(Edit(ctl::kEdit1), Qt::Key_Return);
+        Edit(ctl::kTitle)->clear();
+        QTest::keyClicks(Edit(ctl::kTitle), QStringLiteral("  Quarterly  Report  "));
+        Edit(ctl::kAuthor)->setText(QStringLiteral(" \t "));
+        QTest::keyClick(Edit(ctl::kTitle), Qt::Key_Return);
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QCOMPARE(m_settings.PDFTitle, "Quarterly  Report");
         QCOMPARE(m_settings.PDFAuthor, "");
@@ -78,7 +78,7 @@ private slots:
     void clearAllThenCancelChangesNothing() {
         const ConversionSettings before = m_settings;
         Click(ctl::kClearAll);
-        QCOMPARE(Edit(ctl::kEdit3)->text(), QString());
+        QCOMPARE(Edit(ctl::kSubject)->text(), QString());
         QVERIFY(Always()->isChecked());
         Click(ctl::kCancel);
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));

@@ -10,6 +10,7 @@
 #include "fake_dialog_services.h"
 #include "qt_test_support.h"
 #include "ui/dialog_templates.h"
+#include "ui/permission_boxes.h"
 #include "ui/qt/dialog_pdf_security.h"
 
 class SecurityDialogTest : public QObject {
@@ -45,14 +46,12 @@ private slots:
 
     void opensMaskedWithEnablingAndFocusOnOk() {
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Scrivanto - PDF Security"));
-        for (const int id : {ctl::kEdit1, ctl::kEdit2, ctl::kEdit3, ctl::kEdit4}) {
+        for (const int id : {ctl::kOpenPassword, ctl::kOpenPasswordRepeat, ctl::kOwnerPassword,
+                             ctl::kOwnerPasswordRepeat}) {
             QCOMPARE(Edit(id)->echoMode(), QLineEdit::Password);
             QVERIFY(!Edit(id)->isEnabled());
         }
-        for (const Permission& permission : kPermissions) {
-            const int id = permission.controlId;
-            QVERIFY(!Box(id)->isEnabled());
-        }
+        for (const int id : kPermissionBoxes) QVERIFY(!Box(id)->isEnabled());
         QVERIFY(Box(1030)->isChecked());
         QVERIFY(Box(ctl::kOpenRequired)->isEnabled());
         QCOMPARE(QApplication::focusWidget(), FindControl<QWidget>(*m_dialog, ctl::kOk));
@@ -73,11 +72,11 @@ private slots:
     void passwordBoxesActAtOnceAndEnableTheirControls() {
         Click(ctl::kOpenRequired);
         QCOMPARE(m_settings.UserPasswordUser, 1);
-        QVERIFY(Edit(ctl::kEdit1)->isEnabled());
-        QVERIFY(!Edit(ctl::kEdit3)->isEnabled());
+        QVERIFY(Edit(ctl::kOpenPassword)->isEnabled());
+        QVERIFY(!Edit(ctl::kOwnerPassword)->isEnabled());
         Click(ctl::kOwnerRequired);
         QCOMPARE(m_settings.UserPasswordOwner, 1);
-        QVERIFY(Edit(ctl::kEdit4)->isEnabled());
+        QVERIFY(Edit(ctl::kOwnerPasswordRepeat)->isEnabled());
         QVERIFY(Box(1036)->isEnabled());
         Click(ctl::kAlwaysSecurity);
         QCOMPARE(m_settings.PermissionsAlways, 1);
@@ -88,8 +87,8 @@ private slots:
         m_settings.OwnerPassword = "owner";
         Open();
         QVERIFY(Box(ctl::kOwnerRequired)->isChecked());
-        QVERIFY(Edit(ctl::kEdit3)->isEnabled());
-        QCOMPARE(Edit(ctl::kEdit4)->text(), QStringLiteral("owner"));
+        QVERIFY(Edit(ctl::kOwnerPassword)->isEnabled());
+        QCOMPARE(Edit(ctl::kOwnerPasswordRepeat)->text(), QStringLiteral("owner"));
     }
 
     void emptyOpenPasswordKeepsTheDialogOpen() {
@@ -102,13 +101,13 @@ private slots:
         QVERIFY(Box(ctl::kOpenRequired)->isChecked());
         QCOMPARE(m_settings.PermissionsCopy, 1);
 
-        Type(ctl::kEdit1, QStringLiteral("Secret"));
-        Type(ctl::kEdit2, QStringLiteral("secret"));
+        Type(ctl::kOpenPassword, QStringLiteral("Secret"));
+        Type(ctl::kOpenPasswordRepeat, QStringLiteral("secret"));
         m_services.errors.clear();
         Click(ctl::kOk);  // the box is read again, then the case-different repeat fails
         QCOMPARE(m_services.errors.back(), "The specified Open Document Password does not match.");
 
-        Type(ctl::kEdit2, QStringLiteral("Secret"));
+        Type(ctl::kOpenPasswordRepeat, QStringLiteral("Secret"));
         Click(ctl::kOk);
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QCOMPARE(m_settings.UserPasswordUser, 1);
@@ -118,10 +117,10 @@ private slots:
     void validOpenButEmptyOwnerStoresTheOpenPassword() {
         Click(ctl::kOpenRequired);
         Click(ctl::kOwnerRequired);
-        Type(ctl::kEdit1, QStringLiteral("open1"));
-        Type(ctl::kEdit2, QStringLiteral("open1"));
+        Type(ctl::kOpenPassword, QStringLiteral("open1"));
+        Type(ctl::kOpenPasswordRepeat, QStringLiteral("open1"));
         m_services.errors.clear();
-        QTest::keyClick(Edit(ctl::kEdit2), Qt::Key_Return);
+        QTest::keyClick(Edit(ctl::kOpenPasswordRepeat), Qt::Key_Return);
         QCOMPARE(m_services.errors, Strings{"Please set your Owner Password."});
         QCOMPARE(m_settings.UserPassword, "open1");
         QCOMPARE(m_settings.UserPasswordOwner, 0);
@@ -130,16 +129,16 @@ private slots:
 
     void leavingARepeatFieldWarnsOnlyOnDifference() {
         Click(ctl::kOpenRequired);
-        Edit(ctl::kEdit2)->setFocus();
-        QTest::keyClick(Edit(ctl::kEdit2), Qt::Key_Tab);  // both empty
+        Edit(ctl::kOpenPasswordRepeat)->setFocus();
+        QTest::keyClick(Edit(ctl::kOpenPasswordRepeat), Qt::Key_Tab);  // both empty
         QVERIFY(m_services.errors.empty());
-        Type(ctl::kEdit1, QStringLiteral("abc"));
-        Edit(ctl::kEdit2)->setFocus();
-        QTest::keyClicks(Edit(ctl::kEdit2), QStringLiteral("abd"));
-        QTest::keyClick(Edit(ctl::kEdit2), Qt::Key_Tab);
+        Type(ctl::kOpenPassword, QStringLiteral("abc"));
+        Edit(ctl::kOpenPasswordRepeat)->setFocus();
+        QTest::keyClicks(Edit(ctl::kOpenPasswordRepeat), QStringLiteral("abd"));
+        QTest::keyClick(Edit(ctl::kOpenPasswordRepeat), Qt::Key_Tab);
         QCOMPARE(m_services.errors, Strings{"The specified Open Passwords do not match."});
         QCOMPARE(m_settings.UserPassword, "");  // a warning only
-        QVERIFY(QApplication::focusWidget() != Edit(ctl::kEdit2));
+        QVERIFY(QApplication::focusWidget() != Edit(ctl::kOpenPasswordRepeat));
     }
 
     void cancelResetsAFlagWithoutStoredPassword() {

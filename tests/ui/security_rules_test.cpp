@@ -5,6 +5,7 @@
 
 #include "ui/dialog_templates.h"
 #include "ui/password_check.h"
+#include "ui/permission_boxes.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST(PermissionTable, EachKeyBelongsToTheBoxOfItsMeaning) {
         EXPECT_STREQ(kPermissions[i].key, expected[i].first);
         std::string label;
         for (const TemplateControl& control : SecurityDialogTemplate().controls)
-            if (control.id == kPermissions[i].controlId && control.kind == ControlKind::CheckBox)
+            if (control.id == kPermissionBoxes[i] && control.kind == ControlKind::CheckBox)
                 label = control.text;
         EXPECT_EQ(label, expected[i].second) << expected[i].first;
     }

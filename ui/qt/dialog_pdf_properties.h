@@ -1,26 +1,20 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
-
 #include "convert/conversion_settings.h"
-#include "ui/properties_rules.h"
-#include "ui/qt/template_view.h"
+#include "ui/properties_presenter.h"
+#include "ui/qt/presented_dialog.h"
 
-// Edits the four document-information texts in the settings record; its
-// box stores "Always use these settings" at each click.
-class CDialogPDFProperties : public QDialog {
+// Document Properties on Qt; PropertiesPresenter decides what it does.
+class CDialogPDFProperties : public PresentedDialog {
     Q_OBJECT
 
 public:
     explicit CDialogPDFProperties(ConversionSettings& settings, QWidget* parent = nullptr);
 
-    void accept() override;
+protected:
+    DialogPresenter& Presenter() override { return m_presenter; }
 
 private:
-    PropertiesForm Form() const;
-    void ClearAll();
-
-    ConversionSettings& m_settings;
-    TemplateView m_view;
+    PropertiesPresenter m_presenter;
 };

@@ -1,35 +1,22 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include <QDialog>
-
 #include "convert/conversion_settings.h"
-#include "ui/qt/template_view.h"
-#include "ui/security_rules.h"
+#include "ui/dialog_services.h"
+#include "ui/qt/presented_dialog.h"
+#include "ui/security_presenter.h"
 
-class DialogServices;
-
-// Edits the open and owner passwords and the permissions in the settings
-// record; its three upper-level boxes act at once when clicked.
-class CDialogPDFSecurity : public QDialog {
+// PDF Security on Qt; SecurityPresenter decides what it does.
+class CDialogPDFSecurity : public PresentedDialog {
     Q_OBJECT
 
 public:
     CDialogPDFSecurity(ConversionSettings& settings, DialogServices& services,
                        QWidget* parent = nullptr);
 
-    void accept() override;
-    void reject() override;
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    DialogPresenter& Presenter() override { return m_presenter; }
 
 private:
-    SecurityForm Form() const;
-    void ShowForm(const SecurityForm& form);
-    void ApplyEnabling();
-
-    ConversionSettings& m_settings;
-    DialogServices& m_services;
-    TemplateView m_view;
+    SecurityPresenter m_presenter;
 };

@@ -2,20 +2,16 @@
 #pragma once
 
 #include "convert/conversion_settings.h"
-#include "ui/properties_rules.h"
-#include "ui/win32/modal_dialog.h"
+#include "ui/properties_presenter.h"
+#include "ui/win32/presented_dialog.h"
 
-// Document Properties (template 130): edits the four texts of `settings`
-// in place on OK; its box acts at once.
-class CDialogPDFProperties : public CDialog {
+// Document Properties on Win32; PropertiesPresenter decides what it does.
+class CDialogPDFProperties : public PresentedDialog {
 public:
     explicit CDialogPDFProperties(ConversionSettings& settings);
 
 private:
-    void OnInitDialog() override;
-    void OnOK() override;
-    void ClearAll();
-    PropertiesForm Form() const;
+    DialogPresenter& Presenter() override { return m_presenter; }
 
-    ConversionSettings& m_settings;
+    PropertiesPresenter m_presenter;
 };

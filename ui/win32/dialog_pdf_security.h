@@ -3,26 +3,16 @@
 
 #include "convert/conversion_settings.h"
 #include "ui/dialog_services.h"
-#include "ui/security_rules.h"
-#include "ui/win32/modal_dialog.h"
+#include "ui/security_presenter.h"
+#include "ui/win32/presented_dialog.h"
 
-// PDF Security (template 131): passwords, their two boxes and the eight
-// permissions of `settings`; the boxes act at once, OK checks the passwords.
-class CDialogPDFSecurity : public CDialog {
+// PDF Security on Win32; SecurityPresenter decides what it does.
+class CDialogPDFSecurity : public PresentedDialog {
 public:
     CDialogPDFSecurity(ConversionSettings& settings, DialogServices& services);
 
 private:
-    void OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
-    void ShowForm(const SecurityForm& form);
-    SecurityForm Form() const;
-    void ApplyEnabling();
-    // Leaving a repeat field for another control of the dialog (not for a
-    // message box or another program) warns when the two texts differ.
-    void WarnOnLeaving(std::optional<std::string> (*warning)(const SecurityForm&));
+    DialogPresenter& Presenter() override { return m_presenter; }
 
-    ConversionSettings& m_settings;
-    DialogServices& m_services;
+    SecurityPresenter m_presenter;
 };

@@ -39,6 +39,7 @@ protected:
     void EndDialog(INT_PTR result);
 
     HWND Window() const { return m_window; }
+    const DialogTemplate& Template() const { return m_template; }
     std::string Text(int id) const;
     void SetText(int id, const std::string& text);
     bool IsChecked(int id) const;

@@ -27,10 +27,10 @@ TEST(DialogPDFPropertiesWin32, ShowsTheStoredTextsAndStoresTrimmedOnesOnOk) {
     std::string shownTitle;
     bool shownAlways = false;
     const INT_PTR result = RunDriven(dialog, [&](HWND window) {
-        shownTitle = Shown(window, ctl::kEdit1);
+        shownTitle = Shown(window, ctl::kTitle);
         shownAlways = IsDlgButtonChecked(window, ctl::kAlwaysProperties) == BST_CHECKED;
-        Type(window, ctl::kEdit1, "  Zoë's report \t");
-        Type(window, ctl::kEdit4, "q3, budget");
+        Type(window, ctl::kTitle, "  Zoë's report \t");
+        Type(window, ctl::kKeywords, "q3, budget");
         Click(window, ctl::kOk);
     });
     EXPECT_EQ(result, IDOK);
@@ -45,7 +45,7 @@ TEST(DialogPDFPropertiesWin32, CancelKeepsTheTextsButTheBoxActedAtOnce) {
     ConversionSettings settings = Stored();
     CDialogPDFProperties dialog(settings);
     const INT_PTR result = RunDriven(dialog, [](HWND window) {
-        Type(window, ctl::kEdit1, "Never stored");
+        Type(window, ctl::kTitle, "Never stored");
         Click(window, ctl::kAlwaysProperties);
         Click(window, ctl::kCancel);
     });

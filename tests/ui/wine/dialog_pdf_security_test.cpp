@@ -9,6 +9,7 @@
 
 #include "tests/ui/wine/dialog_driver.h"
 #include "ui/dialog_templates.h"
+#include "ui/permission_boxes.h"
 #include "ui/win32/dialog_pdf_security.h"
 
 namespace {
@@ -38,11 +39,12 @@ TEST(DialogPDFSecurityWin32, OwnerBoxEnablesItsControlsAndOkStoresMatchingPasswo
     bool enabledBefore = true;
     bool enabledAfter = false;
     const INT_PTR result = RunDriven(dialog, [&](HWND window) {
-        enabledBefore = Enabled(window, ctl::kEdit3) || Enabled(window, kPermissions[0].controlId);
+        enabledBefore =
+            Enabled(window, ctl::kOwnerPassword) || Enabled(window, kPermissionBoxes[0]);
         Click(window, ctl::kOwnerRequired);
-        enabledAfter = Enabled(window, ctl::kEdit3) && Enabled(window, kPermissions[0].controlId);
-        Type(window, ctl::kEdit3, "owner-7");
-        Type(window, ctl::kEdit4, "owner-7");
+        enabledAfter = Enabled(window, ctl::kOwnerPassword) && Enabled(window, kPermissionBoxes[0]);
+        Type(window, ctl::kOwnerPassword, "owner-7");
+        Type(window, ctl::kOwnerPasswordRepeat, "owner-7");
         Click(window, ctl::kOk);
     });
     EXPECT_EQ(result, IDOK);
@@ -60,8 +62,8 @@ TEST(DialogPDFSecurityWin32, MismatchedOpenPasswordKeepsTheDialogOpenWithItsMess
     bool openAfterOk = false;
     const INT_PTR result = RunDriven(dialog, [&](HWND window) {
         Click(window, ctl::kOpenRequired);
-        Type(window, ctl::kEdit1, "open-1");
-        Type(window, ctl::kEdit2, "open-2");
+        Type(window, ctl::kOpenPassword, "open-1");
+        Type(window, ctl::kOpenPasswordRepeat, "open-2");
         Click(window, ctl::kOk);
         openAfterOk = IsWindow(window) && IsWindowVisible(window);
         Click(window, ctl::kCancel);
@@ -79,10 +81,10 @@ TEST(DialogPDFSecurityWin32, LeavingARepeatFieldThatDiffersWarnsAtOnce) {
     CDialogPDFSecurity dialog(settings, services);
     RunDriven(dialog, [&](HWND window) {
         Click(window, ctl::kOwnerRequired);
-        Type(window, ctl::kEdit3, "owner-7");
-        Type(window, ctl::kEdit4, "owner-8");
-        SetFocus(GetDlgItem(window, ctl::kEdit4));
-        SetFocus(GetDlgItem(window, ctl::kEdit3));
+        Type(window, ctl::kOwnerPassword, "owner-7");
+        Type(window, ctl::kOwnerPasswordRepeat, "owner-8");
+        SetFocus(GetDlgItem(window, ctl::kOwnerPasswordRepeat));
+        SetFocus(GetDlgItem(window, ctl::kOwnerPassword));
         Click(window, ctl::kCancel);
     });
     ASSERT_EQ(services.errors.size(), 1u);

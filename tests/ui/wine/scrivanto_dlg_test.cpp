@@ -204,7 +204,7 @@ TEST_F(MainDialogWin32, PropertiesOkNamesTheTitleInTheSummaryEvenWhenNotAlwaysUs
     Run(DialogMode::SettingsOnly, [&](HWND window) {
         WhenShown(
             [](HWND properties) {
-                Type(properties, ctl::kEdit1, "Quarterly report");
+                Type(properties, ctl::kTitle, "Quarterly report");
                 Click(properties, ctl::kOk);
             },
             window);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// Reading and writing the settings record from and to Settings.ini, key by
-// key as the settings table lists them.
+// CScrivantoApp's reading and writing of the settings record from and to
+// Settings.ini, key by key as the settings table lists them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@ constexpr std::size_t kProtectedBufferSize = 4096;
 
 std::string DefaultSpecificFolder(const std::string& programFolder) {
     std::string folder = DocumentsFolder().value_or(programFolder);
-    EnsureTrailingBackslash(folder);
+    EnsureTrailingSeparator(folder);
     return folder;
 }
 

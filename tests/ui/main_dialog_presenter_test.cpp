@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The main window's presenter on a fake view: what each control shows as
+// the window opens and what each click and pick does to the settings.
+#include "ui/main_dialog_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fake_dialog_services.h"
+#include "fake_dialog_view.h"
+#include "ui/dialog_templates.h"
+#include "ui/help_addresses.h"
+#include "ui/summaries.h"
+
+namespace {
+
+class MainDialogPresenterTest : public testing::Test {
+protected:
+    ConversionSettings settings;
+    FakeDialogServices services;
+    FakeDialogView view;
+    std::vector<SecurityVariant> conversions;
+
+    MainDialogPresenter Presenter(DialogMode mode = DialogMode::Job) {
+        return MainDialogPresenter(
+            settings, services, mode,
+            [this](SecurityVariant variant) {
+                // The window is off the screen while the job converts.
+                EXPECT_TRUE(view.hidden);
+                conversions.push_back(variant);
+            },
+            view, view);
+    }
+};
+
+TEST_F(MainDialogPresenterTest, OpensWithTheStoredChoicesAndTheModesButton) {
+    const struct {
+        DialogMode mode;
+        const char* okText;
+    } modes[] = {{DialogMode::Job, "Create PDF"}, {DialogMode::SettingsOnly, "Save"}};
+    for (const auto& c : modes) {
+        settings.SaveAs = 0;
+        settings.AfterFinished = 2;
+        settings.PDFCompatibility = 99;  // no such entry: the first shows
+        settings.OutputParam = 3;
+        Presenter(c.mode).Show();
+        EXPECT_EQ(view.texts[ctl::kOk], c.okText);
+        EXPECT_EQ(view.selections[ctl::kSaveAs], 0);
+        EXPECT_EQ(view.selections[ctl::kAfterFinished], 2);
+        EXPECT_EQ(view.selections[ctl::kCompatibility], 0);
+        EXPECT_EQ(view.selections[ctl::kOptimization], 3);
+        EXPECT_EQ(view.texts[ctl::kDescription], OptimizationDescription(3));
+        EXPECT_EQ(view.texts[ctl::kFolderLabel], "Please select a specific folder.");
+        EXPECT_FALSE(view.enabled[ctl::kOpenFolder]);
+    }
+}
+
+TEST_F(MainDialogPresenterTest, HelpMenuHoldsTheThreeCommandsInOrder) {
+    Presenter().Show();
+    const std::vector<std::pair<int, std::string>> expected = {
+        {kCmdOnlineHelp, "Online Help"},
+        {kCmdEmailSupport, "Email Support"},
+        {kCmdCheckForUpdate, "Check for Update"}};
+    EXPECT_EQ(view.menus[ctl::kHelp], expected);
+}
+
+TEST_F(MainDialogPresenterTest, SummariesShowOnlyForKeptSettings) {
+    settings.PDFTitle = "Отчёты 2026";
+    settings.PermissionsPrint = 1;
+    for (const int always : {0, 1}) {
+        view.texts.clear();
+        settings.PropertiesAlways = always;
+        settings.PermissionsAlways = always;
+        Presenter().Show();
+        EXPECT_EQ(view.texts.contains(ctl::kPropertiesSummary), always == 1);
+        EXPECT_EQ(view.texts.contains(ctl::kSecuritySummary), always == 1);
+    }
+    EXPECT_EQ(view.texts[ctl::kPropertiesSummary], BuildPropertiesSummary(settings));
+    EXPECT_EQ(view.texts[ctl::kSecuritySummary], BuildSecuritySummary(settings));
+}
+
+TEST_F(MainDialogPresenterTest, AFolderTooWideForItsLabelIsCutWithAnEllipsis) {
+    settings.SaveAs = 1;
+    settings.SpecificFolderPath = "/home/José/Отчёты 2026/Quarterly reports for the board/";
+    Presenter().Show();
+    const std::string& shown = view.texts[ctl::kFolderLabel];
+    EXPECT_TRUE(shown.ends_with("...")) << shown;
+    EXPECT_LE(view.TextWidth(ctl::kFolderLabel, shown), FakeDialogView::kLabelWidth);
+    EXPECT_TRUE(view.enabled[ctl::kOpenFolder]);
+}
+
+TEST_F(MainDialogPresenterTest, PickingSpecificFolderAsksAndShowsTheAnswer) {
+    settings.SpecificFolderPath = "/start/";
+    MainDialogPresenter presenter = Presenter();
+    presenter.Show();
+
+    services.folderAnswer = "/out";
+    view.selections[ctl::kSaveAs] = 1;
+    presenter.OnSelected(ctl::kSaveAs);
+    EXPECT_EQ(services.foldersAskedFrom, Strings{"/start/"});
+    EXPECT_EQ(view.texts[ctl::kFolderLabel], "/out/");
+    EXPECT_TRUE(view.enabled[ctl::kOpenFolder]);
+    EXPECT_EQ(settings.SaveAs, 1);
+
+    // A cancelled choice returns the list to "Ask" and leaves the row.
+    services.folderAnswer.reset();
+    presenter.OnSelected(ctl::kSaveAs);
+    EXPECT_EQ(view.selections[ctl::kSaveAs], 0);
+    EXPECT_EQ(view.texts[ctl::kFolderLabel], "/out/");
+    EXPECT_EQ(settings.SaveAs, 0);
+
+    presenter.OnSelected(ctl::kSaveAs);
+    EXPECT_EQ(view.texts[ctl::kFolderLabel], "Please select a specific folder.");
+    EXPECT_FALSE(view.enabled[ctl::kOpenFolder]);
+    EXPECT_EQ(services.foldersAskedFrom.size(), 2u);
+}
+
+TEST_F(MainDialogPresenterTest, OptimizationAndCompatibilityAreStoredWhenPicked) {
+    MainDialogPresenter presenter = Presenter();
+    presenter.Show();
+    view.selections[ctl::kOptimization] = 2;
+    presenter.OnSelected(ctl::kOptimization);
+    EXPECT_EQ(settings.OutputParam, 2);
+    EXPECT_EQ(view.texts[ctl::kDescription], OptimizationDescription(2));
+    view.selections[ctl::kCompatibility] = 3;
+    presenter.OnSelected(ctl::kCompatibility);
+    EXPECT_EQ(settings.PDFCompatibility, 3);
+    EXPECT_EQ(settings.OutputParam, 2);
+}
+
+TEST_F(MainDialogPresenterTest, TheHelpFaceAndEachMenuItemOpenTheirAddress) {
+    MainDialogPresenter presenter = Presenter();
+    const std::pair<int, int> clicks[] = {{ctl::kHelp, kCmdOnlineHelp},
+                                          {kCmdOnlineHelp, kCmdOnlineHelp},
+                                          {kCmdEmailSupport, kCmdEmailSupport},
+                                          {kCmdCheckForUpdate, kCmdCheckForUpdate}};
+    for (const auto& [clicked, command] : clicks) {
+        services.opened.clear();
+        presenter.OnClicked(clicked);
+        EXPECT_EQ(services.opened, Strings{*HelpAddress(command)}) << clicked;
+    }
+}
+
+TEST_F(MainDialogPresenterTest, EditRefreshesItsSummaryOnlyWhenTheSubDialogEndsWithOk) {
+    const struct {
+        int button;
+        int summary;
+        std::function<bool()> FakeDialogView::*dialog;
+    } rows[] = {
+        {ctl::kEditProperties, ctl::kPropertiesSummary, &FakeDialogView::propertiesDialog},
+        {ctl::kEditSecurity, ctl::kSecuritySummary, &FakeDialogView::securityDialog},
+    };
+    MainDialogPresenter presenter = Presenter();
+    for (const auto& row : rows) {
+        for (const bool ok : {false, true}) {
+            view.texts.erase(row.summary);
+            view.*row.dialog = [this, ok] {
+                settings.PDFTitle = "José";
+                settings.UserPasswordOwner = 1;
+                return ok;
+            };
+            presenter.OnClicked(row.button);
+            EXPECT_EQ(view.texts.contains(row.summary), ok) << row.button;
+        }
+    }
+    EXPECT_EQ(view.texts[ctl::kPropertiesSummary], BuildPropertiesSummary(settings));
+    EXPECT_EQ(view.texts[ctl::kSecuritySummary], BuildSecuritySummary(settings));
+}
+
+TEST_F(MainDialogPresenterTest, OpenFolderOpensAnExistingFolderAndNamesAMissingOne) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "José" / "Отчёты 2026";
+    std::filesystem::create_directories(folder);
+    MainDialogPresenter presenter = Presenter();
+
+    settings.SpecificFolderPath = folder.string();
+    presenter.OnClicked(ctl::kOpenFolder);
+    EXPECT_EQ(services.opened, Strings{folder.string()});
+
+    std::filesystem::remove_all(folder);
+    presenter.OnClicked(ctl::kOpenFolder);
+    EXPECT_EQ(services.errors, Strings{MissingFolderMessage(folder.string())});
+
+    settings.SpecificFolderPath.clear();
+    presenter.OnClicked(ctl::kOpenFolder);
+    EXPECT_EQ(services.opened.size(), 1u);
+    EXPECT_EQ(services.errors.size(), 1u);
+}
+
+TEST_F(MainDialogPresenterTest, OkHidesTakesOverTheListsAndConvertsOnlyAJob) {
+    for (const DialogMode mode : {DialogMode::SettingsOnly, DialogMode::Job}) {
+        view.hidden = false;
+        MainDialogPresenter presenter = Presenter(mode);
+        view.selections = {{ctl::kSaveAs, 0},
+                           {ctl::kAfterFinished, 1},
+                           {ctl::kCompatibility, 2},
+                           {ctl::kOptimization, 3}};
+        EXPECT_TRUE(presenter.OnOk());
+        EXPECT_TRUE(view.hidden);
+        EXPECT_EQ(settings.AfterFinished, 1);
+        EXPECT_EQ(settings.PDFCompatibility, 2);
+        EXPECT_EQ(settings.OutputParam, 3);
+    }
+    EXPECT_EQ(conversions.size(), 1u);
+}
+
+}  // namespace
