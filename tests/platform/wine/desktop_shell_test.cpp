@@ -152,7 +152,7 @@ TEST_F(WindowsFiles, ReplacingPutsTheNewContentInPlaceAndTailsReadBack) {
     }
     const FileResult<std::string> missing = ReadFileTail(m_folder + "missing.pdf", 6);
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.reason().find("file"), std::string::npos) << missing.reason();
+    EXPECT_NE(missing.reason().find("not found"), std::string::npos) << missing.reason();
 }
 
 TEST_F(WindowsFiles, UniqueFilesNeverShareAName) {
