@@ -21,13 +21,19 @@ namespace {
 
 // The pdfmark program goes to the run's own folder, which nobody else may
 // enter and which goes with the run whichever way it ends.
-std::optional<std::string> WritePdfmarkFile(const RunFolder& runFolder,
-                                            const std::string& program) {
-    const auto path = CreateUniqueFile(runFolder.path(), "pdfmarks-", "");
-    if (!path) return std::nullopt;
-    if (WriteFileContents(*path, program)) return path;
-    RemoveFile(*path);
-    return std::nullopt;
+FileResult<std::string> WritePdfmarkFile(FileSystemOps& files, const RunFolder& runFolder,
+                                         const std::string& program) {
+    const auto path = files.CreateUniqueFile(runFolder.path(), "pdfmarks-", "");
+    if (!path) return path;
+    const FileOutcome written = files.WriteContents(*path, program);
+    if (written) return path;
+    files.Remove(*path);
+    return FileRefusal{written.reason()};
+}
+
+// The product's words first, then what the system said.
+std::string WithSystemReason(const std::string& problem, const std::string& reason) {
+    return problem + "\n" + reason;
 }
 
 constexpr const char* kJobCutShort =
@@ -97,24 +103,30 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
 
     // Ghostscript writes beside the target; the target itself changes only
     // once a complete PDF exists.
-    const auto partial = CreatePartialFile(target->path);
+    FileSystemOps& files = *request.files;
+    const auto partial = CreatePartialFile(files, target->path);
     if (!partial) {
-        ui.ShowError("The PDF cannot be written to\n" + target->path +
-                     "\nThe folder does not exist or may not be written to.");
+        ui.ShowError(
+            WithSystemReason("The PDF cannot be written to\n" + target->path, partial.reason()));
         return result;
     }
     ScopedFile partialFile(*partial);
 
     const std::unique_ptr<RunFolder> runFolder = RunFolder::Create();
-    const auto pdfmarkPath =
-        runFolder
-            ? WritePdfmarkFile(*runFolder, BuildPdfmarkProgram(settings, naming.documentTitle))
-            : std::nullopt;
-    if (!pdfmarkPath) {
+    if (!runFolder) {
         ui.ShowError(
             "The document information cannot be prepared: no private temporary folder can be "
             "created in\n" +
             TemporaryFolder());
+        return result;
+    }
+    const auto pdfmarkPath =
+        WritePdfmarkFile(files, *runFolder, BuildPdfmarkProgram(settings, naming.documentTitle));
+    if (!pdfmarkPath) {
+        ui.ShowError(WithSystemReason(
+            "The document information cannot be prepared in the temporary folder\n" +
+                TemporaryFolder(),
+            pdfmarkPath.reason()));
         return result;
     }
     ScopedFile pdfmarkFile(*pdfmarkPath);
@@ -141,12 +153,13 @@ ConversionResult RunConversion(const ConversionSettings& settings, SecurityVaria
         ui.ShowError(GhostscriptFailureMessage(errorLine));
         return result;
     }
-    if (const auto why = WhyPdfIsIncomplete(partialFile.path())) {
+    if (const auto why = WhyPdfIsIncomplete(files, partialFile.path())) {
         ui.ShowError(FailureMessage(*why));
         return result;
     }
-    if (!MoveIntoPlace(partialFile.path(), *target)) {
-        ui.ShowError("The PDF could not be saved as\n" + target->path);
+    if (const FileOutcome placed = MoveIntoPlace(files, partialFile.path(), *target); !placed) {
+        ui.ShowError(
+            WithSystemReason("The PDF could not be saved as\n" + target->path, placed.reason()));
         return result;
     }
     partialFile.Release();

@@ -9,6 +9,7 @@
 #include "convert/conversion_ui.h"
 #include "convert/job_intake.h"
 #include "convert/security_variant.h"
+#include "platform/file_system_ops.h"
 
 enum class ConversionOutcome {
     Written,            // the PDF is in place (and the after-finish action ran)
@@ -35,6 +36,9 @@ struct ConversionRequest {
     std::optional<std::string> jobTitle;
     // Hears of the pages while Ghostscript works and may cancel; optional.
     ConversionProgress* progress = nullptr;
+    // Where the partial PDF, the document information and the finished PDF
+    // are made and placed.
+    FileSystemOps* files = &SystemFileOps();
 };
 
 struct ConversionResult {

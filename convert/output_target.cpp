@@ -105,9 +105,9 @@ std::string RequiredFolderProblem(const std::string& outputPath) {
     return why.empty() ? why : "The PDF cannot be saved in the folder\n" + outputPath + "\n" + why;
 }
 
-std::optional<std::string> CreatePartialFile(const std::string& targetPath) {
-    return CreateUniqueFile(FolderOfPath(targetPath), std::string(kPartialPrefix),
-                            std::string(kPartialSuffix));
+FileResult<std::string> CreatePartialFile(FileSystemOps& files, const std::string& targetPath) {
+    return files.CreateUniqueFile(FolderOfPath(targetPath), std::string(kPartialPrefix),
+                                  std::string(kPartialSuffix));
 }
 
 std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& path) {
@@ -126,18 +126,21 @@ std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& pat
     return {};
 }
 
-bool MoveIntoPlace(const std::string& temporaryPath, OutputTarget& target) {
-    if (target.replaceExisting) return ReplaceFile(temporaryPath, target.path);
+FileOutcome MoveIntoPlace(FileSystemOps& files, const std::string& temporaryPath,
+                          OutputTarget& target) {
+    if (target.replaceExisting) return files.Replace(temporaryPath, target.path);
     const std::string folder = FolderOfPath(target.path);
     const std::string baseName =
         target.baseName.empty() ? target.path.substr(folder.size()) : target.baseName;
+    FileOutcome moved;
     for (int n = 1; n < kMaxNumberedNames; ++n) {
         const std::string candidate = NumberedPath(folder, baseName, n);
-        if (MoveFileNoReplace(temporaryPath, candidate)) {
+        moved = files.MoveNoReplace(temporaryPath, candidate);
+        if (moved) {
             target.path = candidate;
-            return true;
+            break;
         }
-        if (!PathExists(candidate)) return false;
+        if (!files.Exists(candidate)) break;
     }
-    return false;
+    return moved;
 }

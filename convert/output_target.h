@@ -7,6 +7,7 @@
 #include "convert/conversion_run.h"
 #include "convert/conversion_settings.h"
 #include "platform/file_system.h"
+#include "platform/file_system_ops.h"
 
 struct OutputTarget {
     std::string path;
@@ -34,9 +35,9 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
 std::string RequiredFolderProblem(const std::string& outputPath);
 
 // A new, empty file beside the target that Ghostscript writes into, so the
-// target changes only once a complete PDF exists; nothing when the folder
-// refuses it.
-std::optional<std::string> CreatePartialFile(const std::string& targetPath);
+// target changes only once a complete PDF exists; the system's reason when
+// the folder refuses it.
+FileResult<std::string> CreatePartialFile(FileSystemOps& files, const std::string& targetPath);
 
 // What the user is told when the chosen file cannot be replaced; empty for
 // ReplaceProblem::None.
@@ -44,5 +45,6 @@ std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& pat
 
 // Moves the finished temporary file into place. A program-picked name that
 // is taken by now gets the next free number; `target.path` tells where it
-// went.
-bool MoveIntoPlace(const std::string& temporaryPath, OutputTarget& target);
+// went. Refused with the system's reason when the file cannot go there.
+FileOutcome MoveIntoPlace(FileSystemOps& files, const std::string& temporaryPath,
+                          OutputTarget& target);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/written_pdf.h"
 
-#include "platform/file_system.h"
-
 namespace {
 
 // Writers may put a little white space or a line end after the mark; a
@@ -21,10 +19,12 @@ bool EndsWithPdfTrailer(std::string_view tail) {
     return tail.substr(0, end).ends_with("%%EOF");
 }
 
-std::optional<std::string> WhyPdfIsIncomplete(const std::string& path) {
-    if (!FlushFileToDisk(path)) return "The file system could not store the whole file.";
-    const std::optional<std::string> tail = ReadFileTail(path, kTailBytes);
-    if (!tail || !EndsWithPdfTrailer(*tail))
+std::optional<std::string> WhyPdfIsIncomplete(FileSystemOps& files, const std::string& path) {
+    if (const FileOutcome flushed = files.FlushToDisk(path); !flushed)
+        return "The file system could not store the whole file.\n" + flushed.reason();
+    const FileResult<std::string> tail = files.ReadTail(path, kTailBytes);
+    if (!tail) return "The written file cannot be read back.\n" + tail.reason();
+    if (!EndsWithPdfTrailer(*tail))
         return "The file ends before its PDF trailer; the disk may be full.";
     return std::nullopt;
 }

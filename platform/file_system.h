@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_outcome.h"
+
 // The longest single file name and the longest full path, in bytes without
 // a terminating zero, that this platform's file systems accept.
 extern const std::size_t kMaxFileNameBytes;
@@ -16,59 +18,59 @@ extern const std::size_t kMaxPathBytes;
 std::size_t PathLength(const std::string& path);
 
 // True when anything (file, folder, link) exists at the path.
-bool PathExists(const std::string& path);
+[[nodiscard]] bool PathExists(const std::string& path);
 
 // Creates one folder that only the user may enter; false when it could not.
 bool CreateFolder(const std::string& path);
 
 // The whole content of a file; nothing when it is missing or unreadable.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 
-bool IsFolder(const std::string& path);
+[[nodiscard]] bool IsFolder(const std::string& path);
 
 // Empty when `path` is an existing folder (a link to one counts); otherwise
 // the system's reason why it is none.
-std::string WhyNotAFolder(const std::string& path);
+[[nodiscard]] std::string WhyNotAFolder(const std::string& path);
 
 // True when the existing file cannot be opened for reading and writing, or
 // another process holds a lock on it.
-bool IsFileInUse(const std::string& path);
+[[nodiscard]] bool IsFileInUse(const std::string& path);
 
 // Creates a new, empty file in `folder` (which ends in the separator) whose
 // name starts with `prefix` and ends with `suffix`, never reusing an
 // existing name; only the user may read or write it. Returns its path, or
-// nothing when the folder refuses it.
+// the system's reason when the folder refuses it.
 // The unique part between prefix and suffix has kUniquePartLength characters.
 extern const std::size_t kUniquePartLength;
-std::optional<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
-                                            const std::string& suffix);
+FileResult<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
+                                         const std::string& suffix);
 
 // Writes `data` to an existing file, replacing its contents.
-bool WriteFileContents(const std::string& path, const std::string& data);
+FileOutcome WriteFileContents(const std::string& path, const std::string& data);
 
 // Moves `from` over `to` in one step: readers see the old file or the new
 // one, never a mixture. Both lie in the same folder. The new file gets the
 // permissions of the one it replaces, or those of any new file of the user.
-bool ReplaceFile(const std::string& from, const std::string& to);
+FileOutcome ReplaceFile(const std::string& from, const std::string& to);
 
 void RemoveFile(const std::string& path);
 
-// Writes the file's data through to the disk; false when the file system
+// Writes the file's data through to the disk; refused when the file system
 // cannot keep it (a full disk shows here at the latest).
-bool FlushFileToDisk(const std::string& path);
+FileOutcome FlushFileToDisk(const std::string& path);
 
 // The last `bytes` bytes of a file, or all of it when it is shorter;
-// nothing when it cannot be read.
-std::optional<std::string> ReadFileTail(const std::string& path, std::size_t bytes);
+// the system's reason when it cannot be read.
+FileResult<std::string> ReadFileTail(const std::string& path, std::size_t bytes);
 
 // The system's folder for temporary files, ending in the separator.
 std::string TemporaryFolder();
 
-// Moves `from` to `to` only if nothing exists at `to` yet; false otherwise
+// Moves `from` to `to` only if nothing exists at `to` yet; refused otherwise
 // (then `from` stays where it was). The moved file gets the permissions any
 // new file of the user gets. Works on file systems without an atomic
 // rename-without-replace too; it never overwrites.
-bool MoveFileNoReplace(const std::string& from, const std::string& to);
+FileOutcome MoveFileNoReplace(const std::string& from, const std::string& to);
 
 // Why an existing file cannot be replaced by a new one.
 enum class ReplaceProblem {
@@ -78,12 +80,12 @@ enum class ReplaceProblem {
     DanglingLink,  // a symbolic link to a file that does not exist
 };
 
-ReplaceProblem CheckReplaceTarget(const std::string& path);
+[[nodiscard]] ReplaceProblem CheckReplaceTarget(const std::string& path);
 
 // The file the path stands for: the target of a symbolic link (links
 // followed all the way), or the path itself when it is no link or its
 // target does not exist.
-std::string FollowLinks(const std::string& path);
+[[nodiscard]] std::string FollowLinks(const std::string& path);
 
 // A name for an existing path that holds no blank and no character outside
 // the system's code page (Windows' short 8.3 form), for programs that read

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/desktop_shell.h"
 
+#include "platform/known_folders.h"
+#include "platform/posix/saved_notice.h"
 #include "platform/posix/subprocess.h"
 
 bool HasPdfOpenVerb() {
@@ -30,41 +32,14 @@ MailResult ComposeMailWithAttachment(const std::string& path) {
     }
 }
 
-namespace {
-
-// The notification body may be read as markup: the path is shown as text.
-std::string EscapeMarkup(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
-// notify-send waits for the action and prints its name; the folder opens
-// only then. The texts travel as the shell's own arguments, never as code.
-constexpr const char* kNotifyThenOpen =
-    "[ \"$(notify-send --app-name=Scrivanto --icon=document-save "
-    "--action=open-folder='Open Folder' -- \"$1\" \"$2\" 2>/dev/null)\" = open-folder ] "
-    "&& exec xdg-open \"$3\"";
-
-}  // namespace
-
+// The notification waits for its action in a program of its own beside
+// this one, since the conversion ends long before the user may click; its
+// texts reach it as arguments, never through a shell.
 void NotifyPdfSaved(const std::string& pdfPath, const std::string& folder) {
-    StartDetachedProcess({"sh", "-c", kNotifyThenOpen, "sh", "PDF saved",
-                          EscapeMarkup("The PDF was saved as " + pdfPath), folder});
+    const std::string program = RunningProgramPath();
+    const SavedNotice notice = SavedNoticeTexts(pdfPath);
+    StartDetachedProcess({program.substr(0, program.rfind('/') + 1) + "scrivanto-notify",
+                          notice.summary, notice.body, folder});
 }
 
 std::string MailProblemText(MailResult result) {

@@ -64,33 +64,36 @@ bool IsFileInUse(const std::string& path) {
 // What mkstemps replaces.
 extern const std::size_t kUniquePartLength = 6;
 
-std::optional<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
-                                            const std::string& suffix) {
+FileResult<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
+                                         const std::string& suffix) {
     auto file =
         CreateFileFromPattern(folder + prefix + std::string(kUniquePartLength, 'X') + suffix,
                               static_cast<int>(suffix.size()));
-    if (!file) return std::nullopt;
+    if (!file) return LastSystemRefusal();
     return std::move(file->path);
 }
 
-bool WriteFileContents(const std::string& path, const std::string& data) {
+// A full disk may show only when the file is closed.
+FileOutcome WriteFileContents(const std::string& path, const std::string& data) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    return fd.IsValid() && WriteAll(fd.Get(), data) && fd.Close();
+    if (!fd.IsValid() || !WriteAll(fd.Get(), data) || !fd.Close()) return LastSystemRefusal();
+    return {};
 }
 
 void RemoveFile(const std::string& path) {
     ::unlink(path.c_str());
 }
 
-bool FlushFileToDisk(const std::string& path) {
+FileOutcome FlushFileToDisk(const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return fd.IsValid() && ::fsync(fd.Get()) == 0;
+    if (!fd.IsValid() || ::fsync(fd.Get()) != 0) return LastSystemRefusal();
+    return {};
 }
 
-std::optional<std::string> ReadFileTail(const std::string& path, std::size_t bytes) {
+FileResult<std::string> ReadFileTail(const std::string& path, std::size_t bytes) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat info {};
-    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) return std::nullopt;
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0) return LastSystemRefusal();
     const auto size = static_cast<std::size_t>(info.st_size);
     const std::size_t start = size > bytes ? size - bytes : 0;
     std::string tail(size - start, '\0');
@@ -101,7 +104,7 @@ std::optional<std::string> ReadFileTail(const std::string& path, std::size_t byt
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return LastSystemRefusal();
         }
         got += static_cast<std::size_t>(count);
     }

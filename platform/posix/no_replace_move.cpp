@@ -45,32 +45,33 @@ bool CopyAll(int from, int to) {
 
 // The last resort: a new file that only this call can have created, filled
 // with a copy. A copy that fails half-way is removed again.
-bool CopyToNewFile(const std::string& from, const std::string& to) {
+FileOutcome CopyToNewFile(const std::string& from, const std::string& to) {
     const UniqueFd source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!source.IsValid()) return false;
+    if (!source.IsValid()) return LastSystemRefusal();
     UniqueFd copy(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!copy.IsValid()) return false;
+    if (!copy.IsValid()) return LastSystemRefusal();
     if (!CopyAll(source.Get(), copy.Get()) || ::fchmod(copy.Get(), NewFileMode()) != 0 ||
         ::fsync(copy.Get()) != 0 || !copy.Close()) {
+        FileRefusal refusal = LastSystemRefusal();
         ::unlink(to.c_str());
-        return false;
+        return refusal;
     }
     ::unlink(from.c_str());
-    return true;
+    return {};
 }
 
 }  // namespace
 
 NoReplaceMoveCalls g_noReplaceMoveCalls = {RenameNoReplace, HardLink};
 
-bool MoveFileNoReplace(const std::string& from, const std::string& to) {
-    if (::chmod(from.c_str(), NewFileMode()) != 0) return false;
-    if (g_noReplaceMoveCalls.renameNoReplace(from.c_str(), to.c_str()) == 0) return true;
-    if (!IsUnsupported(errno)) return false;
+FileOutcome MoveFileNoReplace(const std::string& from, const std::string& to) {
+    if (::chmod(from.c_str(), NewFileMode()) != 0) return LastSystemRefusal();
+    if (g_noReplaceMoveCalls.renameNoReplace(from.c_str(), to.c_str()) == 0) return {};
+    if (!IsUnsupported(errno)) return LastSystemRefusal();
     if (g_noReplaceMoveCalls.hardLink(from.c_str(), to.c_str()) == 0) {
         ::unlink(from.c_str());
-        return true;
+        return {};
     }
-    if (!IsUnsupported(errno)) return false;
+    if (!IsUnsupported(errno)) return LastSystemRefusal();
     return CopyToNewFile(from, to);
 }

@@ -22,11 +22,13 @@ bool IsLink(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+FileOutcome ReplaceFile(const std::string& from, const std::string& to) {
     struct stat existing {};
     const mode_t mode =
         ::stat(to.c_str(), &existing) == 0 ? existing.st_mode & 07777 : NewFileMode();
-    return ::chmod(from.c_str(), mode) == 0 && ::rename(from.c_str(), to.c_str()) == 0;
+    if (::chmod(from.c_str(), mode) != 0 || ::rename(from.c_str(), to.c_str()) != 0)
+        return LastSystemRefusal();
+    return {};
 }
 
 ReplaceProblem CheckReplaceTarget(const std::string& path) {

@@ -15,14 +15,15 @@ namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::optional<std::string> ReadFrom(HANDLE file, std::size_t size) {
+FileResult<std::string> ReadFrom(HANDLE file, std::size_t size) {
     std::string content(size, '\0');
     std::size_t got = 0;
     while (got < content.size()) {
         DWORD count = 0;
         const DWORD want =
             static_cast<DWORD>(std::min<std::size_t>(content.size() - got, 1u << 30));
-        if (!ReadFile(file, content.data() + got, want, &count, nullptr)) return std::nullopt;
+        if (!ReadFile(file, content.data() + got, want, &count, nullptr))
+            return LastSystemRefusal();
         if (count == 0) break;
         got += count;
     }
@@ -34,17 +35,6 @@ std::optional<std::size_t> SizeOf(HANDLE file) {
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size)) return std::nullopt;
     return static_cast<std::size_t>(size.QuadPart);
-}
-
-// The system's text for an error code, without its line break.
-std::string SystemMessage(DWORD code) {
-    wchar_t text[512];
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, text, 512, nullptr);
-    std::wstring_view message(text, length);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r'))
-        message.remove_suffix(1);
-    return message.empty() ? "error " + std::to_string(code) : Utf8FromWide(message);
 }
 
 }  // namespace
@@ -77,7 +67,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     if (!file) return std::nullopt;
     const auto size = SizeOf(file.Get());
     if (!size) return std::nullopt;
-    return ReadFrom(file.Get(), *size);
+    const auto content = ReadFrom(file.Get(), *size);
+    if (!content) return std::nullopt;
+    return *content;
 }
 
 bool IsFolder(const std::string& path) {
@@ -87,7 +79,7 @@ bool IsFolder(const std::string& path) {
 
 std::string WhyNotAFolder(const std::string& path) {
     const DWORD attributes = AttributesOf(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return SystemMessage(GetLastError());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return LastSystemRefusal().reason;
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? std::string()
                                                         : "It is a file, not a folder.";
 }
@@ -98,8 +90,8 @@ bool IsFileInUse(const std::string& path) {
     return !OpenFileHandle(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
 }
 
-std::optional<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
-                                            const std::string& suffix) {
+FileResult<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
+                                         const std::string& suffix) {
     // CREATE_NEW refuses a name that exists, so a name is never reused even
     // when another process picks the same one at the same moment.
     const DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
@@ -109,34 +101,36 @@ std::optional<std::string> CreateUniqueFile(const std::string& folder, const std
                  static_cast<unsigned long>((seed + attempt * 2654435761u) & 0xFFFFFFFFu));
         const std::string path = folder + prefix + unique + suffix;
         if (OpenFileHandle(path, GENERIC_WRITE, 0, CREATE_NEW)) return path;
-        if (GetLastError() != ERROR_FILE_EXISTS) return std::nullopt;
+        if (GetLastError() != ERROR_FILE_EXISTS) return LastSystemRefusal();
     }
-    return std::nullopt;
+    return LastSystemRefusal();
 }
 
-bool WriteFileContents(const std::string& path, const std::string& data) {
+FileOutcome WriteFileContents(const std::string& path, const std::string& data) {
     const UniqueFile file = OpenFileHandle(path, GENERIC_WRITE, 0, TRUNCATE_EXISTING);
-    return file && WriteAll(file.Get(), data);
+    if (!file || !WriteAll(file.Get(), data)) return LastSystemRefusal();
+    return {};
 }
 
 void RemoveFile(const std::string& path) {
     DeleteFileW(WideFromUtf8(path).c_str());
 }
 
-bool FlushFileToDisk(const std::string& path) {
+FileOutcome FlushFileToDisk(const std::string& path) {
     const UniqueFile file = OpenFileHandle(path, GENERIC_WRITE, kShareAll, OPEN_EXISTING);
-    return file && FlushFileBuffers(file.Get()) != 0;
+    if (!file || !FlushFileBuffers(file.Get())) return LastSystemRefusal();
+    return {};
 }
 
-std::optional<std::string> ReadFileTail(const std::string& path, std::size_t bytes) {
+FileResult<std::string> ReadFileTail(const std::string& path, std::size_t bytes) {
     const UniqueFile file = OpenFileHandle(path, GENERIC_READ, kShareAll, OPEN_EXISTING);
-    if (!file) return std::nullopt;
+    if (!file) return LastSystemRefusal();
     const auto size = SizeOf(file.Get());
-    if (!size) return std::nullopt;
+    if (!size) return LastSystemRefusal();
     const std::size_t start = *size > bytes ? *size - bytes : 0;
     LARGE_INTEGER offset{};
     offset.QuadPart = static_cast<LONGLONG>(start);
-    if (!SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) return std::nullopt;
+    if (!SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) return LastSystemRefusal();
     return ReadFrom(file.Get(), *size - start);
 }
 
@@ -151,7 +145,9 @@ std::string TemporaryFolder() {
 
 // Without MOVEFILE_REPLACE_EXISTING the move fails when the target exists;
 // a new file gets the access rules of its folder, like any new file there.
-bool MoveFileNoReplace(const std::string& from, const std::string& to) {
-    return MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                       MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+FileOutcome MoveFileNoReplace(const std::string& from, const std::string& to) {
+    if (!MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                     MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+        return LastSystemRefusal();
+    return {};
 }

@@ -29,14 +29,16 @@ UniqueFile OpenFollowing(const std::string& path) {
 
 // ReplaceFileW gives the new file the replaced one's attributes and access
 // rules; where nothing is replaced, a plain move does.
-bool ReplaceFile(const std::string& from, const std::string& to) {
+FileOutcome ReplaceFile(const std::string& from, const std::string& to) {
     const std::wstring source = WideFromUtf8(from);
     const std::wstring target = WideFromUtf8(to);
     if (PathExists(to) && ReplaceFileW(target.c_str(), source.c_str(), nullptr,
                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
-        return true;
-    return MoveFileExW(source.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        return {};
+    if (!MoveFileExW(source.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return LastSystemRefusal();
+    return {};
 }
 
 ReplaceProblem CheckReplaceTarget(const std::string& path) {

@@ -92,35 +92,4 @@ TEST_F(AfterFinishTest, ViewerOpensOnlyWhenADefaultApplicationIsRegistered) {
     EXPECT_TRUE(ui.warnings.empty());
 }
 
-// "DoNothing" opens nothing itself: a notification says where the PDF is,
-// and its action (here chosen at once by the stand-in) opens the folder.
-TEST_F(AfterFinishTest, DoNothingNotifiesAndTheActionOpensTheFolder) {
-    Tool("xdg-open", "");
-    Tool("xdg-mime", "echo viewer.desktop");
-    Tool("xdg-email", "");
-    Tool("notify-send", "echo open-folder");
-    RunAfterFinishedAction(2, "/docs/<a> & b.pdf", ui);
-    EXPECT_EQ(LogOnceItHolds("xdg-open", 7), "/docs/\n");
-    EXPECT_EQ(Log("xdg-mime") + Log("xdg-email"), "");
-    const std::string notified = Log("notify-send");
-    EXPECT_NE(notified.find("--action=open-folder=Open Folder"), std::string::npos) << notified;
-    EXPECT_NE(notified.find("-- PDF saved The PDF was saved as /docs/&lt;a&gt; &amp; b.pdf"),
-              std::string::npos)
-        << notified;
-    EXPECT_TRUE(ui.warnings.empty());
-}
-
-// Without a notification service the stand-in fails like notify-send does:
-// nothing opens and nothing is reported.
-TEST_F(AfterFinishTest, NoNotificationServiceIsSilent) {
-    Tool("xdg-open", "");
-    Tool("notify-send", "exit 1");
-    RunAfterFinishedAction(2, "/docs/a.pdf", ui);
-    LogOnceItHolds("notify-send", 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(Log("xdg-open"), "");
-    EXPECT_TRUE(ui.warnings.empty());
-    EXPECT_TRUE(ui.errors.empty());
-}
-
 }  // namespace

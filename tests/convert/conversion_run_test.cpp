@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "convert/written_pdf.h"
+#include "platform/file_system.h"
+#include "tests/convert/faulty_file_ops.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/convert/string_source.h"
 #include "tests/support/pdf_inspect.h"
@@ -289,12 +293,73 @@ TEST_F(ConversionRunTest, JobCannotTouchFilesOutsideItsOwnTemporaryFolder) {
     fs::remove(victim);
 }
 
-TEST_F(ConversionRunTest, UnwritableTargetFolderIsReported) {
+// The user learns which file could not be written and what the system said.
+TEST_F(ConversionRunTest, UnwritableTargetFolderIsReportedWithTheSystemsReason) {
     std::ofstream(out.file("plain-file")) << "x";
-    ui.answer = out.file("plain-file/out.pdf");
-    EXPECT_EQ(Convert(Job("Nowhere")), ConversionOutcome::Failed);
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_NE(ui.errors[0].find(out.file("plain-file/out.pdf")), std::string::npos);
+    const std::pair<std::string, const char*> cases[] = {
+        {out.file("Отчёты 2026/José.pdf"), "No such file or directory"},
+        {out.file("plain-file/out.pdf"), "Not a directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        ui.answer = path;
+        ui.errors.clear();
+        EXPECT_EQ(Convert(Job("Nowhere")), ConversionOutcome::Failed) << path;
+        ASSERT_EQ(ui.errors.size(), 1u) << path;
+        EXPECT_EQ(ui.errors[0], "The PDF cannot be written to\n" + path + "\n" + reason);
+    }
+    EXPECT_EQ(Leftovers(out.path()), std::vector<std::string>{"plain-file"});
+}
+
+// Each way the file system can refuse late in the run: the user's earlier
+// file stays as it was, nothing half-made is left, and the message names
+// the problem first and then the system's reason.
+TEST_F(ConversionRunTest, FileSystemRefusalsKeepTheEarlierFileAndCarryTheReason) {
+    struct Case {
+        const char* name;
+        FileCall call;
+        int error;
+        const char* pathPart;
+        bool programPicksTheName;
+        std::string message;  // before the system's reason
+    };
+    const std::string named = out.file("José.pdf");
+    const std::string picked = out.file("Отчёты 2026 (2).pdf");
+    const Case cases[] = {
+        {"folder vanished before the partial file", FileCall::CreateUnique, ENOENT, ".scrivanto-",
+         false, "The PDF cannot be written to\n" + named},
+        {"full disk for the document information", FileCall::WriteContents, ENOSPC, "pdfmarks-",
+         false,
+         "The document information cannot be prepared in the temporary folder\n" +
+             TemporaryFolder()},
+        {"full disk when the PDF is made safe", FileCall::FlushToDisk, ENOSPC, "", false,
+         "The PDF could not be created.\nThe file system could not store the whole file."},
+        {"written PDF unreadable", FileCall::ReadTail, EIO, "", false,
+         "The PDF could not be created.\nThe written file cannot be read back."},
+        {"refused rename over the chosen file", FileCall::Replace, EACCES, "", false,
+         "The PDF could not be saved as\n" + named},
+        {"refused move to a picked name", FileCall::MoveNoReplace, EACCES, "", true,
+         "The PDF could not be saved as\n" + picked},
+    };
+    for (const Case& c : cases) {
+        const std::string earlier = c.programPicksTheName ? out.file("Отчёты 2026.pdf") : named;
+        WriteTextFile(earlier, "the user's earlier PDF");
+        FaultyFileOps files;
+        files.Refuse(c.call, c.error, c.pathPart);
+        ConversionRequest request;
+        request.files = &files;
+        if (c.programPicksTheName) request.outputPath = out.path();
+        ui.answer = named;
+        ui.errors.clear();
+
+        EXPECT_EQ(Convert(Job("Отчёты 2026"), request), ConversionOutcome::Failed) << c.name;
+        ASSERT_EQ(ui.errors.size(), 1u) << c.name;
+        EXPECT_EQ(ui.errors[0], c.message + "\n" + std::strerror(c.error)) << c.name;
+        EXPECT_EQ(ReadTextFile(earlier), "the user's earlier PDF") << c.name;
+        EXPECT_EQ(Leftovers(out.path()), std::vector<std::string>{fs::path(earlier).filename()})
+            << c.name;
+        EXPECT_TRUE(Leftovers(settingsDir.path()).empty()) << c.name;
+        fs::remove(earlier);
+    }
 }
 
 TEST_F(ConversionRunTest, SpecificFolderPlacesNumberedCopiesWithoutAsking) {

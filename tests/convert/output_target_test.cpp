@@ -102,14 +102,14 @@ TEST_F(OutputTargetTest, MoveIntoPlaceReplacesANamedFileButNumbersAPickedOne) {
     Touch(dir.file("named.pdf"));
     Touch(dir.file("tmp1"), "new1");
     OutputTarget named{dir.file("named.pdf"), true, {}};
-    ASSERT_TRUE(MoveIntoPlace(dir.file("tmp1"), named));
+    ASSERT_TRUE(MoveIntoPlace(SystemFileOps(), dir.file("tmp1"), named));
     EXPECT_EQ(ReadTextFile(dir.file("named.pdf")), "new1");
 
     // Someone took the picked name between choosing and moving.
     Touch(dir.file("picked.pdf"));
     Touch(dir.file("tmp2"), "new2");
     OutputTarget picked{dir.file("picked.pdf"), false, {}};
-    ASSERT_TRUE(MoveIntoPlace(dir.file("tmp2"), picked));
+    ASSERT_TRUE(MoveIntoPlace(SystemFileOps(), dir.file("tmp2"), picked));
     EXPECT_EQ(picked.path, dir.file("picked (2).pdf"));
     EXPECT_EQ(ReadTextFile(dir.file("picked.pdf")), "old");
     EXPECT_EQ(ReadTextFile(dir.file("picked (2).pdf")), "new2");
@@ -155,7 +155,7 @@ TEST_F(OutputTargetTest, RunsAtOnceNumberFromTheBaseName) {
     for (int run = 0; run < 8; ++run) {
         const std::string partial = dir.file("partial" + std::to_string(run));
         Touch(partial, "run " + std::to_string(run));
-        ASSERT_TRUE(MoveIntoPlace(partial, targets[run])) << run;
+        ASSERT_TRUE(MoveIntoPlace(SystemFileOps(), partial, targets[run])) << run;
         const std::string expected = dir.file("Report (" + std::to_string(run + 2) + ").pdf");
         EXPECT_EQ(targets[run].path, expected);
         EXPECT_EQ(ReadTextFile(expected), "run " + std::to_string(run));
@@ -175,7 +175,7 @@ TEST_F(OutputTargetTest, ALongNameIsNumberedWithinTheNameLimit) {
     EXPECT_NE(second->path, first->path);
     EXPECT_TRUE(second->path.ends_with("x (2).pdf")) << second->path;
     Touch(dir.file("partial"), "new");
-    ASSERT_TRUE(MoveIntoPlace(dir.file("partial"), *second));
+    ASSERT_TRUE(MoveIntoPlace(SystemFileOps(), dir.file("partial"), *second));
     EXPECT_EQ(ReadTextFile(second->path), "new");
     EXPECT_EQ(std::filesystem::path(second->path).filename().string().size(), kMaxFileNameBytes);
 }
@@ -230,7 +230,7 @@ TEST_F(OutputTargetTest, ReplacingKeepsTheFilesPermissionsAndItsLink) {
     const auto partial = CreateUniqueFile(FolderOfPath(target->path), ".part-", "");
     ASSERT_TRUE(partial);
     WriteTextFile(*partial, "new");
-    ASSERT_TRUE(MoveIntoPlace(*partial, *target));
+    ASSERT_TRUE(MoveIntoPlace(SystemFileOps(), *partial, *target));
 
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pdf")));
     EXPECT_EQ(ReadTextFile(dir.file("link.pdf")), "new");
@@ -245,7 +245,7 @@ TEST_F(OutputTargetTest, NewFilesGetTheModeTheUmaskGives) {
         EXPECT_EQ(FileMode(*partial), 0600u);
         const std::string name = replaceExisting ? "named.pdf" : "picked.pdf";
         OutputTarget target{dir.file(name), replaceExisting, {}};
-        ASSERT_TRUE(MoveIntoPlace(*partial, target));
+        ASSERT_TRUE(MoveIntoPlace(SystemFileOps(), *partial, target));
         EXPECT_EQ(FileMode(target.path), 0640u) << name;
     }
 }

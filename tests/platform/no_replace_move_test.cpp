@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/file_system.h"
@@ -66,8 +67,10 @@ TEST(MoveFileNoReplace, NeverOverwritesOnAnyFileSystem) {
         const ScopedMoveCalls calls(fileSystem.calls);
         WriteTextFile(dir.file("partial"), "pdf");
         WriteTextFile(dir.file("Report.pdf"), "the user's");
-        EXPECT_FALSE(MoveFileNoReplace(dir.file("partial"), dir.file("Report.pdf")))
-            << fileSystem.name;
+        const FileOutcome moved = MoveFileNoReplace(dir.file("partial"), dir.file("Report.pdf"));
+        EXPECT_FALSE(moved) << fileSystem.name;
+        // Whichever way it tried last, the user hears the system's own reason.
+        EXPECT_EQ(moved.reason(), std::strerror(EEXIST)) << fileSystem.name;
         EXPECT_EQ(ReadTextFile(dir.file("Report.pdf")), "the user's") << fileSystem.name;
         EXPECT_EQ(ReadTextFile(dir.file("partial")), "pdf") << fileSystem.name;
     }
@@ -78,7 +81,9 @@ TEST(MoveFileNoReplace, AFailureOtherThanAMissingFeatureIsNoMove) {
     const NoReplaceMoveCalls real = g_noReplaceMoveCalls;
     const ScopedMoveCalls calls({Unsupported<EIO>, real.hardLink});
     WriteTextFile(dir.file("partial"), "pdf");
-    EXPECT_FALSE(MoveFileNoReplace(dir.file("partial"), dir.file("Report.pdf")));
+    const FileOutcome moved = MoveFileNoReplace(dir.file("partial"), dir.file("Report.pdf"));
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved.reason(), std::strerror(EIO));
     EXPECT_FALSE(PathExists(dir.file("Report.pdf")));
     EXPECT_EQ(ReadTextFile(dir.file("partial")), "pdf");
 }

@@ -105,13 +105,14 @@ private slots:
             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
         QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
+        // Quotes, a command substitution and markup in the names stay text.
         NoUi ui;
-        RunAfterFinishedAction(2, "/srv/pdf/Quarterly <Report>.pdf", ui);
+        RunAfterFinishedAction(2, "/srv/José's $(id)/Отчёты <2026> & more.pdf", ui);
         QVERIFY(QTest::qWaitFor([&] { return listener.received > 0; }, 10000));
         QCOMPARE(listener.appName, QStringLiteral("Scrivanto"));
         QCOMPARE(listener.summary, QStringLiteral("PDF saved"));
-        QCOMPARE(listener.body,
-                 QStringLiteral("The PDF was saved as /srv/pdf/Quarterly &lt;Report&gt;.pdf"));
+        QCOMPARE(listener.body, QStringLiteral("The PDF was saved as /srv/José's $(id)/Отчёты "
+                                               "&lt;2026&gt; &amp; more.pdf"));
         QCOMPARE(listener.actions,
                  (QStringList{QStringLiteral("open-folder"), QStringLiteral("Open Folder")}));
         QVERIFY(ui.messages.isEmpty());
@@ -121,8 +122,22 @@ private slots:
         QFile opened(m_tools.filePath(QStringLiteral("xdg-open.log")));
         QVERIFY(QTest::qWaitFor([&] { return opened.exists() && opened.size() > 0; }, 10000));
         QVERIFY(opened.open(QIODevice::ReadOnly));
-        QCOMPARE(opened.readAll(), QByteArray("/srv/pdf/\n"));
+        QCOMPARE(QString::fromUtf8(opened.readAll()), QStringLiteral("/srv/José's $(id)/\n"));
         bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    // With no notification service on the bus the notifier has nothing to
+    // wait for: it ends, and opens nothing.
+    void withoutAServiceTheNotifierEnds() {
+        QFile::remove(m_tools.filePath(QStringLiteral("xdg-open.log")));
+        QProcess notifier;
+        notifier.start(QCoreApplication::applicationDirPath() + QStringLiteral("/scrivanto-notify"),
+                       {QStringLiteral("PDF saved"), QStringLiteral("The PDF was saved as x"),
+                        QStringLiteral("/srv/pdf/")});
+        QVERIFY(notifier.waitForFinished(30000));
+        QCOMPARE(notifier.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(notifier.exitCode(), 1);
+        QVERIFY(!QFile::exists(m_tools.filePath(QStringLiteral("xdg-open.log"))));
     }
 };
 

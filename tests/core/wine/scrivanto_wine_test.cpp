@@ -319,6 +319,20 @@ TEST_F(ScrivantoWine, GarbageJobFailsWithTheProductsMessageAndNoFile) {
     EXPECT_FALSE(PathExists(pdf));
 }
 
+// A folder that is not there is named with what the system said of it, in
+// the system's own words.
+TEST_F(ScrivantoWine, MissingFolderIsReportedWithTheSystemsReason) {
+    Defaults();
+    const std::string pdf = "C:\\Отчёты 2026\\Fehlt\\José.pdf";
+    const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", pdf});
+    EXPECT_EQ(run.exitCode, 1u);
+    // Standard error is a text stream: its lines end in CR LF.
+    EXPECT_NE(run.errors.find("The PDF cannot be written to\r\n" + pdf + "\r\nPath not found.\r\n"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_FALSE(PathExists(pdf));
+}
+
 // The temporary folders of the runs of process `id` (by default, of any
 // process): each run's folder is named after its process.
 std::vector<std::string> RunFolders(const std::string& id = "") {

@@ -107,7 +107,10 @@ protected:
 TEST_F(WindowsFiles, MoveWithoutReplaceNeverOverwrites) {
     ASSERT_TRUE(ReplaceFileContent(m_folder + "a.pdf", "new"));
     ASSERT_TRUE(ReplaceFileContent(m_folder + "b.pdf", "old"));
-    EXPECT_FALSE(MoveFileNoReplace(m_folder + "a.pdf", m_folder + "b.pdf"));
+    const FileOutcome refused = MoveFileNoReplace(m_folder + "a.pdf", m_folder + "b.pdf");
+    EXPECT_FALSE(refused);
+    // The system's own words, not a number.
+    EXPECT_NE(refused.reason().find("exists"), std::string::npos) << refused.reason();
     EXPECT_EQ(ReadWholeFile(m_folder + "b.pdf"), "old");
     EXPECT_EQ(ReadWholeFile(m_folder + "a.pdf"), "new");
     RemoveFile(m_folder + "b.pdf");
@@ -141,9 +144,15 @@ TEST_F(WindowsFiles, ReplacingPutsTheNewContentInPlaceAndTailsReadBack) {
     ASSERT_TRUE(ReplaceFile(m_folder + "a.pdf", m_folder + "b.pdf"));
     EXPECT_FALSE(PathExists(m_folder + "a.pdf"));
     EXPECT_TRUE(FlushFileToDisk(m_folder + "b.pdf"));
-    EXPECT_EQ(ReadFileTail(m_folder + "b.pdf", 6), "%%EOF\n");
-    EXPECT_EQ(ReadFileTail(m_folder + "b.pdf", 1000), "%PDF-1.4\n...\n%%EOF\n");
-    EXPECT_EQ(ReadFileTail(m_folder + "missing.pdf", 6), std::nullopt);
+    for (const auto& [bytes, tail] :
+         {std::pair<std::size_t, std::string>{6, "%%EOF\n"}, {1000, "%PDF-1.4\n...\n%%EOF\n"}}) {
+        const FileResult<std::string> read = ReadFileTail(m_folder + "b.pdf", bytes);
+        ASSERT_TRUE(read) << read.reason();
+        EXPECT_EQ(*read, tail);
+    }
+    const FileResult<std::string> missing = ReadFileTail(m_folder + "missing.pdf", 6);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.reason().find("not found"), std::string::npos) << missing.reason();
 }
 
 TEST_F(WindowsFiles, UniqueFilesNeverShareAName) {
