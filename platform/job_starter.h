@@ -17,3 +17,9 @@ std::unique_ptr<ByteSource> OpenEndMark(int fd);
 // From now on the end of the starter cancels this run by a signal. False
 // when the starter has already gone, so the run must end as cancelled now.
 bool EndWithStarter();
+
+// True when the starter ends a program that takes nothing of the job for a
+// while (the Windows port monitor, after the port's "Delay"): the run must
+// then keep taking the job while the user answers the dialogs. The Linux
+// backend and agent wait as long as the program does.
+bool StarterEndsStalledPrograms();

@@ -10,3 +10,7 @@ std::unique_ptr<ByteSource> OpenEndMark(int) {
 bool EndWithStarter() {
     return false;
 }
+
+bool StarterEndsStalledPrograms() {
+    return true;
+}
