@@ -105,8 +105,7 @@ ExitStatus WithApp(const ProgramRequest& request, const AppRun& run) {
     // Taken from the start, before a dialog waits for the user; without a
     // private spool the job is read as the conversion goes, as before.
     const std::unique_ptr<BackgroundSpool> spool =
-        StarterEndsStalledPrograms() && StandardInputHoldsJob() ? BackgroundSpool::Start(input)
-                                                                : nullptr;
+        StarterEndsStalledPrograms() ? BackgroundSpool::Start(input) : nullptr;
     ByteSource& job = spool ? *spool : input;
     CScrivantoApp app;
     return static_cast<ExitStatus>(

@@ -3,6 +3,8 @@
 // end-mark pipe, so a run given one is refused.
 #include "platform/job_starter.h"
 
+#include <windows.h>
+
 std::unique_ptr<ByteSource> OpenEndMark(int) {
     return nullptr;
 }
@@ -12,5 +14,5 @@ bool EndWithStarter() {
 }
 
 bool StarterEndsStalledPrograms() {
-    return true;
+    return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_PIPE;
 }

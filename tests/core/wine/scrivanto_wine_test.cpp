@@ -26,6 +26,7 @@
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
 #include "ui/main_dialog_rules.h"
+#include "ui/win32/progress_window.h"
 
 namespace {
 
@@ -516,6 +517,87 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
         EXPECT_EQ(PathExists(pdf), row.pdfWritten);
         EXPECT_EQ(Raw("OutputParam"), "3");
     }
+}
+
+// The shown dialog of `process` that has a control `id`, once one appears;
+// none after a minute.
+HWND WaitForDialogWith(DWORD process, int id) {
+    struct Search {
+        DWORD process;
+        int id;
+        HWND found = nullptr;
+    } search{process, id};
+    const auto visit = [](HWND window, LPARAM context) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s.process || !IsWindowVisible(window) || !GetDlgItem(window, s.id))
+            return TRUE;
+        s.found = window;
+        return FALSE;
+    };
+    for (int tries = 0; tries < 600 && !search.found; ++tries) {
+        EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) Sleep(100);
+    }
+    return search.found;
+}
+
+// The progress window's page count once it has reached `atLeast`, with the
+// text it was read from; 0 when it never did within a minute.
+int WaitForPages(HWND progress, int atLeast, std::string& text) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        text = ButtonText(progress, Win32ProgressView::kPagesId);
+        const int pages = std::atoi(text.c_str());
+        if (pages >= atLeast) return pages;
+        Sleep(20);
+    }
+    return 0;
+}
+
+// A job long enough to watch shows the window with its pages rising; Cancel
+// there stops Ghostscript, leaves the file the user chose to replace as it
+// was and nothing beside it, and ends the run as cancelled.
+TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
+    ConversionSettings settings = Defaults();
+    settings.AfterFinished = kDoNothingAfterwards;
+    ASSERT_TRUE(Save(settings));
+    const std::string folder = OutputFolder() + "Отчёты 2026\\";
+    CreateFolder(folder);
+    const std::string pdf = folder + "José's long report.pdf";
+    const std::string old = "the report of last year\n";
+    ASSERT_TRUE(WriteAll(OpenFileHandle(pdf, GENERIC_WRITE, 0, CREATE_ALWAYS).Get(), old));
+    const std::vector<std::string> before = Matching(folder + "*");
+
+    StartedProgram program(ProgramFolder() + "Scrivanto.exe", InputFolder() + "long.ps", {});
+    const HWND options = kestrum::testing::WaitForDialog(L"Scrivanto", program.processId);
+    ASSERT_NE(options, nullptr);
+    PostMessageW(options, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(kestrum::testing::AnswerSaveDialog(WideFromUtf8(pdf), program.processId));
+    // The save dialog asks before replacing the file.
+    const HWND replace = WaitForDialogWith(program.processId, IDYES);
+    ASSERT_NE(replace, nullptr);
+    PostMessageW(replace, WM_COMMAND, IDYES, 0);
+
+    const HWND progress = WaitForDialogWith(program.processId, Win32ProgressView::kPagesId);
+    ASSERT_NE(progress, nullptr);
+    wchar_t caption[64] = {};
+    GetWindowTextW(progress, caption, 64);
+    EXPECT_EQ(Utf8FromWide(caption), "Scrivanto");
+    EXPECT_EQ(ButtonText(progress, Win32ProgressView::kTitleId),
+              "Creating \u201cLong Report\u201d");
+    std::string first;
+    const int firstPages = WaitForPages(progress, 1, first);
+    std::string later;
+    const int laterPages = WaitForPages(progress, firstPages + 1, later);
+    EXPECT_GT(laterPages, firstPages) << first << " / " << later;
+    EXPECT_TRUE(later.ends_with(" of 3000 pages converted")) << later;
+    PostMessageW(GetDlgItem(progress, IDCANCEL), BM_CLICK, 0, 0);
+
+    const RunResult run = program.Finish();
+    EXPECT_EQ(run.exitCode, 4u) << run.errors;
+    EXPECT_EQ(ReadWholeFile(pdf), std::optional<std::string>(old));
+    EXPECT_EQ(Matching(folder + "*"), before);
 }
 
 }  // namespace
