@@ -25,6 +25,7 @@
 #include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
+#include "settings_on_wine.h"
 #include "ui/main_dialog_rules.h"
 #include "ui/win32/progress_window.h"
 
@@ -47,41 +48,8 @@ std::string InputFolder() {
     return ProgramFolder() + "scrivanto-input\\";
 }
 
-// The settings of this Wine user, where Scrivanto.exe reads them.
-struct SettingsPlace {
-    std::string folder;
-    std::string file;
-};
-
-SettingsPlace UserSettings() {
-    CScrivantoApp app;
-    app.InitSettingsFolder();
-    return {app.m_settingsFolder, app.m_settingsFolder + "Settings.ini"};
-}
-
-bool Save(const ConversionSettings& settings) {
-    CScrivantoApp app;
-    app.InitSettingsFolder();
-    app.m_settingsFilePath = app.m_settingsFolder + "Settings.ini";
-    app.m_settings = settings;
-    return app.SaveSettings();
-}
-
-std::unique_ptr<CScrivantoApp> Loaded() {
-    auto app = std::make_unique<CScrivantoApp>();
-    app->InitSettingsFolder();
-    app->m_settingsFilePath = app->m_settingsFolder + "Settings.ini";
-    app->LoadSettings();
-    return app;
-}
-
 std::string Raw(const std::string& key) {
     return ProfileSnapshot::Load(UserSettings().file).GetString(kSection, key, "<missing>", 4096);
-}
-
-ConversionSettings Defaults() {
-    RemoveFile(UserSettings().file);
-    return Loaded()->m_settings;
 }
 
 ConversionSettings WithPasswords(const std::string& open, const std::string& owner) {
