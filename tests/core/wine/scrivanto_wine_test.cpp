@@ -67,24 +67,34 @@ struct RunResult {
     std::string errors;
 };
 
+// An inheritable handle on the job file, for a child's standard input.
+UniqueFile OpenJob(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    UniqueFile job(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!job) ADD_FAILURE() << "cannot open the job " << path;
+    return job;
+}
+
 // Scrivanto.exe with the job file on standard input (none when `jobPath` is
 // empty) and standard error in a file, as a print monitor or a script
 // starts it.
 class StartedProgram {
 public:
     StartedProgram(const std::string& program, const std::string& jobPath,
-                   const std::vector<std::string>& arguments) {
+                   const std::vector<std::string>& arguments)
+        : StartedProgram(program, jobPath.empty() ? UniqueFile() : OpenJob(jobPath), arguments) {}
+
+    // With `input`, an inheritable file or pipe, as standard input.
+    StartedProgram(const std::string& program, UniqueFile input,
+                   const std::vector<std::string>& arguments)
+        : m_job(std::move(input)) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        if (!jobPath.empty()) {
-            m_job =
-                UniqueFile(CreateFileW(WideFromUtf8(jobPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                       &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        }
         m_errors = UniqueFile(CreateFileW(WideFromUtf8(m_errorsPath).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
-        if ((!jobPath.empty() && !m_job) || !m_errors) {
-            ADD_FAILURE() << "cannot open the job " << jobPath << " or " << m_errorsPath;
+        if (!m_errors) {
+            ADD_FAILURE() << "cannot open " << m_errorsPath;
             return;
         }
         std::wstring commandLine = L"\"" + WideFromUtf8(program) + L"\"";
@@ -566,6 +576,30 @@ TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
     EXPECT_EQ(run.exitCode, 4u) << run.errors;
     EXPECT_EQ(ReadWholeFile(pdf), std::optional<std::string>(old));
     EXPECT_EQ(Matching(folder + "*"), before);
+}
+
+// A job still on its way when the user closes the dialog (its sender
+// neither sends nor ends) is taken into a private folder meanwhile, yet it
+// does not hold the program: the run ends as cancelled and leaves no copy.
+TEST_F(ScrivantoWine, DialogClosedWhileTheJobIsStillComingEndsAndLeavesNoCopy) {
+    Defaults();
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    const UniqueFile sender(writeEnd);
+    SetHandleInformation(sender.Get(), HANDLE_FLAG_INHERIT, 0);
+    StartedProgram program(ProgramFolder() + "Scrivanto.exe", UniqueFile(readEnd), {});
+    ASSERT_TRUE(WriteAll(sender.Get(), "%!PS-Adobe-3.0\n%%Title: Still coming\n"));
+    const HWND options = kestrum::testing::WaitForDialog(L"Scrivanto", program.processId);
+    ASSERT_NE(options, nullptr);
+    const std::string runs = std::to_string(program.processId) + "-";
+    EXPECT_EQ(RunFolders(runs).size(), 1u);
+    PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
+
+    const RunResult run = program.Finish();
+    EXPECT_EQ(run.exitCode, 4u) << run.errors;
+    EXPECT_EQ(RunFolders(runs), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "message_box_watcher.h"
 #include "platform/file_system.h"
 #include "platform/unique_handle.h"
+#include "platform/wide_text.h"
 #include "print_jobs.h"
 #include "settings_on_wine.h"
 #include "spooler_state.h"
@@ -146,6 +147,14 @@ TEST_F(MonitorOnWine, DialogAnsweredAfterTheDelayStillGetsEveryPage) {
     DWORD exitCode = 0;
     GetExitCodeProcess(process.Get(), &exitCode);
     EXPECT_EQ(exitCode, 0u);
+    // The copy of the job went with the run's private folders.
+    WIN32_FIND_DATAW found;
+    const HANDLE left = FindFirstFileW(
+        WideFromUtf8(TemporaryFolder() + "Scrivanto\\run-" + std::to_string(program) + "-*")
+            .c_str(),
+        &found);
+    EXPECT_EQ(left, INVALID_HANDLE_VALUE) << "a run folder is left";
+    if (left != INVALID_HANDLE_VALUE) FindClose(left);
     RemoveFile(UserSettings().file);
 }
 
