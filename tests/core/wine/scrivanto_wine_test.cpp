@@ -497,25 +497,28 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
     }
 }
 
+struct DialogWithControl {
+    DWORD process;
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitForDialogWith(HWND window, LPARAM context) {
+    auto& search = *reinterpret_cast<DialogWithControl*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search.process || !IsWindowVisible(window) || !GetDlgItem(window, search.id))
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
 // The shown dialog of `process` that has a control `id`, once one appears;
 // none after a minute.
 HWND WaitForDialogWith(DWORD process, int id) {
-    struct Search {
-        DWORD process;
-        int id;
-        HWND found = nullptr;
-    } search{process, id};
-    const auto visit = [](HWND window, LPARAM context) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner != s.process || !IsWindowVisible(window) || !GetDlgItem(window, s.id))
-            return TRUE;
-        s.found = window;
-        return FALSE;
-    };
+    DialogWithControl search{process, id};
     for (int tries = 0; tries < 600 && !search.found; ++tries) {
-        EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+        EnumWindows(VisitForDialogWith, reinterpret_cast<LPARAM>(&search));
         if (!search.found) Sleep(100);
     }
     return search.found;

@@ -12,20 +12,18 @@
 
 namespace {
 
+BOOL CALLBACK VisitForProgressWindow(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window) || !GetDlgItem(window, Win32ProgressView::kPagesId)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The progress window this thread shows, if any.
 HWND ShownProgressWindow() {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM context) -> BOOL {
-            if (!IsWindowVisible(window) || !GetDlgItem(window, Win32ProgressView::kPagesId))
-                return TRUE;
-            reinterpret_cast<Search*>(context)->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), VisitForProgressWindow,
+                      reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 std::string Text(HWND window) {
