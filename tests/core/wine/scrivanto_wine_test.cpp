@@ -497,33 +497,6 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
     }
 }
 
-struct DialogWithControl {
-    DWORD process;
-    int id;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitForDialogWith(HWND window, LPARAM context) {
-    auto& search = *reinterpret_cast<DialogWithControl*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search.process || !IsWindowVisible(window) || !GetDlgItem(window, search.id))
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-// The shown dialog of `process` that has a control `id`, once one appears;
-// none after a minute.
-HWND WaitForDialogWith(DWORD process, int id) {
-    DialogWithControl search{process, id};
-    for (int tries = 0; tries < 600 && !search.found; ++tries) {
-        EnumWindows(VisitForDialogWith, reinterpret_cast<LPARAM>(&search));
-        if (!search.found) Sleep(100);
-    }
-    return search.found;
-}
-
 // The progress window's page count once it has reached `atLeast`, with the
 // text it was read from; 0 when it never did within a minute.
 int WaitForPages(HWND progress, int atLeast, std::string& text) {
@@ -556,11 +529,12 @@ TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
     PostMessageW(options, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(kestrum::testing::AnswerSaveDialog(WideFromUtf8(pdf), program.processId));
     // The save dialog asks before replacing the file.
-    const HWND replace = WaitForDialogWith(program.processId, IDYES);
+    const HWND replace = kestrum::testing::WaitForDialogWithControl(IDYES, program.processId);
     ASSERT_NE(replace, nullptr);
     PostMessageW(replace, WM_COMMAND, IDYES, 0);
 
-    const HWND progress = WaitForDialogWith(program.processId, Win32ProgressView::kPagesId);
+    const HWND progress =
+        kestrum::testing::WaitForDialogWithControl(Win32ProgressView::kPagesId, program.processId);
     ASSERT_NE(progress, nullptr);
     wchar_t caption[64] = {};
     GetWindowTextW(progress, caption, 64);
