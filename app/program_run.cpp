@@ -9,6 +9,7 @@
 #include "convert/conversion_run.h"
 #include "convert/folder_paths.h"
 #include "convert/settings_keys.h"
+#include "platform/background_spool.h"
 #include "platform/cancel_cleanup.h"
 #include "platform/end_marked_source.h"
 #include "platform/job_starter.h"
@@ -101,9 +102,14 @@ ExitStatus WithApp(const ProgramRequest& request, const AppRun& run) {
         markedInput.emplace(StandardInputSource(), *endMark);
     }
     ByteSource& input = markedInput ? *markedInput : StandardInputSource();
+    // Taken from the start, before a dialog waits for the user; without a
+    // private spool the job is read as the conversion goes, as before.
+    const std::unique_ptr<BackgroundSpool> spool =
+        StarterEndsStalledPrograms() ? BackgroundSpool::Start(input) : nullptr;
+    ByteSource& job = spool ? *spool : input;
     CScrivantoApp app;
     return static_cast<ExitStatus>(
-        app.InitInstance([&](CScrivantoApp& self) { return ExitCode(run(self, input)); }));
+        app.InitInstance([&](CScrivantoApp& self) { return ExitCode(run(self, job)); }));
 }
 
 }  // namespace

@@ -17,3 +17,10 @@ std::unique_ptr<ByteSource> OpenEndMark(int fd);
 // From now on the end of the starter cancels this run by a signal. False
 // when the starter has already gone, so the run must end as cancelled now.
 bool EndWithStarter();
+
+// True when the job comes from a starter that ends a program which takes
+// nothing of it for a while (the Windows port monitor, through a pipe, after
+// the port's "Delay"): the run must then keep taking the job while the user
+// answers the dialogs. The Linux backend and agent wait as long as the
+// program does, and a job in a file waits for ever.
+bool StarterEndsStalledPrograms();

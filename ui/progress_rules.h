@@ -24,6 +24,9 @@ public:
     // The window's texts.
     std::string TitleText() const;
     std::string PagesText(int pagesDone) const;
+    // In place of the pages once the user has cancelled, until the
+    // conversion has stopped.
+    static std::string CancellingText() { return "Cancelling\u2026"; }
 
 private:
     std::string m_title;

@@ -37,3 +37,7 @@ bool EndWithStarter() {
     // has been handed to another parent (the init process, or a reaper).
     return starter != 1 && ::getppid() == starter;
 }
+
+bool StarterEndsStalledPrograms() {
+    return false;
+}

@@ -3,10 +3,16 @@
 // end-mark pipe, so a run given one is refused.
 #include "platform/job_starter.h"
 
+#include <windows.h>
+
 std::unique_ptr<ByteSource> OpenEndMark(int) {
     return nullptr;
 }
 
 bool EndWithStarter() {
     return false;
+}
+
+bool StarterEndsStalledPrograms() {
+    return GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_PIPE;
 }

@@ -87,8 +87,8 @@ private slots:
     void progressWindow() {
         const ProgressRules rules("Quarterly Report", 40, ProgressRules::Clock::now());
         ProgressWindow window;
-        window.ShowTexts(QString::fromStdString(rules.TitleText()),
-                         QString::fromStdString(rules.PagesText(12)));
+        window.ShowTitle(QString::fromStdString(rules.TitleText()));
+        window.ShowPages(QString::fromStdString(rules.PagesText(12)));
         Shoot(window, QStringLiteral("progress-window"));
     }
 };

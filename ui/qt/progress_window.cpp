@@ -25,37 +25,29 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ProgressWindow::ShowTexts(const QString& title, const QString& pages) {
+void ProgressWindow::ShowTitle(const QString& title) {
     m_title->setText(title);
+}
+
+void ProgressWindow::ShowPages(const QString& pages) {
     m_pages->setText(pages);
 }
 
 void ProgressWindow::reject() {
     m_cancelRequested = true;
-    m_pages->setText(QStringLiteral("Cancelling\u2026"));
+    m_pages->setText(QString::fromStdString(ProgressRules::CancellingText()));
 }
 
-void QtConversionProgress::Begin(const std::string& title, int totalPages) {
-    m_rules.emplace(title, totalPages, ProgressRules::Clock::now());
+void QtProgressView::Open(const std::string& title) {
+    m_window.emplace();
+    m_window->ShowTitle(QString::fromStdString(title));
+    m_window->show();
 }
 
-bool QtConversionProgress::Continue(int pagesDone) {
-    if (!m_rules || !m_rules->RefreshDue(ProgressRules::Clock::now())) {
-        return !m_window || !m_window->CancelRequested();
-    }
-    if (!m_window) {
-        m_window.emplace();
-        m_window->ShowTexts(QString::fromStdString(m_rules->TitleText()), {});
-        m_window->show();
-    }
-    if (!m_window->CancelRequested())
-        m_window->ShowTexts(QString::fromStdString(m_rules->TitleText()),
-                            QString::fromStdString(m_rules->PagesText(pagesDone)));
+void QtProgressView::ShowPages(const std::string& pages) {
+    m_window->ShowPages(QString::fromStdString(pages));
+}
+
+void QtProgressView::HandleEvents() {
     QApplication::processEvents();
-    return !m_window->CancelRequested();
-}
-
-void QtConversionProgress::End() {
-    m_window.reset();
-    m_rules.reset();
 }

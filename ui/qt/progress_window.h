@@ -4,23 +4,23 @@
 #include <QDialog>
 #include <optional>
 
-#include "convert/conversion_progress.h"
 #include "ui/product_name.h"
-#include "ui/progress_rules.h"
+#include "ui/progress_presenter.h"
 
 class QLabel;
 
 // The small window that replaces the options dialog while a long job
 // converts: the document's title, the pages so far and a Cancel button.
 // Ghostscript runs on this (the GUI) thread, so the window stays alive by
-// handling the toolkit's events from Continue, at the rules' pace.
+// handling the toolkit's events whenever the presenter asks.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
 public:
     explicit ProgressWindow(QWidget* parent = nullptr);
 
-    void ShowTexts(const QString& title, const QString& pages);
+    void ShowTitle(const QString& title);
+    void ShowPages(const QString& pages);
     bool CancelRequested() const { return m_cancelRequested; }
 
     // Closing the window is a cancel as well.
@@ -32,14 +32,15 @@ private:
     bool m_cancelRequested = false;
 };
 
-// Feeds the window from a running conversion.
-class QtConversionProgress : public ConversionProgress {
+// The window as the progress presenter drives it.
+class QtProgressView : public ProgressView {
 public:
-    void Begin(const std::string& title, int totalPages) override;
-    bool Continue(int pagesDone) override;
-    void End() override;
+    void Open(const std::string& title) override;
+    void ShowPages(const std::string& pages) override;
+    void HandleEvents() override;
+    bool CancelRequested() const override { return m_window && m_window->CancelRequested(); }
+    void Close() override { m_window.reset(); }
 
 private:
-    std::optional<ProgressRules> m_rules;
     std::optional<ProgressWindow> m_window;
 };

@@ -33,5 +33,6 @@ private:
     char* m_toolkitArgv[2];
     std::optional<QApplication> m_ownApplication;
     QtDialogServices m_services;
-    QtConversionProgress m_progress;
+    QtProgressView m_progressView;
+    ProgressPresenter m_progress{m_progressView};
 };

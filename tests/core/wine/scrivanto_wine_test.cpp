@@ -25,7 +25,9 @@
 #include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
+#include "settings_on_wine.h"
 #include "ui/main_dialog_rules.h"
+#include "ui/win32/progress_window.h"
 
 namespace {
 
@@ -46,41 +48,8 @@ std::string InputFolder() {
     return ProgramFolder() + "scrivanto-input\\";
 }
 
-// The settings of this Wine user, where Scrivanto.exe reads them.
-struct SettingsPlace {
-    std::string folder;
-    std::string file;
-};
-
-SettingsPlace UserSettings() {
-    CScrivantoApp app;
-    app.InitSettingsFolder();
-    return {app.m_settingsFolder, app.m_settingsFolder + "Settings.ini"};
-}
-
-bool Save(const ConversionSettings& settings) {
-    CScrivantoApp app;
-    app.InitSettingsFolder();
-    app.m_settingsFilePath = app.m_settingsFolder + "Settings.ini";
-    app.m_settings = settings;
-    return app.SaveSettings();
-}
-
-std::unique_ptr<CScrivantoApp> Loaded() {
-    auto app = std::make_unique<CScrivantoApp>();
-    app->InitSettingsFolder();
-    app->m_settingsFilePath = app->m_settingsFolder + "Settings.ini";
-    app->LoadSettings();
-    return app;
-}
-
 std::string Raw(const std::string& key) {
     return ProfileSnapshot::Load(UserSettings().file).GetString(kSection, key, "<missing>", 4096);
-}
-
-ConversionSettings Defaults() {
-    RemoveFile(UserSettings().file);
-    return Loaded()->m_settings;
 }
 
 ConversionSettings WithPasswords(const std::string& open, const std::string& owner) {
@@ -98,24 +67,34 @@ struct RunResult {
     std::string errors;
 };
 
+// An inheritable handle on the job file, for a child's standard input.
+UniqueFile OpenJob(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    UniqueFile job(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ, &inherit,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!job) ADD_FAILURE() << "cannot open the job " << path;
+    return job;
+}
+
 // Scrivanto.exe with the job file on standard input (none when `jobPath` is
 // empty) and standard error in a file, as a print monitor or a script
 // starts it.
 class StartedProgram {
 public:
     StartedProgram(const std::string& program, const std::string& jobPath,
-                   const std::vector<std::string>& arguments) {
+                   const std::vector<std::string>& arguments)
+        : StartedProgram(program, jobPath.empty() ? UniqueFile() : OpenJob(jobPath), arguments) {}
+
+    // With `input`, an inheritable file or pipe, as standard input.
+    StartedProgram(const std::string& program, UniqueFile input,
+                   const std::vector<std::string>& arguments)
+        : m_job(std::move(input)) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        if (!jobPath.empty()) {
-            m_job =
-                UniqueFile(CreateFileW(WideFromUtf8(jobPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                       &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        }
         m_errors = UniqueFile(CreateFileW(WideFromUtf8(m_errorsPath).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
-        if ((!jobPath.empty() && !m_job) || !m_errors) {
-            ADD_FAILURE() << "cannot open the job " << jobPath << " or " << m_errorsPath;
+        if (!m_errors) {
+            ADD_FAILURE() << "cannot open " << m_errorsPath;
             return;
         }
         std::wstring commandLine = L"\"" + WideFromUtf8(program) + L"\"";
@@ -530,6 +509,88 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
         EXPECT_EQ(PathExists(pdf), row.pdfWritten);
         EXPECT_EQ(Raw("OutputParam"), "3");
     }
+}
+
+// The progress window's page count once it has reached `atLeast`, with the
+// text it was read from; 0 when it never did within a minute.
+int WaitForPages(HWND progress, int atLeast, std::string& text) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        text = ButtonText(progress, Win32ProgressView::kPagesId);
+        const int pages = std::atoi(text.c_str());
+        if (pages >= atLeast) return pages;
+        Sleep(20);
+    }
+    return 0;
+}
+
+// A job long enough to watch shows the window with its pages rising; Cancel
+// there stops Ghostscript, leaves the file the user chose to replace as it
+// was and nothing beside it, and ends the run as cancelled.
+TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
+    ConversionSettings settings = Defaults();
+    settings.AfterFinished = kDoNothingAfterwards;
+    ASSERT_TRUE(Save(settings));
+    const std::string folder = OutputFolder() + "Отчёты 2026\\";
+    CreateFolder(folder);
+    const std::string pdf = folder + "José's long report.pdf";
+    const std::string old = "the report of last year\n";
+    ASSERT_TRUE(WriteAll(OpenFileHandle(pdf, GENERIC_WRITE, 0, CREATE_ALWAYS).Get(), old));
+    const std::vector<std::string> before = Matching(folder + "*");
+
+    StartedProgram program(ProgramFolder() + "Scrivanto.exe", InputFolder() + "long.ps", {});
+    const HWND options = kestrum::testing::WaitForDialog(L"Scrivanto", program.processId);
+    ASSERT_NE(options, nullptr);
+    PostMessageW(options, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(kestrum::testing::AnswerSaveDialog(WideFromUtf8(pdf), program.processId));
+    // The save dialog asks before replacing the file.
+    const HWND replace = kestrum::testing::WaitForDialogWithControl(IDYES, program.processId);
+    ASSERT_NE(replace, nullptr);
+    PostMessageW(replace, WM_COMMAND, IDYES, 0);
+
+    const HWND progress =
+        kestrum::testing::WaitForDialogWithControl(Win32ProgressView::kPagesId, program.processId);
+    ASSERT_NE(progress, nullptr);
+    wchar_t caption[64] = {};
+    GetWindowTextW(progress, caption, 64);
+    EXPECT_EQ(Utf8FromWide(caption), "Scrivanto");
+    EXPECT_EQ(ButtonText(progress, Win32ProgressView::kTitleId),
+              "Creating \u201cLong Report\u201d");
+    std::string first;
+    const int firstPages = WaitForPages(progress, 1, first);
+    std::string later;
+    const int laterPages = WaitForPages(progress, firstPages + 1, later);
+    EXPECT_GT(laterPages, firstPages) << first << " / " << later;
+    EXPECT_TRUE(later.ends_with(" of 3000 pages converted")) << later;
+    PostMessageW(GetDlgItem(progress, IDCANCEL), BM_CLICK, 0, 0);
+
+    const RunResult run = program.Finish();
+    EXPECT_EQ(run.exitCode, 4u) << run.errors;
+    EXPECT_EQ(ReadWholeFile(pdf), std::optional<std::string>(old));
+    EXPECT_EQ(Matching(folder + "*"), before);
+}
+
+// A job still on its way when the user closes the dialog (its sender
+// neither sends nor ends) is taken into a private folder meanwhile, yet it
+// does not hold the program: the run ends as cancelled and leaves no copy.
+TEST_F(ScrivantoWine, DialogClosedWhileTheJobIsStillComingEndsAndLeavesNoCopy) {
+    Defaults();
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    const UniqueFile sender(writeEnd);
+    SetHandleInformation(sender.Get(), HANDLE_FLAG_INHERIT, 0);
+    StartedProgram program(ProgramFolder() + "Scrivanto.exe", UniqueFile(readEnd), {});
+    ASSERT_TRUE(WriteAll(sender.Get(), "%!PS-Adobe-3.0\n%%Title: Still coming\n"));
+    const HWND options = kestrum::testing::WaitForDialog(L"Scrivanto", program.processId);
+    ASSERT_NE(options, nullptr);
+    const std::string runs = std::to_string(program.processId) + "-";
+    EXPECT_EQ(RunFolders(runs).size(), 1u);
+    PostMessageW(options, WM_COMMAND, IDCANCEL, 0);
+
+    const RunResult run = program.Finish();
+    EXPECT_EQ(run.exitCode, 4u) << run.errors;
+    EXPECT_EQ(RunFolders(runs), std::vector<std::string>{});
 }
 
 }  // namespace

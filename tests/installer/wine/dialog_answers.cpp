@@ -5,9 +5,11 @@ namespace kestrum::testing {
 
 namespace {
 
+// A caption or a control to tell the dialog by; the other one is left open.
 struct DialogSearch {
-    const std::wstring& caption;
+    const std::wstring* caption;
     DWORD process;
+    int control = 0;
     HWND found = nullptr;
 };
 
@@ -20,21 +22,29 @@ BOOL CALLBACK VisitForDialog(HWND window, LPARAM context) {
     GetClassNameW(window, name, 16);
     GetWindowTextW(window, text, 128);
     if ((search.process != 0 && owner != search.process) || std::wstring(name) != L"#32770" ||
-        !IsWindowVisible(window) || search.caption != text)
+        !IsWindowVisible(window) || (search.caption && *search.caption != text) ||
+        (search.control != 0 && !GetDlgItem(window, search.control)))
         return TRUE;
     search.found = window;
     return FALSE;
 }
 
-}  // namespace
-
-HWND WaitForDialog(const std::wstring& caption, DWORD process) {
-    DialogSearch search{caption, process};
+HWND WaitFor(DialogSearch search) {
     for (int attempt = 0; attempt < 600 && search.found == nullptr; ++attempt) {
         EnumWindows(VisitForDialog, reinterpret_cast<LPARAM>(&search));
         if (search.found == nullptr) Sleep(100);
     }
     return search.found;
+}
+
+}  // namespace
+
+HWND WaitForDialog(const std::wstring& caption, DWORD process) {
+    return WaitFor({&caption, process});
+}
+
+HWND WaitForDialogWithControl(int control, DWORD process) {
+    return WaitFor({nullptr, process, control});
 }
 
 constexpr int kFileNameBox = 0x47c;  // the save dialog's file name

@@ -11,6 +11,9 @@ namespace kestrum::testing {
 // The shown dialog with this caption, of `process` or of any process when
 // it is 0, once it appears; none after a minute.
 HWND WaitForDialog(const std::wstring& caption, DWORD process = 0);
+// The same for the shown dialog that has a control `control`, whatever its
+// caption.
+HWND WaitForDialogWithControl(int control, DWORD process = 0);
 
 // Waits for the program's save dialog ("Select a Filename to Save"), enters
 // `path` and confirms it: the file name the dialog proposed, or nothing when

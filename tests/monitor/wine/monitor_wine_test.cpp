@@ -9,10 +9,17 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "dialog_answers.h"
 #include "kestrum_library.h"
+#include "message_box_watcher.h"
+#include "platform/file_system.h"
+#include "platform/unique_handle.h"
+#include "platform/wide_text.h"
 #include "print_jobs.h"
+#include "settings_on_wine.h"
 #include "spooler_state.h"
 
 namespace kestrum::testing {
@@ -115,6 +122,71 @@ TEST_F(MonitorOnWine, ProgramThatStopsReadingEndsTheJobAfterTheDelay) {
     EXPECT_TRUE(result.written);
     EXPECT_FALSE(result.ended);
     EXPECT_NE(result.error, 0u);
+}
+
+// A PostScript job whose every page holds far more than the pipe, so the
+// monitor can hand each page over only while the program takes it.
+std::vector<char> PaddedJob(int pages) {
+    std::string job =
+        "%!PS-Adobe-3.0\n%%Title: Delay\n%%Pages: " + std::to_string(pages) + "\n%%EndComments\n";
+    const std::string padding = "%" + std::string(78, '.') + "\n";
+    for (int page = 1; page <= pages; ++page) {
+        job += "%%Page: " + std::to_string(page) + " " + std::to_string(page) + "\n";
+        for (int line = 0; line < 1000; ++line) job += padding;
+        job += "/Helvetica findfont 20 scalefont setfont 72 700 moveto (Page " +
+               std::to_string(page) + ") show showpage\n";
+    }
+    job += "%%EOF\n";
+    return {job.begin(), job.end()};
+}
+
+// The user answers the real program's options dialog only after the port's
+// Delay, yet the job ends well and the PDF has every page (the checking
+// script counts them in monitor-layout\pdf\Delay für José.pdf).
+TEST_F(MonitorOnWine, DialogAnsweredAfterTheDelayStillGetsEveryPage) {
+    const std::string output = LayoutFolder() + "pdf\\";
+    CreateDirectoryA(output.c_str(), nullptr);
+    ConversionSettings settings = Defaults();
+    settings.SaveAs = 1;  // "Specific Folder": no save dialog
+    settings.SpecificFolderPath = output;
+    settings.AfterFinished = 2;  // "DoNothing"
+    ASSERT_TRUE(Save(settings));
+    SetCommand(LayoutFolder() + "product\\Scrivanto.exe");
+    const DWORD delay = 2;
+    SetPortValue("Delay", REG_DWORD, &delay, sizeof delay);
+
+    DWORD program = 0;
+    UniqueHandle<HANDLE, &CloseHandle> process;
+    std::thread user([&] {
+        const HWND options = WaitForDialog(L"Scrivanto");
+        if (options == nullptr) return;
+        GetWindowThreadProcessId(options, &program);
+        process = UniqueHandle<HANDLE, &CloseHandle>(
+            OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, program));
+        Sleep(2 * delay * 1000);
+        PostMessageW(options, WM_COMMAND, IDOK, 0);
+    });
+    const PrintResult result = PrintRaw(PaddedJob(20), L"Delay f\u00fcr Jos\u00e9");
+    user.join();
+    ASSERT_TRUE(process) << "the options dialog never showed";
+    EXPECT_TRUE(result.ended) << result.error;
+
+    // A job cut short says so in a message box, which would hold the
+    // program; exit status 6 tells of it all the same.
+    const MessageBoxWatcher boxes(program);
+    EXPECT_EQ(WaitForSingleObject(process.Get(), 120000), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    // The copy of the job went with the run's private folders.
+    WIN32_FIND_DATAW found;
+    const HANDLE left = FindFirstFileW(
+        WideFromUtf8(TemporaryFolder() + "Scrivanto\\run-" + std::to_string(program) + "-*")
+            .c_str(),
+        &found);
+    EXPECT_EQ(left, INVALID_HANDLE_VALUE) << "a run folder is left";
+    if (left != INVALID_HANDLE_VALUE) FindClose(left);
+    RemoveFile(UserSettings().file);
 }
 
 TEST(MonitorRemovalOnWine, UninstallLeavesNothingBehind) {

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "platform/background_spool.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/end_marked_source.h"
+#include "platform/posix/file_descriptor_source.h"
+#include "platform/posix/file_io.h"
+#include "platform/posix/unique_fd.h"
+#include "tests/support/test_environment.h"
+
+namespace {
+
+// Far more than a pipe holds, so a sender that nobody reads would block.
+constexpr std::size_t kJobSize = 3 * 1024 * 1024 + 517;
+
+std::string JobBytes() {
+    std::string job(kJobSize, '\0');
+    unsigned value = 12345;
+    for (char& byte : job) {
+        value = value * 1103515245u + 12345u;
+        byte = static_cast<char>(value >> 16);
+    }
+    return job;
+}
+
+struct Pipe {
+    Pipe() {
+        int ends[2];
+        if (::pipe(ends) == 0) {
+            readEnd = UniqueFd(ends[0]);
+            writeEnd = UniqueFd(ends[1]);
+        }
+    }
+    UniqueFd readEnd;
+    UniqueFd writeEnd;
+};
+
+std::string ReadAll(ByteSource& source) {
+    std::string all;
+    std::vector<char> block(7777);
+    for (long got; (got = source.Read(block.data(), block.size())) > 0;)
+        all.append(block.data(), static_cast<std::size_t>(got));
+    return all;
+}
+
+// The job as it came, compared without printing megabytes on a mismatch.
+testing::AssertionResult ArrivesWhole(ByteSource& source, const std::string& job) {
+    const std::string got = ReadAll(source);
+    if (got == job) return testing::AssertionSuccess();
+    const auto differ = std::mismatch(got.begin(), got.end(), job.begin(), job.end());
+    return testing::AssertionFailure()
+           << got.size() << " bytes of " << job.size()
+           << " arrived; the first difference is at byte " << (differ.first - got.begin());
+}
+
+// A spool file that takes `room` bytes and then refuses, as a full disk does.
+class FillingSpoolFile : public SpoolFile {
+public:
+    FillingSpoolFile(std::unique_ptr<SpoolFile> real, std::uint64_t room)
+        : m_real(std::move(real)), m_room(room) {}
+    bool WriteAt(std::uint64_t offset, const char* data, std::size_t size) override {
+        if (offset + size > m_room) return false;
+        return m_real->WriteAt(offset, data, size);
+    }
+    long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+        return m_real->ReadAt(offset, buffer, size);
+    }
+
+private:
+    std::unique_ptr<SpoolFile> m_real;
+    std::uint64_t m_room;
+};
+
+class BackgroundSpoolTest : public testing::Test {
+protected:
+    TempFolder m_temp;
+    ScopedEnvironmentVariable m_tmpdir{"TMPDIR", m_temp.path()};
+
+    std::vector<std::string> LeftInTemp() const {
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_temp.path()))
+            if (!entry.is_directory()) left.push_back(entry.path().string());
+        return left;
+    }
+};
+
+// The sender hands over the whole job and closes before anyone reads a
+// byte of it (the user is still in the dialog): the write would block on
+// the full pipe were the job not taken in the background.
+TEST_F(BackgroundSpoolTest, SenderFinishesBeforeAnyReadAndEveryByteArrives) {
+    Pipe pipe;
+    FileDescriptorSource sender(pipe.readEnd.Get());
+    const std::unique_ptr<BackgroundSpool> spool = BackgroundSpool::Start(sender);
+    ASSERT_NE(spool, nullptr);
+    const std::string job = JobBytes();
+    ASSERT_TRUE(WriteAll(pipe.writeEnd.Get(), job));
+    pipe.writeEnd.Close();
+    EXPECT_TRUE(ArrivesWhole(*spool, job));
+    EXPECT_FALSE(spool->CutOff());
+}
+
+// A disk that fills up part-way loses nothing: the rest comes from the
+// sender directly.
+TEST_F(BackgroundSpoolTest, FullDiskHandsOverTheRestFromTheSender) {
+    for (const std::uint64_t room : {std::uint64_t{0}, std::uint64_t{100000}}) {
+        SCOPED_TRACE(room);
+        Pipe pipe;
+        FileDescriptorSource sender(pipe.readEnd.Get());
+        const std::unique_ptr<RunFolder> folder = RunFolder::Create();
+        ASSERT_NE(folder, nullptr);
+        BackgroundSpool spool(
+            sender, std::make_unique<FillingSpoolFile>(SpoolFile::Create(folder->path()), room));
+        const std::string job = JobBytes();
+        std::thread writer([&] {
+            WriteAll(pipe.writeEnd.Get(), job);
+            pipe.writeEnd.Close();
+        });
+        EXPECT_TRUE(ArrivesWhole(spool, job));
+        writer.join();
+    }
+}
+
+// The sender's confirmation of a whole job survives the spool.
+TEST_F(BackgroundSpoolTest, CutOffJobStaysCutOff) {
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked);
+        Pipe job;
+        Pipe mark;
+        FileDescriptorSource jobSource(job.readEnd.Get());
+        FileDescriptorSource markSource(mark.readEnd.Get());
+        EndMarkedSource input(jobSource, markSource);
+        const std::unique_ptr<BackgroundSpool> spool = BackgroundSpool::Start(input);
+        ASSERT_NE(spool, nullptr);
+        ASSERT_TRUE(WriteAll(job.writeEnd.Get(), "%!PS\nshowpage\n"));
+        job.writeEnd.Close();
+        if (marked) {
+            ASSERT_TRUE(WriteAll(mark.writeEnd.Get(), "\n"));
+        }
+        mark.writeEnd.Close();
+        EXPECT_EQ(ReadAll(*spool), "%!PS\nshowpage\n");
+        EXPECT_EQ(spool->CutOff(), !marked);
+    }
+}
+
+// A run that ends while its sender neither sends nor ends (the user
+// cancelled a job still on its way) is not held by the sender, and leaves
+// no copy of the job behind.
+TEST_F(BackgroundSpoolTest, RunEndsWhileTheSenderIsSilentAndLeavesNoCopy) {
+    Pipe pipe;
+    // Never freed, nor its descriptor closed: the thread may read them after
+    // the spool has gone, as it reads standard input in the program.
+    auto* sender = new FileDescriptorSource(pipe.readEnd.Get());
+    {
+        const std::unique_ptr<BackgroundSpool> spool = BackgroundSpool::Start(*sender);
+        ASSERT_NE(spool, nullptr);
+        ASSERT_TRUE(WriteAll(pipe.writeEnd.Get(), "%!PS\n%%Title: José's Отчёты 2026\n"));
+        char head[5];
+        EXPECT_EQ(spool->Read(head, sizeof head), 5);
+    }
+    EXPECT_EQ(LeftInTemp(), std::vector<std::string>{});
+    // The last block reaches a thread that finds its spool gone.
+    EXPECT_TRUE(WriteAll(pipe.writeEnd.Get(), "showpage\n"));
+    pipe.writeEnd.Close();
+    pipe.readEnd.Release();
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "ui/progress_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = ProgressRules::Clock;
+
+// Records what the presenter made of the window; the user may cancel it
+// while it handles its events.
+class RecordingView : public ProgressView {
+public:
+    void Open(const std::string& title) override { calls.push_back("open " + title); }
+    void ShowPages(const std::string& pages) override { calls.push_back(pages); }
+    void HandleEvents() override {
+        calls.push_back("events");
+        if (cancelAtEvents) cancelled = true;
+    }
+    bool CancelRequested() const override { return cancelled; }
+    void Close() override { calls.push_back("close"); }
+
+    std::vector<std::string> calls;
+    bool cancelAtEvents = false;
+    bool cancelled = false;
+};
+
+class ProgressPresenterTest : public testing::Test {
+protected:
+    Clock::time_point m_now{};
+    RecordingView m_view;
+    ProgressPresenter m_presenter{m_view, [this] { return m_now; }};
+};
+
+TEST_F(ProgressPresenterTest, OpensLateRefreshesThrottledAndClosesAtTheEnd) {
+    m_presenter.Begin("Отчёты 2026", 3);
+    EXPECT_TRUE(m_presenter.Continue(1));
+    m_now += 500ms;
+    EXPECT_TRUE(m_presenter.Continue(1));
+    m_now += 10ms;
+    EXPECT_TRUE(m_presenter.Continue(2));
+    m_now += 40ms;
+    EXPECT_TRUE(m_presenter.Continue(3));
+    m_presenter.End();
+    const std::vector<std::string> expected = {
+        "open Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d",
+        "1 of 3 pages converted",
+        "events",
+        "3 of 3 pages converted",
+        "events",
+        "close",
+    };
+    EXPECT_EQ(m_view.calls, expected);
+}
+
+TEST_F(ProgressPresenterTest, CancelStopsTheConversionAndThePagesStayCancelling) {
+    m_presenter.Begin("Report", 0);
+    m_now += 500ms;
+    m_view.cancelAtEvents = true;
+    EXPECT_FALSE(m_presenter.Continue(4));
+    // Between refreshes, as at them, the answer stays "stop".
+    EXPECT_FALSE(m_presenter.Continue(5));
+    m_now += 40ms;
+    EXPECT_FALSE(m_presenter.Continue(6));
+    m_presenter.End();
+    const std::vector<std::string> expected = {"open Creating \u201cReport\u201d",
+                                               "4 pages converted", "events", "events", "close"};
+    EXPECT_EQ(m_view.calls, expected);
+}
+
+TEST_F(ProgressPresenterTest, ShortConversionNeverOpensTheWindow) {
+    m_presenter.Begin("Report", 1);
+    m_now += 499ms;
+    EXPECT_TRUE(m_presenter.Continue(1));
+    m_presenter.End();
+    EXPECT_EQ(m_view.calls, std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// The Win32 progress window as the presenter drives it, on this thread, as
+// Ghostscript's thread drives it in the program.
+#include "ui/win32/progress_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/wide_text.h"
+#include "screenshot.h"
+
+namespace {
+
+BOOL CALLBACK VisitForProgressWindow(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window) || !GetDlgItem(window, Win32ProgressView::kPagesId)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The progress window this thread shows, if any.
+HWND ShownProgressWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), VisitForProgressWindow,
+                      reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::string Text(HWND window) {
+    wchar_t text[256] = {};
+    GetWindowTextW(window, text, 256);
+    return Utf8FromWide(text);
+}
+
+TEST(ProgressWindowWin32, ShowsTitleAndPagesInFrontWithTheProgramsLook) {
+    Win32ProgressView view;
+    view.Open("Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d");
+    view.ShowPages("3 of 10 pages converted");
+    view.HandleEvents();
+    const HWND window = ShownProgressWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Text(window), "Scrivanto");
+    EXPECT_EQ(Text(GetDlgItem(window, Win32ProgressView::kTitleId)),
+              "Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d");
+    EXPECT_EQ(Text(GetDlgItem(window, Win32ProgressView::kPagesId)), "3 of 10 pages converted");
+    EXPECT_EQ(Text(GetDlgItem(window, IDCANCEL)), "Cancel");
+    EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_FALSE(view.CancelRequested());
+
+    const std::string folder = SCRIVANTO_SCREENSHOT_FOLDER;
+    CreateDirectoryA(folder.c_str(), nullptr);
+    // The frame and the controls paint as the window handles its messages.
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    for (int round = 0; round < 30; ++round) {
+        view.HandleEvents();
+        Sleep(10);
+    }
+    EXPECT_TRUE(SaveScreenshot(window, folder + "\\progress-window.bmp"));
+
+    view.Close();
+    EXPECT_FALSE(IsWindow(window));
+}
+
+// Every way a user has of saying "stop" stops the conversion, and the window
+// says so until it has stopped.
+TEST(ProgressWindowWin32, CancelButtonEscapeAndCloseBoxEachCancel) {
+    struct Way {
+        const char* name;
+        void (*send)(HWND window);
+    } const ways[] = {
+        {"Cancel button",
+         [](HWND window) { PostMessageW(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0); }},
+        {"Escape",
+         [](HWND window) { PostMessageW(GetDlgItem(window, IDCANCEL), WM_KEYDOWN, VK_ESCAPE, 0); }},
+        {"close box", [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Win32ProgressView view;
+        view.Open("Creating \u201cReport\u201d");
+        view.ShowPages("4 pages converted");
+        const HWND window = ShownProgressWindow();
+        ASSERT_NE(window, nullptr);
+        way.send(window);
+        for (int round = 0; round < 100 && !view.CancelRequested(); ++round) {
+            view.HandleEvents();
+            Sleep(10);
+        }
+        EXPECT_TRUE(view.CancelRequested());
+        EXPECT_EQ(Text(GetDlgItem(window, Win32ProgressView::kPagesId)), "Cancelling\u2026");
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDCANCEL)));
+        EXPECT_TRUE(IsWindow(window));
+        view.Close();
+    }
+}
+
+}  // namespace
