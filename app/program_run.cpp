@@ -7,10 +7,10 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
-#include "convert/folder_paths.h"
 #include "convert/settings_keys.h"
 #include "platform/cancel_cleanup.h"
 #include "platform/end_marked_source.h"
+#include "platform/folder_paths.h"
 #include "platform/job_starter.h"
 #include "platform/standard_input.h"
 

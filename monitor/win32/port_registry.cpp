@@ -2,23 +2,27 @@
 #include "port_registry.h"
 
 #include <algorithm>
+#include <string_view>
 
-#include "platform/unique_handle.h"
+#include "monitor/port_name.h"
+#include "platform/win32/unique_handles.h"
 
 namespace tavrolmon {
 
 namespace {
 
-using KeyHandle = UniqueHandle<HKEY, &RegCloseKey>;
-
 // The monitor is registered under the name of its one port. MONITORINIT's
 // registry helpers would say where, but not every spooler provides them.
-constexpr wchar_t kPortsKey[] =
-    L"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\ScrivantoPort\\Ports";
+const std::wstring& PortsKey() {
+    const std::string_view name = kPortName;
+    static const std::wstring key = L"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\" +
+                                    std::wstring(name.begin(), name.end()) + L"\\Ports";
+    return key;
+}
 constexpr DWORD kMaxDelaySeconds = 24 * 60 * 60;
 
 std::wstring PortKey(const std::wstring& port) {
-    return std::wstring(kPortsKey) + L"\\" + port;
+    return PortsKey() + L"\\" + port;
 }
 
 std::optional<DWORD> ReadNumber(HKEY key, const wchar_t* name) {
@@ -58,8 +62,9 @@ bool IsValidPortName(const std::wstring& port) {
 
 std::vector<std::wstring> ListPorts() {
     HKEY raw = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPortsKey, 0, KEY_READ, &raw) != ERROR_SUCCESS) return {};
-    const KeyHandle key(raw);
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, PortsKey().c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
+        return {};
+    const UniqueKey key(raw);
     std::vector<std::wstring> ports;
     wchar_t name[MAX_PATH + 1];
     for (DWORD index = 0;; ++index) {
@@ -77,7 +82,7 @@ LSTATUS AddPortKey(const std::wstring& port) {
     const LSTATUS status =
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, PortKey(port).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &raw, nullptr);
-    const KeyHandle key(raw);
+    const UniqueKey key(raw);
     return status;
 }
 
@@ -89,7 +94,7 @@ std::optional<PortSettings> ReadPortSettings(const std::wstring& port, LSTATUS& 
     HKEY raw = nullptr;
     error = RegOpenKeyExW(HKEY_LOCAL_MACHINE, PortKey(port).c_str(), 0, KEY_READ, &raw);
     if (error != ERROR_SUCCESS) return std::nullopt;
-    const KeyHandle key(raw);
+    const UniqueKey key(raw);
     PortSettings settings;
     std::optional<std::wstring> command = ReadText(key.Get(), L"Command", error);
     if (!command) return std::nullopt;

@@ -16,6 +16,7 @@
 
 #include "platform/cancel_cleanup.h"
 #include "platform/cancel_registry.h"
+#include "platform/posix/file_io.h"
 
 namespace {
 
@@ -36,12 +37,7 @@ alignas(16) char g_handlerStack[64 * 1024];
 constexpr int kDeepestFolder = 8;
 
 void WriteText(const char* text) {
-    for (std::size_t left = std::strlen(text); left > 0;) {
-        const ssize_t n = ::write(STDERR_FILENO, text, left);
-        if (n <= 0) return;
-        text += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    WriteAll(STDERR_FILENO, text);
 }
 
 // Empties the folder `name` below `parent` (never following a link),
