@@ -169,7 +169,7 @@ bool WindowsSpoolerOps::DeletePortMonitor(const std::string& environment, const 
     return Check(DeleteMonitorA(nullptr, env.data(), monitor.data()));
 }
 
-std::unique_ptr<PrinterSession> WindowsSpoolerOps::OpenUniquePrinter(const std::string& name,
+std::unique_ptr<PrinterSession> WindowsSpoolerOps::OpenPrinterHandle(const std::string& name,
                                                                      PrinterAccess access) {
     std::string printer = name;
     const ACCESS_MASK rights = access == PrinterAccess::All

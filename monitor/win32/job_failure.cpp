@@ -41,7 +41,7 @@ void ReportJobFailure(const wchar_t* printerName, DWORD jobId, const std::wstrin
     if (const UniquePrinter printer = OpenJobPrinter(printerName, jobId)) {
         SetJobStatus(printer.Get(), jobId, message);
     }
-    const UniqueEventSource source(RegisterUniqueEventSourceW(nullptr, L"Tavrolmonnt"));
+    const UniqueEventSource source(RegisterEventSourceW(nullptr, L"Tavrolmonnt"));
     if (!source) return;
     const wchar_t* strings[] = {message.c_str()};
     ReportEventW(source.Get(), EVENTLOG_ERROR_TYPE, 0, kJobFailedEvent, nullptr, 1, 0, strings,

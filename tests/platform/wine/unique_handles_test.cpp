@@ -13,7 +13,6 @@ namespace {
 struct FailedOpen {
     const char* name;
     HANDLE (*open)();
-    DWORD reason;
 };
 
 HANDLE OpenMissingFile() {
@@ -21,7 +20,8 @@ HANDLE OpenMissingFile() {
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// A second first instance of a pipe is refused, as a name already taken is.
+// A second first instance of a pipe is refused, as a name already taken is
+// (Windows says "access denied", Wine "pipe busy").
 HANDLE OpenTakenPipe() {
     static const std::wstring name =
         L"\\\\.\\pipe\\Scrivanto-handles-" + std::to_wstring(GetCurrentProcessId());
@@ -35,19 +35,21 @@ HANDLE OpenTakenPipe() {
 class FailedOpens : public ::testing::TestWithParam<FailedOpen> {};
 
 TEST_P(FailedOpens, LeaveAnEmptyHandleAndTheirReason) {
+    DWORD reason = ERROR_SUCCESS;
     {
         UniqueFile file(GetParam().open());
+        reason = GetLastError();
         EXPECT_FALSE(file);
         file = UniqueFile();
     }
-    EXPECT_EQ(GetLastError(), GetParam().reason);
+    EXPECT_NE(reason, static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(GetLastError(), reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FailedOpens,
-    ::testing::Values(FailedOpen{"MissingFile", &OpenMissingFile, ERROR_PATH_NOT_FOUND},
-                      FailedOpen{"TakenPipe", &OpenTakenPipe, ERROR_ACCESS_DENIED}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FailedOpens,
+                         ::testing::Values(FailedOpen{"MissingFile", &OpenMissingFile},
+                                           FailedOpen{"TakenPipe", &OpenTakenPipe}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KernelHandles, ZeroIsNoneForProcessesAndEvents) {
     const UniqueKernelHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
