@@ -7,11 +7,11 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
-#include "convert/folder_paths.h"
 #include "convert/settings_keys.h"
 #include "platform/background_spool.h"
 #include "platform/cancel_cleanup.h"
 #include "platform/end_marked_source.h"
+#include "platform/folder_paths.h"
 #include "platform/job_starter.h"
 #include "platform/standard_input.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "app/scrivanto_app.h"
 
-#include "convert/folder_paths.h"
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 #include "platform/known_folders.h"
 
 int CScrivantoApp::InitInstance(const MainWindowRunner& runMainWindow) {

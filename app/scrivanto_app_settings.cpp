@@ -8,8 +8,8 @@
 
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
-#include "convert/folder_paths.h"
 #include "convert/settings_keys.h"
+#include "platform/folder_paths.h"
 #include "platform/ini_text.h"
 #include "platform/known_folders.h"
 #include "platform/profile_file.h"

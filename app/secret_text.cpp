@@ -3,19 +3,15 @@
 
 #include <optional>
 
+#include "convert/hex_text.h"
 #include "platform/secret_store.h"
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 std::string ToHex(const std::string& bytes) {
     std::string hex;
     hex.reserve(bytes.size() * 2);
-    for (unsigned char byte : bytes) {
-        hex += kHexDigits[byte >> 4];
-        hex += kHexDigits[byte & 0x0F];
-    }
+    for (unsigned char byte : bytes) AppendHex(hex, byte, 2);
     return hex;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/command_line.h"
-#include "convert/folder_paths.h"
+#include "platform/folder_paths.h"
 #include "platform/known_folders.h"
 #include "platform/program_handoff.h"
 

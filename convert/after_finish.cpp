@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/after_finish.h"
 
-#include "convert/folder_paths.h"
 #include "platform/desktop_shell.h"
+#include "platform/folder_paths.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "convert/after_finish.h"
 #include "convert/file_naming.h"
-#include "convert/folder_paths.h"
 #include "convert/ghostscript_arguments.h"
 #include "convert/ghostscript_session.h"
 #include "convert/output_target.h"
@@ -13,6 +12,7 @@
 #include "convert/scoped_file.h"
 #include "convert/written_pdf.h"
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 #include "platform/ghostscript_install.h"
 #include "platform/ghostscript_library.h"
 #include "platform/run_folder.h"

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "convert/text_decoding.h"
+#include "platform/trimmed_text.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ namespace {
 // line (say, a dump of binary data) is not worth keeping.
 constexpr std::size_t kMaxLine = 512;
 
-std::string Trimmed(const std::string& line) {
-    const std::size_t begin = line.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) return {};
-    return line.substr(begin, line.find_last_not_of(" \t\r") - begin + 1);
-}
+constexpr std::string_view kLineBlanks = " \t\r";
 
 // Ghostscript's error lines start with "Error" or carry it after its
 // banner ("GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite
@@ -42,7 +39,7 @@ void GhostscriptMessages::Scan(std::string_view text, std::string& partial, bool
 }
 
 void GhostscriptMessages::TakeLine(const std::string& line, bool fromStdout) {
-    const std::string text = Trimmed(line);
+    const std::string text(Trimmed(line, kLineBlanks));
     if (text.empty()) return;
     if (m_errorLine.empty() && IsErrorLine(text)) m_errorLine = text;
     if (!fromStdout && m_firstStderrLine.empty()) m_firstStderrLine = text;
@@ -56,5 +53,5 @@ std::string GhostscriptMessages::ErrorLine() const {
 std::string GhostscriptMessages::RawErrorLine() const {
     if (!m_errorLine.empty()) return m_errorLine;
     if (!m_firstStderrLine.empty()) return m_firstStderrLine;
-    return Trimmed(m_stderrLine);
+    return std::string(Trimmed(m_stderrLine, kLineBlanks));
 }

@@ -2,8 +2,8 @@
 #include "convert/output_target.h"
 
 #include "convert/file_naming.h"
-#include "convert/folder_paths.h"
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 #include "platform/known_folders.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "convert/hex_text.h"
 #include "convert/text_decoding.h"
 
 namespace {
@@ -14,11 +15,6 @@ constexpr const char* kVendorAddress = "http://" SCRIVANTO_VENDOR_HOST;
 bool IsAscii(const std::string& text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-void AppendHex16(std::string& out, uint16_t unit) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) out += kDigits[(unit >> shift) & 0xF];
 }
 
 std::string Entry(const char* key, const std::string& value) {
@@ -40,10 +36,10 @@ std::string PdfTextString(const std::string& utf8) {
     for (const char32_t cp : DecodeUtf8(utf8)) {
         if (cp >= 0x10000) {
             const char32_t v = cp - 0x10000;
-            AppendHex16(hex, static_cast<uint16_t>(0xD800 + (v >> 10)));
-            AppendHex16(hex, static_cast<uint16_t>(0xDC00 + (v & 0x3FF)));
+            AppendHex(hex, 0xD800 + (v >> 10), 4);
+            AppendHex(hex, 0xDC00 + (v & 0x3FF), 4);
         } else {
-            AppendHex16(hex, static_cast<uint16_t>(cp));
+            AppendHex(hex, cp, 4);
         }
     }
     return hex + ">";

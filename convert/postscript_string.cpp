@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/postscript_string.h"
 
+#include "platform/trimmed_text.h"
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -49,11 +51,9 @@ void DecodeEscape(std::string_view text, std::size_t& pos, std::string& out) {
 }  // namespace
 
 std::optional<std::string> DecodePostScriptString(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    const std::size_t last = text.find_last_not_of(kBlanks);
-    if (first == std::string_view::npos || text[first] != '(' || text[last] != ')')
-        return std::nullopt;
-    text = text.substr(first + 1, last - first);  // the closing parenthesis included
+    text = Trimmed(text, kBlanks);
+    if (text.empty() || text.front() != '(' || text.back() != ')') return std::nullopt;
+    text.remove_prefix(1);  // the closing parenthesis stays
     std::string out;
     int depth = 1;
     for (std::size_t pos = 0; pos < text.size();) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ansi_text.h"
+#include "install_steps.h"
 #include "join_path.h"
+#include "monitor/port_name.h"
 #include "printer_installer.h"
 #include "step_codes.h"
 
@@ -8,7 +10,6 @@ namespace kestrum {
 
 namespace {
 
-constexpr char kMonitorName[] = "ScrivantoPort";
 constexpr char kMonitorFile[] = "Tavrolmonnt.dll";
 constexpr char kProgramFile[] = "Scrivanto.exe";
 constexpr char kDriverFilesFolder[] = "DriverFiles";
@@ -39,30 +40,18 @@ bool CPrinterInstaller::RunInstall(ModuleHandle module) {
     const std::string installationFolder = libraryPath->substr(0, *lastBackslash + 1);
     const std::string driverFilesFolder = installationFolder + kDriverFilesFolder;
 
-    if (!InstallMonitor(kMonitorName, kMonitorFile, driverFilesFolder)) {
-        ReportStepError("Printer installation error 1");
-        return false;
-    }
-    if (InstallSpoolerObjects(driverFilesFolder, m_ownerWindow) != 0) {
-        ReportStepError("Printer installation error 2");
-        RemoveMonitor(kMonitorName);
-        return false;
-    }
-    if (!WritePortSettings(JoinPath(installationFolder, kProgramFile))) {
-        UndoInstall();
-        return false;
-    }
-    if (!m_ops.OpenPrinterHandle(m_printerName, PrinterAccess::All)) {
-        ReportError("Could not open the printer for setting paths (1)");
-        UndoInstall();
-        return false;
-    }
-    return true;
-}
-
-void CPrinterInstaller::UndoInstall() {
-    RemoveSpoolerObjects(m_ownerWindow);
-    RemoveMonitor(kMonitorName);
+    return !RunSteps({
+        {[&] { return InstallMonitor(kPortName, kMonitorFile, driverFilesFolder); },
+         [this] { RemoveMonitor(kPortName); },
+         [this] { ReportStepError("Printer installation error 1"); }},
+        {[&] { return InstallSpoolerObjects(driverFilesFolder, m_ownerWindow) == 0; },
+         [this] { RemoveSpoolerObjects(m_ownerWindow); },
+         [this] { ReportStepError("Printer installation error 2"); }},
+        {[&] { return WritePortSettings(JoinPath(installationFolder, kProgramFile)); }, {}, {}},
+        {[this] { return m_ops.OpenPrinterHandle(m_printerName, PrinterAccess::All) != nullptr; },
+         {},
+         [this] { ReportError("Could not open the printer for setting paths (1)"); }},
+    });
 }
 
 std::int32_t CPrinterInstaller::InstallSpoolerObjects(const std::string& driverFilesFolder,
@@ -76,18 +65,15 @@ std::int32_t CPrinterInstaller::InstallSpoolerObjects(const std::string& driverF
         SetStatus(step::kDriverFilesFolderMissing);
         return m_status;
     }
-    if (!CreatePort()) return m_status;
-    if (!CopyDriverFiles(driverFilesFolder) || !RegisterDriver()) {
-        DeleteStagedDriverFiles();
-        RemovePort(ownerWindow);
-        return m_status;
-    }
-    if (!AddPrinterQueue()) {
-        // The staged copies stay in the driver directory on this path.
-        UnregisterDriver();
-        RemovePort(ownerWindow);
-        return m_status;
-    }
+    const bool installed = !RunSteps({
+        {[this] { return CreatePort(); }, [this, ownerWindow] { RemovePort(ownerWindow); }, {}},
+        // A failed copy or registration takes its staged copies with it; a
+        // failed queue leaves them in the driver directory.
+        {[&] { return CopyDriverFiles(driverFilesFolder) && RegisterDriver(); },
+         [this] { UnregisterDriver(); }, [this] { DeleteStagedDriverFiles(); }},
+        {[this] { return AddPrinterQueue(); }, {}, {}},
+    });
+    if (!installed) return m_status;
     DeleteStagedDriverFiles();
     return 0;
 }
@@ -116,7 +102,7 @@ bool CPrinterInstaller::RunRemove() {
         ReportStepError("Printer removal error 3");
         return false;
     }
-    if (!RemoveMonitor(kMonitorName)) {
+    if (!RemoveMonitor(kPortName)) {
         ReportStepError("Printer removal error 4");
         return false;
     }

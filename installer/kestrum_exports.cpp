@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "kestrum_exports.h"
 
+#include "monitor/port_name.h"
 #include "printer_installer.h"
 
 namespace kestrum {
@@ -27,7 +28,7 @@ bool RunSequence(Export which, CPrinterInstaller& installer, ModuleHandle module
 
 std::int32_t RunExport(Export which, WindowHandle ownerWindow, ModuleHandle module,
                        SpoolerOps& ops) {
-    CPrinterInstaller installer("Scrivanto", "ScrivantoPort", "Scrivanto Virtual Printer",
+    CPrinterInstaller installer("Scrivanto", kPortName, "Scrivanto Virtual Printer",
                                 "Scrivanto_Driver0101", kDriverFiles, ops);
     installer.m_ownerWindow = ownerWindow;
     return RunSequence(which, installer, module) ? 0 : 1;

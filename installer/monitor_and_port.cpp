@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "join_path.h"
+#include "monitor/port_name.h"
 #include "platform_errors.h"
 #include "port_settings.h"
 #include "printer_installer.h"
@@ -11,8 +12,6 @@ namespace kestrum {
 
 namespace {
 
-constexpr char kPortSettingsMonitor[] = "ScrivantoPort";
-constexpr char kPortSettingsPort[] = "ScrivantoPort";
 // The subfolder of the driver files that holds the 64-bit monitor.
 constexpr char kX64Folder[] = "x64";
 
@@ -104,7 +103,7 @@ bool CPrinterInstaller::CreatePort() {
 
 bool CPrinterInstaller::WritePortSettings(const std::string& programPath) {
     std::unique_ptr<RegistryKey> key =
-        m_ops.CreateLocalMachineKey(PortSettingsKeyPath(kPortSettingsMonitor, kPortSettingsPort));
+        m_ops.CreateLocalMachineKey(PortSettingsKeyPath(kPortName, kPortName));
     if (!key) {
         ReportError("Could not access the port registry settings");
         return false;

@@ -32,8 +32,6 @@ public:
     bool TestInstalled();
     bool RunInstall(ModuleHandle module);
     bool RunRemove();
-    // Removes what an install added after the monitor file, in removal order.
-    void UndoInstall();
     std::int32_t InstallSpoolerObjects(const std::string& driverFilesFolder,
                                        WindowHandle ownerWindow);
     std::int32_t RemoveSpoolerObjects(WindowHandle ownerWindow);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include <cstdint>
 #include <string>
+
+#include "platform/native_file.h"
 
 // Writes the content to a new file beside `path` and renames it over
 // `path`, so that readers see the old file or the new one, never a mix.
@@ -16,16 +17,10 @@ bool ReplaceFileContent(const std::string& path, const std::string& content);
 class FileLock {
 public:
     explicit FileLock(const std::string& lockPath);
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
-    ~FileLock();
 
-    bool IsHeld() const { return m_handle != kNoLock; }
+    bool IsHeld() const { return m_file.IsValid(); }
 
 private:
-    // A file descriptor or a Windows handle, whichever the platform uses.
-    static constexpr std::intptr_t kNoLock = -1;
-    std::intptr_t m_handle = kNoLock;
+    // Closing the file releases the lock.
+    UniqueNativeFile m_file;
 };

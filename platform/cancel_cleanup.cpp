@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/cancel_registry.h"
+#include "platform/folder_paths.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ int PublishForCrash(const std::string& path, CleanupKind kind) {
 }
 
 std::atomic<const char*> g_crashReason{"scrivanto crashed"};
-
-// Paths are UTF-8 everywhere; a plain std::string would be read in the
-// Windows code page.
-std::filesystem::path FileSystemPath(const std::string& path) {
-    return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ini_text.h"
 
+#include "platform/trimmed_text.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
@@ -10,13 +12,6 @@ namespace {
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
 bool SameName(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -25,10 +20,10 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string_view> SectionName(std::string_view line) {
-    line = TrimBlanks(line);
+    line = Trimmed(line, kBlanks);
     if (!line.starts_with('[')) return std::nullopt;
     line.remove_prefix(1);
-    return TrimBlanks(line.substr(0, line.find(']')));
+    return Trimmed(line.substr(0, line.find(']')), kBlanks);
 }
 
 struct KeyLine {
@@ -39,7 +34,7 @@ struct KeyLine {
 std::optional<KeyLine> KeyOf(std::string_view line) {
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
-    const std::string_view key = TrimBlanks(line.substr(0, equals));
+    const std::string_view key = Trimmed(line.substr(0, equals), kBlanks);
     if (key.empty()) return std::nullopt;
     return KeyLine{key, line.substr(equals + 1)};
 }
@@ -82,25 +77,29 @@ IniText::IniText(std::string_view content) {
     if (terminated != m_lines.end()) m_newline = terminated->ending;
 }
 
+std::optional<std::string_view> IniText::SectionAt(std::size_t line) const {
+    std::string_view text = m_lines[line].text;
+    if (line == 0 && text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    return SectionName(text);
+}
+
 std::optional<IniText::Span> IniText::FindSection(std::string_view section) const {
     std::optional<Span> span;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        std::string_view text = m_lines[i].text;
-        if (i == 0 && text.starts_with(kUtf8ByteOrderMark))
-            text.remove_prefix(kUtf8ByteOrderMark.size());
-        const auto name = SectionName(text);
+        const auto name = SectionAt(i);
         if (!name) continue;
         if (span) {
             span->end = i;
             return span;
         }
-        if (SameName(*name, section)) span = Span{i, m_lines.size()};
+        if (SameName(*name, section)) span = Span{i + 1, m_lines.size()};
     }
     return span;
 }
 
 std::optional<std::size_t> IniText::FindKey(Span span, std::string_view key) const {
-    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+    for (std::size_t i = span.first; i < span.end; ++i) {
         const auto line = KeyOf(m_lines[i].text);
         if (line && SameName(line->key, key)) return i;
     }
@@ -114,6 +113,15 @@ std::optional<std::string_view> IniText::RawValue(std::string_view section,
     const auto index = FindKey(*span, key);
     if (!index) return std::nullopt;
     return KeyOf(m_lines[*index].text)->value;
+}
+
+std::optional<std::string_view> IniText::RawValue(std::string_view key) const {
+    std::optional<std::string_view> value;
+    for (std::size_t i = 0; i < m_lines.size() && !SectionAt(i); ++i) {
+        const auto line = KeyOf(m_lines[i].text);
+        if (line && SameName(line->key, key)) value = line->value;
+    }
+    return value;
 }
 
 void IniText::InsertLine(std::size_t at, std::string text) {
@@ -137,7 +145,7 @@ void IniText::SetValue(std::string_view section, std::string_view key, std::stri
     // After the section's last non-blank line, so blank lines that separate
     // it from the next section stay below the new key.
     std::size_t at = span->end;
-    while (at > span->header + 1 && TrimBlanks(m_lines[at - 1].text).empty()) --at;
+    while (at > span->first && Trimmed(m_lines[at - 1].text, kBlanks).empty()) --at;
     InsertLine(at, Joined({key, "=", safeValue}));
 }
 
@@ -150,7 +158,7 @@ std::string IniText::Content() const {
 namespace {
 
 std::string_view Unquoted(std::string_view raw) {
-    std::string_view value = TrimBlanks(raw);
+    std::string_view value = Trimmed(raw, kBlanks);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);

@@ -19,6 +19,10 @@ public:
     // The text after the key's "=" as it stands in the file; nothing when
     // the section or the key is missing.
     std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
+    // The same for a key above the first section, as in a file of plain
+    // "key = value" lines, where the last line of a key is the one that
+    // counts.
+    std::optional<std::string_view> RawValue(std::string_view key) const;
 
     // Rewrites the key's line, or adds the key after the last line of its
     // section, or adds the section at the end. A line break inside the
@@ -32,11 +36,13 @@ private:
         std::string text;
         std::string ending;  // "\n", "\r\n", or empty for an unterminated last line
     };
+    // The lines of a section below its header.
     struct Span {
-        std::size_t header;
-        std::size_t end;  // one past the section's last line
+        std::size_t first;
+        std::size_t end;
     };
 
+    std::optional<std::string_view> SectionAt(std::size_t line) const;
     std::optional<Span> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(Span span, std::string_view key) const;
     void InsertLine(std::size_t at, std::string text);

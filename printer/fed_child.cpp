@@ -12,6 +12,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/posix/subprocess.h"
+
 extern char** environ;
 
 namespace {
@@ -152,5 +154,5 @@ int FedChild::End() {
 
 int FedChild::Reaped(int status) {
     m_pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ExitCodeOf(status);
 }

@@ -30,24 +30,16 @@ std::optional<std::uint32_t> ReadLength(int fd) {
 
 bool WriteLength(int fd, std::size_t length) {
     const std::uint32_t word = htonl(static_cast<std::uint32_t>(length));
-    return WriteFully(fd, std::string_view(reinterpret_cast<const char*>(&word), sizeof word));
+    return WriteAll(fd, std::string_view(reinterpret_cast<const char*>(&word), sizeof word),
+                    Interrupted::GiveUp);
 }
 
 }  // namespace
 
-bool WriteFully(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t put = ::write(fd, data.data(), data.size());
-        if (put <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 bool JobStreamWriter::Begin(std::string_view title) {
     if (title.size() > kMaxTitle) title = title.substr(0, kMaxTitle);
-    return WriteFully(m_fd, kGreeting) && WriteLength(m_fd, title.size()) &&
-           WriteFully(m_fd, title);
+    return WriteAll(m_fd, kGreeting, Interrupted::GiveUp) && WriteLength(m_fd, title.size()) &&
+           WriteAll(m_fd, title, Interrupted::GiveUp);
 }
 
 bool JobStreamWriter::Write(std::string_view data) {
@@ -64,7 +56,7 @@ bool JobStreamWriter::Finish() {
 }
 
 bool JobStreamWriter::WriteBlock(std::string_view data) {
-    return WriteLength(m_fd, data.size()) && WriteFully(m_fd, data);
+    return WriteLength(m_fd, data.size()) && WriteAll(m_fd, data, Interrupted::GiveUp);
 }
 
 std::optional<std::string> JobStreamReader::ReadTitle() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/file_io.h"
+
 // A job kept in the user's spool by the backend for the agent: a
 // greeting, the title, the job's bytes in counted blocks, and an empty
 // block that marks the complete end. A stream that stops before that end
@@ -15,9 +17,6 @@
 // one that ends a cancelled job.
 
 constexpr std::size_t kJobBlockSize = 64 * 1024;
-
-// Writes all bytes; false on an error or an interruption.
-bool WriteFully(int fd, std::string_view data);
 
 class JobStreamWriter {
 public:

@@ -6,27 +6,16 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/ini_text.h"
+#include "platform/trimmed_text.h"
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 // A limit is a whole number above zero; anything else keeps the default.
 void ApplyLimit(unsigned& limit, std::string_view value) {
     unsigned number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error == std::errc() && end == value.data() + value.size() && number > 0) limit = number;
-}
-
-void Apply(PrinterConfig& config, std::string_view key, std::string_view value) {
-    if (key == "without-agent") config.convertWithoutAgent = value == "convert";
-    if (key == "program" && value.starts_with('/')) config.program = value;
-    if (key == "time-limit") ApplyLimit(config.timeLimitSeconds, value);
-    if (key == "memory-limit") ApplyLimit(config.memoryLimitMiB, value);
 }
 
 }  // namespace
@@ -37,17 +26,16 @@ std::string PrinterConfigPath() {
 }
 
 PrinterConfig ReadPrinterConfig(const std::string& path, const std::string& defaultProgram) {
+    const std::string content = ReadWholeFile(path).value_or(std::string());
+    const IniText file(content);
+    const auto value = [&file](std::string_view key) {
+        return Trimmed(file.RawValue(key).value_or(std::string_view()), " \t\r");
+    };
     PrinterConfig config;
-    config.program = defaultProgram;
-    const auto content = ReadWholeFile(path);
-    std::string_view rest = content ? std::string_view(*content) : std::string_view{};
-    while (!rest.empty()) {
-        const auto end = rest.find('\n');
-        const std::string_view line = Trim(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        const auto equals = line.find('=');
-        if (line.starts_with('#') || equals == std::string_view::npos) continue;
-        Apply(config, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
-    }
+    config.convertWithoutAgent = value("without-agent") == "convert";
+    const std::string_view program = value("program");
+    config.program = program.starts_with('/') ? std::string(program) : defaultProgram;
+    ApplyLimit(config.timeLimitSeconds, value("time-limit"));
+    ApplyLimit(config.memoryLimitMiB, value("memory-limit"));
     return config;
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_rules.h"
 
-#include "convert/folder_paths.h"
 #include "convert/setting_lists.h"
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 
 namespace {
 

@@ -3,13 +3,11 @@
 
 #include <windows.h>
 
-#include "platform/unique_handle.h"
+#include "platform/win32/unique_handles.h"
 
 namespace kestrum::win32 {
 
 namespace {
-
-using FileHandle = UniqueHandle<HANDLE, &CloseHandle>;
 
 std::wstring SetupLogPath() {
     wchar_t path[MAX_PATH + 1] = {};
@@ -24,9 +22,9 @@ bool WriteToSetupLog(const std::string& caption, const std::string& text) {
     if (path.empty()) return false;
     // A log that cannot be written still must not turn into a box: the
     // setup's exit code carries the failure either way.
-    const FileHandle file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+    const UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE) return true;
+    if (!file) return true;
     const std::string line = caption + ": " + text + "\r\n";
     DWORD written = 0;
     WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

@@ -6,7 +6,7 @@
 #include <winspool.h>
 
 #include "driver_info.h"
-#include "platform/unique_handle.h"
+#include "platform/win32/unique_handles.h"
 #include "setup_log.h"
 
 namespace kestrum::win32 {
@@ -15,13 +15,6 @@ namespace {
 
 constexpr DWORD kPathBuffer = MAX_PATH + 1;
 constexpr DWORD kXcvOutputBytes = 260;
-
-BOOL ClosePrinterHandle(HANDLE handle) {
-    return ClosePrinter(handle);
-}
-using PrinterHandle = UniqueHandle<HANDLE, &ClosePrinterHandle>;
-using KeyHandle = UniqueHandle<HKEY, &RegCloseKey>;
-using ServiceHandle = UniqueHandle<SC_HANDLE, &CloseServiceHandle>;
 
 // A stale or destroyed owner would make the message box fail silently, so
 // the box then has no owner.
@@ -36,7 +29,7 @@ std::wstring Wide(const std::u16string& text) {
 
 class WindowsPrinter : public PrinterSession {
 public:
-    WindowsPrinter(WindowsSpoolerOps& ops, PrinterHandle handle)
+    WindowsPrinter(WindowsSpoolerOps& ops, UniquePrinter handle)
         : m_ops(ops), m_handle(std::move(handle)) {}
 
     bool SendXcvData(const std::u16string& command,
@@ -54,12 +47,12 @@ public:
 
 private:
     WindowsSpoolerOps& m_ops;
-    PrinterHandle m_handle;
+    UniquePrinter m_handle;
 };
 
 class WindowsKey : public RegistryKey {
 public:
-    WindowsKey(WindowsSpoolerOps& ops, KeyHandle key) : m_ops(ops), m_key(std::move(key)) {}
+    WindowsKey(WindowsSpoolerOps& ops, UniqueKey key) : m_ops(ops), m_key(std::move(key)) {}
 
     bool SetValue(const std::string& name, RegistryType type,
                   const std::vector<std::uint8_t>& data) override {
@@ -70,12 +63,12 @@ public:
 
 private:
     WindowsSpoolerOps& m_ops;
-    KeyHandle m_key;
+    UniqueKey m_key;
 };
 
 class WindowsService : public Service {
 public:
-    WindowsService(WindowsSpoolerOps& ops, ServiceHandle service)
+    WindowsService(WindowsSpoolerOps& ops, UniqueService service)
         : m_ops(ops), m_service(std::move(service)) {}
 
     bool Stop() override {
@@ -98,26 +91,26 @@ public:
 
 private:
     WindowsSpoolerOps& m_ops;
-    ServiceHandle m_service;
+    UniqueService m_service;
 };
 
 class WindowsServiceManager : public ServiceManager {
 public:
-    WindowsServiceManager(WindowsSpoolerOps& ops, ServiceHandle manager)
+    WindowsServiceManager(WindowsSpoolerOps& ops, UniqueService manager)
         : m_ops(ops), m_manager(std::move(manager)) {}
 
     std::unique_ptr<Service> OpenServiceByName(const std::string& name,
                                                ServiceAccess access) override {
         const DWORD rights =
             SERVICE_QUERY_STATUS | (access == ServiceAccess::Stop ? SERVICE_STOP : SERVICE_START);
-        ServiceHandle service(OpenServiceA(m_manager.Get(), name.c_str(), rights));
+        UniqueService service(OpenServiceA(m_manager.Get(), name.c_str(), rights));
         if (!m_ops.Check(static_cast<bool>(service))) return nullptr;
         return std::make_unique<WindowsService>(m_ops, std::move(service));
     }
 
 private:
     WindowsSpoolerOps& m_ops;
-    ServiceHandle m_manager;
+    UniqueService m_manager;
 };
 
 // A 32-bit process on 64-bit Windows.
@@ -185,7 +178,7 @@ std::unique_ptr<PrinterSession> WindowsSpoolerOps::OpenPrinterHandle(const std::
     PRINTER_DEFAULTSA defaults{nullptr, nullptr, rights};
     HANDLE handle = nullptr;
     if (!Check(OpenPrinterA(printer.data(), &handle, &defaults))) return nullptr;
-    return std::make_unique<WindowsPrinter>(*this, PrinterHandle(handle));
+    return std::make_unique<WindowsPrinter>(*this, UniquePrinter(handle));
 }
 
 void WindowsSpoolerOps::DeletePortByName(WindowHandle owner, const std::u16string& portName) {
@@ -234,7 +227,7 @@ bool WindowsSpoolerOps::DeleteDriver(const std::string& environment, const std::
 
 bool WindowsSpoolerOps::AddLocalPrinter(const PrinterRecord& record) {
     PrinterInfo2 info(record);
-    PrinterHandle printer(AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(info.Get())));
+    UniquePrinter printer(AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(info.Get())));
     return Check(static_cast<bool>(printer));
 }
 
@@ -270,11 +263,11 @@ std::unique_ptr<RegistryKey> WindowsSpoolerOps::CreateLocalMachineKey(const std:
                                      nullptr))) {
         return nullptr;
     }
-    return std::make_unique<WindowsKey>(*this, KeyHandle(key));
+    return std::make_unique<WindowsKey>(*this, UniqueKey(key));
 }
 
 std::unique_ptr<ServiceManager> WindowsSpoolerOps::OpenServiceManager() {
-    ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+    UniqueService manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
     if (!Check(static_cast<bool>(manager))) return nullptr;
     return std::make_unique<WindowsServiceManager>(*this, std::move(manager));
 }

@@ -5,27 +5,21 @@
 
 #include <vector>
 
-#include "platform/unique_handle.h"
+#include "platform/win32/unique_handles.h"
 
 namespace tavrolmon {
 
 namespace {
 
-BOOL ClosePrinterHandle(HANDLE handle) {
-    return ClosePrinter(handle);
-}
-using PrinterHandle = UniqueHandle<HANDLE, &ClosePrinterHandle>;
-using EventSource = UniqueHandle<HANDLE, &DeregisterEventSource>;
-
 constexpr DWORD kJobFailedEvent = 1;
 
 // Wine's spooler calls the monitor with no printer name and job 0.
-PrinterHandle OpenJobPrinter(const wchar_t* printerName, DWORD jobId) {
-    if (printerName == nullptr || jobId == 0) return PrinterHandle();
+UniquePrinter OpenJobPrinter(const wchar_t* printerName, DWORD jobId) {
+    if (printerName == nullptr || jobId == 0) return UniquePrinter();
     std::wstring name = printerName;
     HANDLE printer = nullptr;
-    if (!OpenPrinterW(name.data(), &printer, nullptr)) return PrinterHandle();
-    return PrinterHandle(printer);
+    if (!OpenPrinterW(name.data(), &printer, nullptr)) return UniquePrinter();
+    return UniquePrinter(printer);
 }
 
 void SetJobStatus(HANDLE printer, DWORD jobId, const std::wstring& message) {
@@ -44,10 +38,10 @@ void SetJobStatus(HANDLE printer, DWORD jobId, const std::wstring& message) {
 }  // namespace
 
 void ReportJobFailure(const wchar_t* printerName, DWORD jobId, const std::wstring& message) {
-    if (const PrinterHandle printer = OpenJobPrinter(printerName, jobId)) {
+    if (const UniquePrinter printer = OpenJobPrinter(printerName, jobId)) {
         SetJobStatus(printer.Get(), jobId, message);
     }
-    const EventSource source(RegisterEventSourceW(nullptr, L"Tavrolmonnt"));
+    const UniqueEventSource source(RegisterEventSourceW(nullptr, L"Tavrolmonnt"));
     if (!source) return;
     const wchar_t* strings[] = {message.c_str()};
     ReportEventW(source.Get(), EVENTLOG_ERROR_TYPE, 0, kJobFailedEvent, nullptr, 1, 0, strings,
@@ -55,7 +49,7 @@ void ReportJobFailure(const wchar_t* printerName, DWORD jobId, const std::wstrin
 }
 
 void ReportJobSent(const wchar_t* printerName, DWORD jobId) {
-    if (const PrinterHandle printer = OpenJobPrinter(printerName, jobId)) {
+    if (const UniquePrinter printer = OpenJobPrinter(printerName, jobId)) {
         SetJobW(printer.Get(), jobId, 0, nullptr, JOB_CONTROL_SENT_TO_PRINTER);
     }
 }

@@ -46,31 +46,23 @@ std::wstring SystemMessage(DWORD error) {
 
 // Our end writes overlapped, so every write can be given up on; the
 // program's end is an ordinary inheritable handle for its standard input.
-bool CreateJobPipe(Handle& ours, Handle& theirs) {
+bool CreateJobPipe(UniqueFile& ours, UniqueFile& theirs) {
     const std::wstring name = UniquePipeName();
-    ours = Handle(CreateNamedPipeW(
+    ours = UniqueFile(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
         PIPE_TYPE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, kPipeBufferBytes, 0, 0,
         nullptr));
-    if (ours.Get() == INVALID_HANDLE_VALUE) {
-        ours = Handle();
-        return false;
-    }
+    if (!ours) return false;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     theirs =
-        Handle(CreateFileW(name.c_str(), GENERIC_READ, 0, &inherit, OPEN_EXISTING, 0, nullptr));
-    if (theirs.Get() == INVALID_HANDLE_VALUE) {
-        theirs = Handle();
-        return false;
-    }
-    return true;
+        UniqueFile(CreateFileW(name.c_str(), GENERIC_READ, 0, &inherit, OPEN_EXISTING, 0, nullptr));
+    return static_cast<bool>(theirs);
 }
 
-Handle NullDevice() {
+UniqueFile NullDevice() {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE device = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                OPEN_EXISTING, 0, nullptr);
-    return Handle(device == INVALID_HANDLE_VALUE ? nullptr : device);
+    return UniqueFile(CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  &inherit, OPEN_EXISTING, 0, nullptr));
 }
 
 // The program inherits its standard handles and nothing else of the process
@@ -110,7 +102,7 @@ bool CreateJobProcess(const PortSettings& settings, std::wstring commandLine,
     // the windows of a program with its own interface appear either way.
     const DWORD flags = CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT |
                         (settings.showWindow ? CREATE_NEW_CONSOLE : CREATE_NO_WINDOW);
-    const TokenHandle user = settings.runUser ? PrintingUserToken() : TokenHandle();
+    const UniqueKernelHandle user = settings.runUser ? PrintingUserToken() : UniqueKernelHandle();
     if (!user) {
         return CreateProcessW(settings.command.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                               flags, nullptr, nullptr, &startup, &process);
@@ -130,7 +122,7 @@ bool CreateJobProcess(const PortSettings& settings, std::wstring commandLine,
 
 }  // namespace
 
-JobProcess::JobProcess(Handle pipe, Handle process, DWORD stallMilliseconds)
+JobProcess::JobProcess(UniqueFile pipe, UniqueKernelHandle process, DWORD stallMilliseconds)
     : m_pipe(std::move(pipe)),
       m_process(std::move(process)),
       m_written(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
@@ -139,9 +131,9 @@ JobProcess::JobProcess(Handle pipe, Handle process, DWORD stallMilliseconds)
 std::unique_ptr<JobProcess> JobProcess::Start(const PortSettings& settings,
                                               const std::wstring& documentName, DWORD& error,
                                               std::wstring& message) {
-    Handle ours;
-    Handle theirs;
-    const Handle output = NullDevice();
+    UniqueFile ours;
+    UniqueFile theirs;
+    const UniqueFile output = NullDevice();
     if (!CreateJobPipe(ours, theirs)) {
         error = GetLastError();
         message = L"Cannot pass the job to " + settings.command + L": " + SystemMessage(error);
@@ -162,8 +154,8 @@ std::unique_ptr<JobProcess> JobProcess::Start(const PortSettings& settings,
         return nullptr;
     }
     CloseHandle(process.hThread);
-    auto job = std::unique_ptr<JobProcess>(
-        new JobProcess(std::move(ours), Handle(process.hProcess), settings.delaySeconds * 1000));
+    auto job = std::unique_ptr<JobProcess>(new JobProcess(
+        std::move(ours), UniqueKernelHandle(process.hProcess), settings.delaySeconds * 1000));
     if (!job->m_written) {
         error = GetLastError();
         message = L"Cannot pass the job to " + settings.command + L": " + SystemMessage(error);

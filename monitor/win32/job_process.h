@@ -6,12 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/unique_handle.h"
+#include "platform/win32/unique_handles.h"
 #include "port_registry.h"
 
 namespace tavrolmon {
-
-using Handle = UniqueHandle<HANDLE, &CloseHandle>;
 
 // The program of one job, started with the job on its standard input through
 // a pipe: the job is never stored. Closing the object ends the input, so the
@@ -30,11 +28,11 @@ public:
     bool Write(const BYTE* data, DWORD size, DWORD& written);
 
 private:
-    JobProcess(Handle pipe, Handle process, DWORD stallMilliseconds);
+    JobProcess(UniqueFile pipe, UniqueKernelHandle process, DWORD stallMilliseconds);
 
-    Handle m_pipe;
-    Handle m_process;
-    Handle m_written;  // signalled when a pending write completes
+    UniqueFile m_pipe;
+    UniqueKernelHandle m_process;
+    UniqueKernelHandle m_written;  // signalled when a pending write completes
     DWORD m_stallMilliseconds;
 };
 

@@ -16,6 +16,7 @@
 
 #include "job_failure.h"
 #include "job_process.h"
+#include "monitor/port_name.h"
 #include "port_registry.h"
 
 namespace tavrolmon {
@@ -46,7 +47,7 @@ constexpr std::size_t kTextsPerRecord = std::is_same_v<Info, PORT_INFO_2W> ? 3 :
 template <typename Info>
 std::array<std::wstring_view, kTextsPerRecord<Info>> RecordTexts(const std::wstring& port) {
     if constexpr (kTextsPerRecord<Info> == 3)
-        return {port, kMonitorName, kPortDescription};
+        return {port, kPortNameWide, kPortDescription};
     else
         return {port};
 }

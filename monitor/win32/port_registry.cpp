@@ -2,19 +2,19 @@
 #include "port_registry.h"
 
 #include <algorithm>
+#include <string_view>
 
-#include "platform/unique_handle.h"
+#include "monitor/port_name.h"
+#include "platform/win32/unique_handles.h"
 
 namespace tavrolmon {
 
 namespace {
 
-using KeyHandle = UniqueHandle<HKEY, &RegCloseKey>;
-
 // The monitor is registered under the name of its one port. MONITORINIT's
 // registry helpers would say where, but not every spooler provides them.
 const std::wstring kPortsKey =
-    std::wstring(L"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\") + kMonitorName +
+    std::wstring(L"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\") + kPortNameWide +
     L"\\Ports";
 constexpr DWORD kMaxDelaySeconds = 24 * 60 * 60;
 
@@ -61,7 +61,7 @@ std::vector<std::wstring> ListPorts() {
     HKEY raw = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kPortsKey.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
         return {};
-    const KeyHandle key(raw);
+    const UniqueKey key(raw);
     std::vector<std::wstring> ports;
     wchar_t name[MAX_PATH + 1];
     for (DWORD index = 0;; ++index) {
@@ -79,7 +79,7 @@ LSTATUS AddPortKey(const std::wstring& port) {
     const LSTATUS status =
         RegCreateKeyExW(HKEY_LOCAL_MACHINE, PortKey(port).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &raw, nullptr);
-    const KeyHandle key(raw);
+    const UniqueKey key(raw);
     return status;
 }
 
@@ -91,7 +91,7 @@ std::optional<PortSettings> ReadPortSettings(const std::wstring& port, LSTATUS& 
     HKEY raw = nullptr;
     error = RegOpenKeyExW(HKEY_LOCAL_MACHINE, PortKey(port).c_str(), 0, KEY_READ, &raw);
     if (error != ERROR_SUCCESS) return std::nullopt;
-    const KeyHandle key(raw);
+    const UniqueKey key(raw);
     PortSettings settings;
     std::optional<std::wstring> command = ReadText(key.Get(), L"Command", error);
     if (!command) return std::nullopt;

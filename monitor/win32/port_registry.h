@@ -17,9 +17,6 @@ struct PortSettings {
     bool showWindow = false;   // give a console program a console window
 };
 
-// The name the monitor is installed under.
-inline constexpr wchar_t kMonitorName[] = L"ScrivantoPort";
-
 // The monitor's ports are the subkeys of its "Ports" key; the spooler finds
 // them there, so a port exists exactly as long as its key.
 std::vector<std::wstring> ListPorts();

@@ -15,21 +15,22 @@ bool RunsInServiceSession() {
 
 }  // namespace
 
-TokenHandle PrintingUserToken() {
+UniqueKernelHandle PrintingUserToken() {
     HANDLE impersonation = nullptr;
     if (OpenThreadToken(GetCurrentThread(), TOKEN_DUPLICATE | TOKEN_QUERY, TRUE, &impersonation)) {
-        const TokenHandle thread(impersonation);
+        const UniqueKernelHandle thread(impersonation);
         HANDLE primary = nullptr;
         if (DuplicateTokenEx(thread.Get(), TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation,
                              TokenPrimary, &primary)) {
-            return TokenHandle(primary);
+            return UniqueKernelHandle(primary);
         }
-        return TokenHandle();
+        return UniqueKernelHandle();
     }
-    if (!RunsInServiceSession()) return TokenHandle();
+    if (!RunsInServiceSession()) return UniqueKernelHandle();
     HANDLE console = nullptr;
-    if (WTSQueryUserToken(WTSGetActiveConsoleSessionId(), &console)) return TokenHandle(console);
-    return TokenHandle();
+    if (WTSQueryUserToken(WTSGetActiveConsoleSessionId(), &console))
+        return UniqueKernelHandle(console);
+    return UniqueKernelHandle();
 }
 
 }  // namespace tavrolmon

@@ -10,20 +10,17 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/folder_paths.h"
 #include "platform/posix/file_io.h"
 #include "platform/posix/unique_fd.h"
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Makes the rename itself durable.
+// Makes the rename itself durable; a path without a folder lies in the
+// current one.
 void SyncFolder(const std::string& folder) {
-    const UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.IsValid()) ::fsync(fd.Get());
 }
 
@@ -44,7 +41,7 @@ bool ReplaceFileContent(const std::string& path, const std::string& content) {
         ::unlink(temporary->path.c_str());
         return false;
     }
-    SyncFolder(FolderOf(path));
+    SyncFolder(FolderOfPath(path));
     return true;
 }
 
@@ -55,20 +52,5 @@ FileLock::FileLock(const std::string& lockPath) {
     do {
         result = ::flock(fd.Get(), LOCK_EX);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) m_handle = fd.Release();
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : m_handle(std::exchange(other.m_handle, kNoLock)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        if (IsHeld()) ::close(static_cast<int>(m_handle));
-        m_handle = std::exchange(other.m_handle, kNoLock);
-    }
-    return *this;
-}
-
-// Closing the descriptor releases the lock.
-FileLock::~FileLock() {
-    if (IsHeld()) ::close(static_cast<int>(m_handle));
+    if (result == 0) m_file = UniqueNativeFile(fd.Release());
 }

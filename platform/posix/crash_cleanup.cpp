@@ -16,6 +16,8 @@
 
 #include "platform/cancel_cleanup.h"
 #include "platform/cancel_registry.h"
+#include "platform/posix/file_io.h"
+#include "platform/posix/unique_fd.h"
 
 namespace {
 
@@ -36,19 +38,15 @@ alignas(16) char g_handlerStack[64 * 1024];
 constexpr int kDeepestFolder = 8;
 
 void WriteText(const char* text) {
-    for (std::size_t left = std::strlen(text); left > 0;) {
-        const ssize_t n = ::write(STDERR_FILENO, text, left);
-        if (n <= 0) return;
-        text += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    WriteAll(STDERR_FILENO, text);
 }
 
 // Empties the folder `name` below `parent` (never following a link),
 // reading its entries with the raw system call.
 void EmptyFolder(int parent, const char* name, int depth) {
-    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) return;
+    const UniqueFd owned(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!owned) return;
+    const int folder = owned.Get();
     alignas(8) char entries[2048];
     for (;;) {
         const long length = ::syscall(SYS_getdents64, folder, entries, sizeof entries);
@@ -64,7 +62,6 @@ void EmptyFolder(int parent, const char* name, int depth) {
             ::unlinkat(folder, child, AT_REMOVEDIR);
         }
     }
-    ::close(folder);
 }
 
 void RemoveAfterCrash(const char* path, CleanupKind kind) {

@@ -8,13 +8,11 @@
 #include <cerrno>
 #include <utility>
 
-bool WriteAll(int fd, std::string_view content) {
+bool WriteAll(int fd, std::string_view content, Interrupted interrupted) {
     while (!content.empty()) {
         const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (written < 0 && errno == EINTR && interrupted == Interrupted::Retry) continue;
+        if (written <= 0) return false;
         content.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;

@@ -7,8 +7,13 @@
 
 #include "platform/posix/unique_fd.h"
 
-// Writes all of `content`, going on after short writes and interruptions.
-bool WriteAll(int fd, std::string_view content);
+// What a write does when a signal interrupts it: go on, or give up so that
+// the caller sees what the signal's handler flagged (a time limit, a cancel).
+enum class Interrupted { Retry, GiveUp };
+
+// Writes all of `content`, going on after short writes; false on an error,
+// or on an interruption the caller gives up at.
+bool WriteAll(int fd, std::string_view content, Interrupted interrupted = Interrupted::Retry);
 
 struct TemporaryFile {
     UniqueFd fd;

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 #include "platform/posix/private_folders.h"
+#include "platform/trimmed_text.h"
 
 namespace {
 
@@ -20,23 +22,11 @@ std::optional<std::string> AbsoluteFromEnvironment(const char* name) {
     return std::string(value);
 }
 
-std::string Join(std::string folder, std::string_view name) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder.append(name);
-}
-
 std::optional<std::string> BaseFolder(const char* variable, std::string_view underHome) {
     if (auto folder = AbsoluteFromEnvironment(variable)) return folder;
     auto home = AbsoluteFromEnvironment("HOME");
     if (!home) return std::nullopt;
-    return Join(*home, underHome);
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+    return PathInFolder(*home, underHome);
 }
 
 // One value of user-dirs.dirs: "$HOME/..." or an absolute path, in double
@@ -63,7 +53,7 @@ std::optional<std::string> DocumentsFromUserDirs(std::string_view content,
     std::optional<std::string> found;
     while (!content.empty()) {
         const auto end = content.find('\n');
-        const std::string_view line = TrimBlanks(content.substr(0, end));
+        const std::string_view line = Trimmed(content.substr(0, end), " \t\r");
         content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
         if (!line.starts_with(kKey)) continue;
         if (auto value = UserDirValue(line.substr(kKey.size()), home)) found = std::move(value);
@@ -100,7 +90,7 @@ std::optional<std::string> DocumentsFolder() {
     auto home = AbsoluteFromEnvironment("HOME");
     if (!home) return std::nullopt;
     if (const auto config = BaseFolder("XDG_CONFIG_HOME", ".config")) {
-        if (const auto userDirs = ReadWholeFile(Join(*config, "user-dirs.dirs"))) {
+        if (const auto userDirs = ReadWholeFile(PathInFolder(*config, "user-dirs.dirs"))) {
             if (auto documents = DocumentsFromUserDirs(*userDirs, *home)) return documents;
         }
     }

@@ -94,14 +94,14 @@ std::unique_ptr<RunFolder> RunFolder::Create() {
         ::rmdir(pattern.c_str());
         return nullptr;
     }
-    return std::unique_ptr<RunFolder>(new RunFolder(pattern + "/", lock.Release()));
+    return std::unique_ptr<RunFolder>(
+        new RunFolder(pattern + "/", UniqueNativeFile(lock.Release())));
 }
 
-RunFolder::RunFolder(std::string path, std::intptr_t lock)
-    : m_path(std::move(path)), m_lock(lock), m_cleanup(m_path, CleanupKind::Folder) {}
+RunFolder::RunFolder(std::string path, UniqueNativeFile lock)
+    : m_path(std::move(path)), m_lock(std::move(lock)), m_cleanup(m_path, CleanupKind::Folder) {}
 
 RunFolder::~RunFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
-    ::close(static_cast<int>(m_lock));
 }

@@ -27,7 +27,7 @@ int WaitForChild(pid_t pid) {
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return 255;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return ExitCodeOf(status);
 }
 
 // Children must not inherit the job on standard input, nor keep it open.
@@ -64,6 +64,10 @@ private:
 };
 
 }  // namespace
+
+int ExitCodeOf(int waitStatus) {
+    return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+}
 
 std::optional<ProcessResult> RunProcess(const std::vector<std::string>& argv) {
     int pipeFds[2];

@@ -11,6 +11,9 @@ struct ProcessResult {
     std::string output;  // what the child wrote to standard output
 };
 
+// The exit code a wait status stands for, as ProcessResult gives it.
+int ExitCodeOf(int waitStatus);
+
 // Runs a program found on PATH with these arguments (no shell involved) and
 // waits for it. Nothing when it could not be started at all.
 std::optional<ProcessResult> RunProcess(const std::vector<std::string>& argv);

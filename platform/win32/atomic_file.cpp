@@ -13,29 +13,19 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-    const auto separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string(".\\") : path.substr(0, separator + 1);
-}
-
-std::string NameOf(const std::string& path) {
-    const auto separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 bool WriteFlushed(const std::string& path, const std::string& content) {
     const UniqueFile file = OpenFileHandle(path, GENERIC_WRITE, 0, TRUNCATE_EXISTING);
     return file && WriteAll(file.Get(), content) && FlushFileBuffers(file.Get());
 }
 
-HANDLE AsHandle(std::intptr_t value) {
-    return reinterpret_cast<HANDLE>(value);
-}
-
 }  // namespace
 
 bool ReplaceFileContent(const std::string& path, const std::string& content) {
-    const auto temporary = CreateUniqueFile(FolderOf(path), NameOf(path) + ".", ".tmp");
+    // Windows takes either separator; with none (npos + 1 is 0) the name
+    // stands alone.
+    const std::size_t nameStart = path.find_last_of("\\/") + 1;
+    const auto temporary =
+        CreateUniqueFile(path.substr(0, nameStart), path.substr(nameStart) + ".", ".tmp");
     if (!temporary) return false;
     if (!WriteFlushed(*temporary, content) || !ReplaceFile(*temporary, path)) {
         RemoveFile(*temporary);
@@ -51,20 +41,5 @@ FileLock::FileLock(const std::string& lockPath) {
     if (!file) return;
     OVERLAPPED whole{};
     if (!LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) return;
-    m_handle = reinterpret_cast<std::intptr_t>(file.Release());
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : m_handle(std::exchange(other.m_handle, kNoLock)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        if (IsHeld()) CloseHandle(AsHandle(m_handle));
-        m_handle = std::exchange(other.m_handle, kNoLock);
-    }
-    return *this;
-}
-
-// Closing the handle releases the lock.
-FileLock::~FileLock() {
-    if (IsHeld()) CloseHandle(AsHandle(m_handle));
+    m_file = UniqueNativeFile(reinterpret_cast<std::intptr_t>(file.Release()));
 }

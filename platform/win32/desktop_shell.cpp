@@ -8,14 +8,11 @@
 
 #include <optional>
 
-#include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 #include "platform/win32/short_path.h"
-#include "platform/win32/unique_module.h"
+#include "platform/win32/unique_handles.h"
 
 namespace {
-
-using UniqueKey = UniqueHandle<HKEY, &RegCloseKey>;
 
 // The registry's class values hold 1024 bytes at most for this lookup.
 constexpr DWORD kClassNameBytes = 1024;
@@ -71,7 +68,7 @@ MailResult ComposeMailWithAttachment(const std::string& path) {
     const UniqueModule mapi(LoadLibraryA("MAPI32.DLL"));
     if (!mapi) return MailResult::NoMailSystem;
     const auto send = reinterpret_cast<LPMAPISENDMAIL>(
-        reinterpret_cast<void (*)()>(GetProcAddress(mapi.get(), "MAPISendMail")));
+        reinterpret_cast<void (*)()>(GetProcAddress(mapi.Get(), "MAPISendMail")));
     if (send == nullptr) return MailResult::InvalidSystem;
     // Simple MAPI takes paths in the ANSI code page; the short form carries
     // names that it cannot spell.

@@ -7,9 +7,8 @@
 
 UniqueFile OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,
                           DWORD flags) {
-    const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, disposition,
-                                    flags, nullptr);
-    return UniqueFile(file == INVALID_HANDLE_VALUE ? nullptr : file);
+    return UniqueFile(CreateFileW(WideFromUtf8(path).c_str(), access, share, nullptr, disposition,
+                                  flags, nullptr));
 }
 
 bool WriteAll(HANDLE file, std::string_view data) {

@@ -5,9 +5,7 @@
 
 #include <string>
 
-#include "platform/unique_handle.h"
-
-using UniqueFile = UniqueHandle<HANDLE, &CloseHandle>;
+#include "platform/win32/unique_handles.h"
 
 // CreateFileW on a UTF-8 path; empty when it failed (GetLastError says why).
 UniqueFile OpenFileHandle(const std::string& path, DWORD access, DWORD share, DWORD disposition,

@@ -9,7 +9,7 @@
 #include <tuple>
 
 #include "platform/wide_text.h"
-#include "platform/win32/unique_module.h"
+#include "platform/win32/unique_handles.h"
 
 namespace {
 
@@ -184,12 +184,12 @@ GhostscriptLoad LoadGhostscriptLibrary(const std::string& programFolder) {
     GsapiTable api;
     std::string missing;
     const bool complete = std::apply(
-        [&](const auto&... entry) { return (Resolve(module.get(), entry, api, missing) && ...); },
+        [&](const auto&... entry) { return (Resolve(module.Get(), entry, api, missing) && ...); },
         kRequiredExports);
     if (!complete) {
         return Failure(path + " is not a Ghostscript library: it lacks " + missing + ".");
     }
-    std::apply([&](const auto&... entry) { (Resolve(module.get(), entry, api, missing), ...); },
+    std::apply([&](const auto&... entry) { (Resolve(module.Get(), entry, api, missing), ...); },
                kOptionalExports);
     return {std::make_unique<DllLibrary>(std::move(module), api), {}};
 }

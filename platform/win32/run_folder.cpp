@@ -10,21 +10,14 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/unique_handle.h"
+#include "platform/folder_paths.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
+#include "platform/win32/unique_handles.h"
 
 namespace {
 
-using UniqueProcess = UniqueHandle<HANDLE, &CloseHandle>;
-
 constexpr std::string_view kRunPrefix = "run-";
-// Windows tells live runs by their process, so no run holds a lock.
-constexpr std::intptr_t kNoLock = -1;
-
-std::filesystem::path FileSystemPath(const std::string& path) {
-    return std::filesystem::path(WideFromUtf8(path));
-}
 
 // The user's temporary folder lies in the user's profile, which only the
 // user may enter; the area keeps Scrivanto's runs together there.
@@ -66,7 +59,7 @@ std::optional<RunProcess> ParseRunName(const std::string& name) {
 // A process of another user that we may not open, or whose start we may
 // not read, is taken for the run: a live run's folder is never removed.
 bool RunIsAlive(const RunProcess& run) {
-    const UniqueProcess process(
+    const UniqueKernelHandle process(
         OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, run.id));
     if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
     if (WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT) return false;
@@ -104,13 +97,14 @@ std::unique_ptr<RunFolder> RunFolder::Create() {
             if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
             return nullptr;
         }
-        return std::unique_ptr<RunFolder>(new RunFolder(folder + "\\", kNoLock));
+        // Windows tells live runs by their process, so no run holds a lock.
+        return std::unique_ptr<RunFolder>(new RunFolder(folder + "\\", UniqueNativeFile()));
     }
     return nullptr;
 }
 
-RunFolder::RunFolder(std::string path, std::intptr_t lock)
-    : m_path(std::move(path)), m_lock(lock), m_cleanup(m_path, CleanupKind::Folder) {}
+RunFolder::RunFolder(std::string path, UniqueNativeFile lock)
+    : m_path(std::move(path)), m_lock(std::move(lock)), m_cleanup(m_path, CleanupKind::Folder) {}
 
 RunFolder::~RunFolder() {
     std::error_code ignored;

@@ -25,8 +25,8 @@ JobRun RunJob(int fd, const std::string& program) {
         }
         // A program that stops reading (the user cancelled) has ended or is
         // ending; its exit code tells.
-        if (!WriteFully(child->Input(),
-                        std::string_view(block.data(), static_cast<std::size_t>(got))))
+        if (!WriteAll(child->Input(), std::string_view(block.data(), static_cast<std::size_t>(got)),
+                      Interrupted::GiveUp))
             break;
     }
     return {JobRun::End::ProgramExited, child->Wait()};

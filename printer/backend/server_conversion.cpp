@@ -102,7 +102,7 @@ BackendResult ConvertWithoutDialog(const JobUser& user, const PrinterConfig& con
     // A program that stops reading early has ended on its own; its exit
     // code says why.
     input.CopyTo([&](std::string_view block) {
-        return !TimeLimitReached() && WriteFully(child->Input(), block);
+        return !TimeLimitReached() && WriteAll(child->Input(), block, Interrupted::GiveUp);
     });
     const int exitCode = StopRequested() ? child->End() : child->Wait(StopRequested);
     const std::string programErrors = errors->Text();

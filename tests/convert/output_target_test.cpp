@@ -11,8 +11,8 @@
 #include <fstream>
 #include <vector>
 
-#include "convert/folder_paths.h"
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 #include "platform/posix/unique_fd.h"
 
 #include "tests/convert/recording_ui.h"

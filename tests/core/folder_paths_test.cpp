@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "convert/folder_paths.h"
+#include "platform/folder_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,21 @@ TEST(IniText, FindsSectionsAndKeysWithoutRegardToCaseAndTakesTheFirstMatch) {
     EXPECT_FALSE(text.RawValue("Missing", "PDFTitle"));
 }
 
+TEST(IniText, KeysAboveTheFirstSectionAreReadAsPlainLinesWhereTheLastCounts) {
+    const IniText text(
+        "\xEF\xBB\xBF[Ünterlagen]\n"
+        "program = /opt/José/scrivanto\n");
+    EXPECT_FALSE(text.RawValue("program"));
+    const IniText plain(
+        "program = /usr/bin/first\n"
+        "# program = /commented/out\n"
+        "PROGRAM=/opt/Отчёты 2026/scrivanto\n"
+        "[later]\n"
+        "program = /in/a/section\n");
+    EXPECT_EQ(plain.RawValue("program"), "/opt/Отчёты 2026/scrivanto");
+    EXPECT_FALSE(plain.RawValue("time-limit"));
+}
+
 struct SetCase {
     const char* name;
     std::string before;

@@ -72,16 +72,17 @@ TEST(JobStream, AStreamThatStopsBeforeItsEndIsCutShort) {
          [](JobStreamWriter& s, int fd) {
              s.Begin("t");
              const char partial[] = {0, 0, 0, 9, '%', '!'};
-             WriteFully(fd, std::string_view(partial, sizeof partial));
+             WriteAll(fd, std::string_view(partial, sizeof partial), Interrupted::GiveUp);
          },
          true},
         {"block longer than allowed",
          [](JobStreamWriter& s, int fd) {
              s.Begin("t");
-             WriteFully(fd, std::string_view("\x7f\xff\xff\xff", 4));
+             WriteAll(fd, std::string_view("\x7f\xff\xff\xff", 4), Interrupted::GiveUp);
          },
          true},
-        {"not a job at all", [](JobStreamWriter&, int fd) { WriteFully(fd, "GET / HTTP/1.0\r\n"); },
+        {"not a job at all",
+         [](JobStreamWriter&, int fd) { WriteAll(fd, "GET / HTTP/1.0\r\n", Interrupted::GiveUp); },
          false},
         {"nothing", [](JobStreamWriter&, int) {}, false},
     };

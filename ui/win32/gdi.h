@@ -9,9 +9,9 @@
 #include "platform/unique_handle.h"
 #include "ui/label_fit.h"
 
-using UniqueFont = UniqueHandle<HFONT, DeleteObject>;
-using UniqueBrush = UniqueHandle<HBRUSH, DeleteObject>;
-using UniquePen = UniqueHandle<HPEN, DeleteObject>;
+using UniqueFont = UniqueHandle<NullHandleKind<HFONT, &DeleteObject>>;
+using UniqueBrush = UniqueHandle<NullHandleKind<HBRUSH, &DeleteObject>>;
+using UniquePen = UniqueHandle<NullHandleKind<HPEN, &DeleteObject>>;
 
 // Selects an object into a device context for one drawing step and puts the
 // previous one back.

@@ -22,16 +22,14 @@
 #include "platform/known_folders.h"
 #include "platform/process_environment.h"
 #include "platform/profile_file.h"
-#include "platform/unique_handle.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
+#include "platform/win32/unique_handles.h"
 #include "settings_on_wine.h"
 #include "ui/main_dialog_rules.h"
 #include "ui/win32/progress_window.h"
 
 namespace {
-
-using UniqueProcess = UniqueHandle<HANDLE, &CloseHandle>;
 
 constexpr const char* kSection = "General Settings";
 
@@ -103,7 +101,7 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = m_job.Get();
+        startup.hStdInput = m_job ? m_job.Get() : nullptr;
         startup.hStdOutput = m_errors.Get();
         startup.hStdError = m_errors.Get();
         PROCESS_INFORMATION child{};
@@ -112,7 +110,7 @@ public:
             ADD_FAILURE() << "Scrivanto.exe does not start: " << GetLastError();
             return;
         }
-        m_process = UniqueProcess(child.hProcess);
+        m_process = UniqueKernelHandle(child.hProcess);
         CloseHandle(child.hThread);
         processId = child.dwProcessId;
     }
@@ -134,7 +132,7 @@ private:
     std::string m_errorsPath = OutputFolder() + "stderr.txt";
     UniqueFile m_job;
     UniqueFile m_errors;
-    UniqueProcess m_process;
+    UniqueKernelHandle m_process;
 };
 
 RunResult RunProgram(const std::string& program, const std::string& jobPath,
@@ -341,7 +339,7 @@ TEST_F(ScrivantoWine, CrashWhileGhostscriptConvertsLeavesNothing) {
     };
     for (int tries = 0; tries < 1000 && !converting(); ++tries) Sleep(20);
     ASSERT_TRUE(converting());
-    const UniqueProcess process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, program.processId));
+    const UniqueKernelHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, program.processId));
     ASSERT_TRUE(process);
     const HANDLE faulting =
         CreateRemoteThread(process.Get(), nullptr, 0,

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "convert/folder_paths.h"
+#include "platform/folder_paths.h"
 
 void EnsureTrailingSeparator(std::string& folder) {
     if (folder.empty() || folder.back() != kFolderSeparator) folder += kFolderSeparator;
@@ -10,4 +10,13 @@ void EnsureTrailingSeparator(std::string& folder) {
 std::string FolderOfPath(const std::string& path) {
     const auto separator = path.rfind(kFolderSeparator);
     return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+std::string PathInFolder(std::string folder, std::string_view name) {
+    EnsureTrailingBackslash(folder);
+    return folder.append(name);
+}
+
+std::filesystem::path FileSystemPath(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
