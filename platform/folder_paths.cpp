@@ -13,7 +13,7 @@ std::string FolderOfPath(const std::string& path) {
 }
 
 std::string PathInFolder(std::string folder, std::string_view name) {
-    EnsureTrailingBackslash(folder);
+    EnsureTrailingSeparator(folder);
     return folder.append(name);
 }
 

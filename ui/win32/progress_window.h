@@ -9,7 +9,7 @@
 #include "ui/progress_presenter.h"
 #include "ui/win32/template_image.h"
 
-using UniqueWindow = UniqueHandle<HWND, &DestroyWindow>;
+using UniqueWindow = UniqueHandle<NullHandleKind<HWND, &DestroyWindow>>;
 
 // The small window that takes the options dialog's place while a long job
 // converts: the document's title, the pages so far and Cancel. A modeless

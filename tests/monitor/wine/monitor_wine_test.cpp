@@ -16,8 +16,8 @@
 #include "kestrum_library.h"
 #include "message_box_watcher.h"
 #include "platform/file_system.h"
-#include "platform/unique_handle.h"
 #include "platform/wide_text.h"
+#include "platform/win32/unique_handles.h"
 #include "print_jobs.h"
 #include "settings_on_wine.h"
 #include "spooler_state.h"
@@ -156,12 +156,12 @@ TEST_F(MonitorOnWine, DialogAnsweredAfterTheDelayStillGetsEveryPage) {
     SetPortValue("Delay", REG_DWORD, &delay, sizeof delay);
 
     DWORD program = 0;
-    UniqueHandle<HANDLE, &CloseHandle> process;
+    UniqueKernelHandle process;
     std::thread user([&] {
         const HWND options = WaitForDialog(L"Scrivanto");
         if (options == nullptr) return;
         GetWindowThreadProcessId(options, &program);
-        process = UniqueHandle<HANDLE, &CloseHandle>(
+        process = UniqueKernelHandle(
             OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, program));
         Sleep(2 * delay * 1000);
         PostMessageW(options, WM_COMMAND, IDOK, 0);
