@@ -19,8 +19,11 @@ endif()
 
 add_library(Scrivanto::qpdf STATIC IMPORTED GLOBAL)
 # advapi32: the native crypto's random numbers come from CryptGenRandom.
+# POINTERHOLDER_TRANSITION=4: qpdf's headers offer std::shared_ptr only, as
+# the Linux tree's new code uses, and stop warning about the old holder.
 set_target_properties(Scrivanto::qpdf PROPERTIES
   IMPORTED_LOCATION ${SCRIVANTO_QPDF_PREFIX}/lib/libqpdf.a
   INTERFACE_INCLUDE_DIRECTORIES ${SCRIVANTO_QPDF_PREFIX}/include
+  INTERFACE_COMPILE_DEFINITIONS POINTERHOLDER_TRANSITION=4
   INTERFACE_LINK_LIBRARIES
     "${SCRIVANTO_QPDF_PREFIX}/lib/libjpeg.a;${SCRIVANTO_QPDF_PREFIX}/lib/libz.a;advapi32")

@@ -91,6 +91,7 @@ stage() {
   name=$1
   shift
   say "$name"
+  began=$(date +%s)
   # A subshell outside any condition, so that `set -e` holds inside the stage.
   set +e
   (set -e; "$@") >"$logs/$name.log" 2>&1
@@ -101,6 +102,7 @@ stage() {
     say "stage '$name' failed; its log is $logs/$name.log"
     exit 1
   fi
+  say "$name: $(($(date +%s) - began)) s"
 }
 
 # --- fetch -----------------------------------------------------------------
