@@ -164,15 +164,21 @@ apply_patches() {
 }
 
 # --- shared libraries --------------------------------------------------------
-# Static libjpeg (libjpeg-turbo, without its assembly) installed in PREFIX.
+# Static libjpeg (libjpeg-turbo, without its assembly) for PREFIX, built in
+# $work/jpeg-MINGW-TARGET.
+#   configure_jpeg MINGW-TARGET PREFIX
+configure_jpeg() {
+  cmake -S "$(unpacked libjpeg-turbo)" -B "$work/jpeg-$1" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$1-gcc" -DCMAKE_RC_COMPILER="$1-windres" \
+    -DCMAKE_SYSTEM_PROCESSOR="${1%%-*}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DCMAKE_INSTALL_PREFIX="$2"
+}
+
+# The library with libjpeg-turbo's programs, installed in PREFIX.
 #   jpeg MINGW-TARGET PREFIX
 jpeg() {
-  host=$1 prefix=$2
-  cmake -S "$(unpacked libjpeg-turbo)" -B "$work/jpeg-$host" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_C_COMPILER="$host-gcc" -DCMAKE_RC_COMPILER="$host-windres" \
-    -DCMAKE_SYSTEM_PROCESSOR="${host%%-*}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
-    -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
-  cmake --build "$work/jpeg-$host" -j "$jobs" --target install
+  configure_jpeg "$1" "$2"
+  cmake --build "$work/jpeg-$1" -j "$jobs" --target install
 }
 
 # --- build and summary ---------------------------------------------------------
