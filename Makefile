@@ -28,15 +28,19 @@ native: native-deps $(BUILD)/Makefile
 # Ghostscript's DLLs come from tools/ghostscript-dll/build, which builds both
 # from Debian's sources once, caches them outside the clone and prints their
 # folder; each tree is configured with its own every time, so a new source
-# version reaches both.
+# version reaches both. tools/qpdf-dll/build does the same for the static
+# libqpdf, one prefix per architecture.
 windows: deps
 	gsdll=$$(JOBS=$(JOBS) tools/ghostscript-dll/build) && \
+	qpdf=$$(JOBS=$(JOBS) tools/qpdf-dll/build) && \
 	cmake -S . -B $(WINBUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-	  -DSCRIVANTO_GHOSTSCRIPT_DLL=$$gsdll/gsdll32.dll && \
+	  -DSCRIVANTO_GHOSTSCRIPT_DLL=$$gsdll/gsdll32.dll \
+	  -DSCRIVANTO_QPDF_PREFIX=$$qpdf/i686 && \
 	cmake -S . -B $(WIN64BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DSCRIVANTO_GHOSTSCRIPT_DLL=$$gsdll/gsdll64.dll
+	  -DSCRIVANTO_GHOSTSCRIPT_DLL=$$gsdll/gsdll64.dll \
+	  -DSCRIVANTO_QPDF_PREFIX=$$qpdf/x86_64
 	cmake --build $(WINBUILD) -j $(JOBS)
 	cmake --build $(WIN64BUILD) -j $(JOBS)
 
