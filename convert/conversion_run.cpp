@@ -10,6 +10,8 @@
 #include "convert/ghostscript_arguments.h"
 #include "convert/ghostscript_session.h"
 #include "convert/output_target.h"
+#include "convert/pdf_encryption.h"
+#include "convert/pdf_post_pass.h"
 #include "convert/pdfmark.h"
 #include "convert/scoped_file.h"
 #include "convert/written_pdf.h"
@@ -44,6 +46,15 @@ std::string GhostscriptFailureMessage(const std::string& errorLine) {
     return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
 }
 
+// Ghostscript's error line after it refused PDF/A is about the pdfmark it
+// stopped in; its own warning names what does not conform.
+std::string GhostscriptFailureMessage(const GhostscriptSession& session) {
+    const std::string refusal = session.PdfARefusal();
+    if (refusal.empty()) return GhostscriptFailureMessage(session.ErrorLine());
+    return FailureMessage("The job cannot be made a PDF/A-2b file. Ghostscript reported: " +
+                          refusal);
+}
+
 // One conversion, stage by stage. A stage that cannot go on ends the run
 // through Stop(), which tells the user why; the files made on the way go
 // with the object.
@@ -60,9 +71,11 @@ public:
           m_request(request) {}
 
     ConversionResult Run() {
-        if (CheckRequestedFolder() && LoadGhostscript() && StartGhostscript() && ReadJobHead() &&
-            ChooseTarget() && CheckTargetReplaceable() && CreatePartialPdf() &&
-            WriteDocumentInformation() && ConvertJob() && CheckWrittenPdf() && PlacePdf())
+        if (CheckSettingsAgree() && CheckRequestedFolder() && LoadGhostscript() &&
+            StartGhostscript() && ReadJobHead() && ChooseTarget() && CheckTargetReplaceable() &&
+            CreatePartialPdf() && WriteDocumentInformation() && ChooseGhostscriptOutput() &&
+            ConvertJob() && CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() &&
+            EndProgress() && PlacePdf())
             Finish();
         return m_result;
     }
@@ -71,11 +84,24 @@ private:
     // Ends the run with `outcome`; `message`, when there is one, tells the
     // user why.
     bool Stop(ConversionOutcome outcome, const std::string& message = {}) {
+        EndProgress();
         if (!message.empty()) m_ui.ShowError(message);
         m_result.outcome = outcome;
         return false;
     }
     bool Fail(const std::string& message) { return Stop(ConversionOutcome::Failed, message); }
+
+    // The window closes before the user hears how the run ended.
+    bool EndProgress() {
+        if (m_openProgress) m_openProgress->End();
+        m_openProgress = nullptr;
+        return true;
+    }
+
+    // The file is refused rather than written against either choice.
+    bool CheckSettingsAgree() {
+        return !ArchiveWithPasswords(m_variant, m_settings) || Fail(kArchiveForbidsPasswords);
+    }
 
     bool CheckRequestedFolder() {
         const std::string problem = RequiredFolderProblem(m_request.outputPath);
@@ -84,7 +110,10 @@ private:
 
     bool LoadGhostscript() {
         m_ghostscript = LoadGhostscriptLibrary(m_folders.programFolder);
-        return m_ghostscript.library || Fail(m_ghostscript.error);
+        if (!m_ghostscript.library) return Fail(m_ghostscript.error);
+        m_gsFolders =
+            FindGhostscriptFolders(m_ghostscript.library->Revision(), m_folders.programFolder);
+        return true;
     }
 
     bool StartGhostscript() {
@@ -130,7 +159,8 @@ private:
         m_runFolder = RunFolder::Create();
         const auto pdfmarkPath =
             m_runFolder ? WritePdfmarkFile(*m_runFolder,
-                                           BuildPdfmarkProgram(m_settings, m_naming.documentTitle))
+                                           BuildPdfmarkProgram(m_settings, m_naming.documentTitle,
+                                                               OutputIntentProfile()))
                         : std::nullopt;
         if (!pdfmarkPath)
             return Fail(
@@ -141,30 +171,58 @@ private:
         return true;
     }
 
+    std::string OutputIntentProfile() const {
+        return ChosenCompatibility(m_settings).archive ? m_gsFolders.outputIntentProfile : "";
+    }
+
+    // Ghostscript writes the partial PDF itself, unless a post-pass follows:
+    // then its (unencrypted) PDF stays in the run's private folder, which
+    // goes with the run however it ends.
+    bool ChooseGhostscriptOutput() {
+        m_postPass = PlanPostPass(m_variant, m_settings, m_naming.documentTitle);
+        if (!m_postPass) {
+            m_ghostscriptOutput = m_partial->path();
+            return true;
+        }
+        const auto plain = CreateUniqueFile(m_runFolder->path(), "plain-", ".pdf");
+        if (!plain)
+            return Fail(FailureMessage("No private temporary file can be created in\n" +
+                                       m_runFolder->path()));
+        m_plain = std::make_unique<ScopedFile>(*plain);
+        m_ghostscriptOutput = *plain;
+        return true;
+    }
+
     bool ConvertJob() {
-        const GhostscriptFolders gsFolders =
-            FindGhostscriptFolders(m_ghostscript.library->Revision(), m_folders.programFolder);
-        ConversionProgress* progress = m_request.progress;
-        if (progress) progress->Begin(m_naming.documentTitle, m_job.PagesAnnounced());
+        m_openProgress = m_request.progress;
+        if (m_openProgress) m_openProgress->Begin(m_naming.documentTitle, m_job.PagesAnnounced());
         // Ghostscript's file calls take the ANSI code page on Windows, which
         // may not spell the folder's name; the short forms reach the same files.
         const bool converted =
-            m_session->Run(BuildGhostscriptArguments(m_variant, m_settings, gsFolders,
-                                                     ShortPathOf(m_partial->path()),
+            m_session->Run(BuildGhostscriptArguments(m_variant, m_settings, m_gsFolders,
+                                                     ShortPathOf(m_ghostscriptOutput),
                                                      ShortPathOf(m_pdfmark->path())),
                            m_runFolder->path());
-        const std::string errorLine = m_session->ErrorLine();
+        const std::string failure = GhostscriptFailureMessage(*m_session);
         const bool cancelled = m_session->Cancelled();
         m_session.reset();
-        if (progress) progress->End();
         if (m_job.CutOff()) return Stop(ConversionOutcome::Cancelled, kJobCutOff);
         if (cancelled) return Stop(ConversionOutcome::Cancelled);
-        return converted || Fail(GhostscriptFailureMessage(errorLine));
+        return converted || Fail(failure);
     }
 
-    bool CheckWrittenPdf() {
-        const auto why = WhyPdfIsIncomplete(m_partial->path());
+    bool CheckWrittenPdf(const std::string& path) {
+        const auto why = WhyPdfIsIncomplete(path);
         return !why || Fail(FailureMessage(*why));
+    }
+
+    bool RunPostPass() {
+        if (!m_postPass) return true;
+        const PostPassResult pass = RewritePdf(m_plain->path(), m_partial->path(), *m_postPass,
+                                               m_openProgress, m_job.PagesPassed());
+        if (pass.outcome == PostPassOutcome::Cancelled) return Stop(ConversionOutcome::Cancelled);
+        if (pass.outcome == PostPassOutcome::Failed) return Fail(FailureMessage(pass.reason));
+        return CheckWrittenPdf(m_partial->path());
     }
 
     bool PlacePdf() {
@@ -193,12 +251,17 @@ private:
     const ConversionRequest& m_request;
     ConversionResult m_result;
     GhostscriptLoad m_ghostscript;
+    GhostscriptFolders m_gsFolders;
+    ConversionProgress* m_openProgress = nullptr;  // between Begin and End
     std::unique_ptr<GhostscriptSession> m_session;
     DefaultFileName m_naming;
     std::optional<OutputTarget> m_target;
     std::unique_ptr<ScopedFile> m_partial;
     std::unique_ptr<RunFolder> m_runFolder;
     std::unique_ptr<ScopedFile> m_pdfmark;
+    std::optional<PostPassRequest> m_postPass;
+    std::unique_ptr<ScopedFile> m_plain;  // Ghostscript's PDF before the post-pass
+    std::string m_ghostscriptOutput;
 };
 
 }  // namespace

@@ -49,7 +49,7 @@ const DialogTemplate& MainDialogTemplate() {
              K::DropDownList,
              "",
              {89, 83, 219, 43},
-             Items(kCompatibilityLevels)},
+             Items(kCompatibilityLevels | std::views::transform(&CompatibilityChoice::label))},
             {ctl::kFolderLabel, K::Label, "", {61, 134, 191, 8}},
             {ctl::kOpenFolder, K::Button, "Open Folder", {258, 130, 50, 14}},
             {ctl::kDescription, K::SummaryLabel, "", {89, 30, 219, 13}},
@@ -91,10 +91,10 @@ const DialogTemplate& SecurityDialogTemplate() {
     static const DialogTemplate kTemplate{
         "Scrivanto - PDF Security",
         287,
-        267,
+        285,
         {
-            {ctl::kOk, K::DefaultButton, "OK", {176, 246, 50, 14}},
-            {ctl::kCancel, K::Button, "Cancel", {230, 246, 50, 14}},
+            {ctl::kOk, K::DefaultButton, "OK", {176, 264, 50, 14}},
+            {ctl::kCancel, K::Button, "Cancel", {230, 264, 50, 14}},
             {0, K::GroupBox, "Open Password", {7, 7, 273, 62}},
             {ctl::kOpenRequired,
              K::CheckBox,
@@ -123,7 +123,13 @@ const DialogTemplate& SecurityDialogTemplate() {
             {1034, K::CheckBox, "Allow filling in form fields", {147, 200, 126, 10}},
             {1035, K::CheckBox, "Allow Screen Readers", {14, 214, 125, 10}},
             {1036, K::CheckBox, "Allow changes to the Assembly", {147, 214, 126, 10}},
-            {ctl::kAlwaysSecurity, K::CheckBox, "Always use these settings", {7, 248, 150, 10}},
+            {0, K::Label, "Encryption:", {14, 240, 70, 8}},
+            {ctl::kEncryptionMethod,
+             K::DropDownList,
+             "",
+             {90, 238, 183, 30},
+             Items(kEncryptionMethods)},
+            {ctl::kAlwaysSecurity, K::CheckBox, "Always use these settings", {7, 266, 150, 10}},
         }};
     return kTemplate;
 }

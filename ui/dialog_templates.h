@@ -69,4 +69,5 @@ constexpr int kAlwaysProperties = 1024;  // template 130
 constexpr int kOpenRequired = 1024;      // template 131
 constexpr int kOwnerRequired = 1028;
 constexpr int kAlwaysSecurity = 1037;
+constexpr int kEncryptionMethod = 1038;
 }  // namespace ctl

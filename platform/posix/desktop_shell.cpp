@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/desktop_shell.h"
 
+#include "platform/markup_text.h"
 #include "platform/posix/subprocess.h"
 
 bool HasPdfOpenVerb() {
@@ -32,27 +33,6 @@ MailResult ComposeMailWithAttachment(const std::string& path) {
 
 namespace {
 
-// The notification body may be read as markup: the path is shown as text.
-std::string EscapeMarkup(const std::string& text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            default:
-                escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // notify-send waits for the action and prints its name; the folder opens
 // only then. The texts travel as the shell's own arguments, never as code.
 constexpr const char* kNotifyThenOpen =
@@ -62,6 +42,7 @@ constexpr const char* kNotifyThenOpen =
 
 }  // namespace
 
+// The notification body may be read as markup: the path is shown as text.
 void NotifyPdfSaved(const std::string& pdfPath, const std::string& folder) {
     StartDetachedProcess({"sh", "-c", kNotifyThenOpen, "sh", "PDF saved",
                           EscapeMarkup("The PDF was saved as " + pdfPath), folder});
