@@ -54,13 +54,20 @@ TEST_F(ConversionRunTest, SettingsTitleWithParenthesesAndBackslashReachesThePdfI
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Memo (final) C:\\temp )");
 }
 
+// The header and the document information tell the truth at every level,
+// 2.0 too (which Ghostscript 10.0 itself writes without the information).
 TEST_F(ConversionRunTest, EachCompatibilityLevelGivesItsPdfVersion) {
     const std::pair<int, const char*> cases[] = {{0, "1.3"}, {1, "1.4"}, {2, "1.5"}, {3, "1.6"},
                                                  {4, "1.7"}, {5, "2.0"}, {7, "1.3"}};
+    settings().PDFAuthor = "José";
     for (const auto& [level, version] : cases) {
         settings().PDFCompatibility = level;
-        ASSERT_EQ(Convert(Job("v")), ConversionOutcome::Written) << level;
-        EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "PDF version"), version) << level;
+        ASSERT_EQ(Convert(Job("Отчёты 2026")), ConversionOutcome::Written) << level;
+        const std::string info = PdfInfo(out.file("out.pdf"));
+        EXPECT_EQ(PdfInfoField(info, "PDF version"), version) << level;
+        EXPECT_EQ(ReadTextFile(out.file("out.pdf")).substr(0, 8), std::string("%PDF-") + version);
+        EXPECT_EQ(PdfInfoField(info, "Title"), "Отчёты 2026") << level;
+        EXPECT_EQ(PdfInfoField(info, "Author"), "José") << level;
     }
 }
 

@@ -29,6 +29,43 @@ std::string RightsOf(const std::string& report) {
     return rights;
 }
 
+// The post-pass runs only where Ghostscript cannot write the file itself.
+TEST(PlanPostPass, OnlyWhereGhostscriptCannotWriteTheFile) {
+    struct Case {
+        const char* name;
+        int level;
+        int openBox;
+        int method;
+        bool planned;
+        const char* version;
+        bool aes;
+        std::size_t texts;
+    } cases[] = {
+        {"plain 1.4", 1, 0, kAes, false, "", false, 0},
+        {"plain 1.7", 4, 0, kAes, false, "", false, 0},
+        {"plain 2.0", 5, 0, kAes, true, "2.0", false, 0},
+        {"AES at 1.4", 1, 1, kAes, true, "1.7", true, 0},
+        {"AES at 2.0", 5, 1, kAes, true, "2.0", true, 0},
+        {"RC4 at 1.4", 1, 1, kRc4, false, "", false, 0},
+        {"RC4 at 2.0 stays 1.7", 5, 1, kRc4, false, "", false, 0},
+        {"PDF/A", 6, 0, kAes, true, "1.7", false, 2},
+    };
+    for (const Case& c : cases) {
+        ConversionSettings s;
+        s.PDFCompatibility = c.level;
+        s.UserPasswordUser = c.openBox;
+        s.UserPassword = "José";
+        s.EncryptionMethod = c.method;
+        s.PDFAuthor = "José";
+        const auto plan = PlanPostPass(ChooseSecurityVariant(s), s, "Отчёты 2026");
+        ASSERT_EQ(plan.has_value(), c.planned) << c.name;
+        if (!plan) continue;
+        EXPECT_EQ(plan->version, c.version) << c.name;
+        EXPECT_EQ(plan->aes256.has_value(), c.aes) << c.name;
+        EXPECT_EQ(plan->archiveTexts.size(), c.texts) << c.name;
+    }
+}
+
 class EncryptionTest : public ConversionRunTest {
 protected:
     void SetUp() override {

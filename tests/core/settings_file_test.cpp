@@ -374,7 +374,8 @@ TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
         "outputparam=0\n"
         "junk line\n"
         "SaveAs=0\nAfterFinished=0\nSpecificFolderPath=/d/\n"
-        "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\nLastFolder=\n"
+        "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\nEncryptionMethod="
+        "0\nLastFolder=\n"
         "\n"
         "[Recent]\nFile1=/tmp/a.pdf\n";
     WriteTextFile(m_app.m_settingsFilePath, before);

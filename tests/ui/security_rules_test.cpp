@@ -171,7 +171,7 @@ TEST(SecurityOk, StoresEveryBoxBeforeTheChecksFail) {
 // PDF/A forbids encryption: a ticked password box is refused before
 // anything is stored, so the dialog stays open as it was.
 TEST(SecurityOk, PasswordsAreRefusedWhileTheLevelIsPdfA) {
-    for (const SecurityForm& form : {OpenOnly("José1", "José1"), OwnerOnly("own", "own")}) {
+    for (const SecurityForm& form : {OpenOnly("Jose1", "Jose1"), OwnerOnly("own", "own")}) {
         ConversionSettings settings;
         settings.PDFCompatibility = 6;
         settings.PermissionsCopy = 1;
