@@ -9,6 +9,7 @@
 #include "convert/pdf_post_pass.h"
 #include "convert/written_pdf.h"
 #include "tests/convert/conversion_fixture.h"
+#include "tests/support/level_settings.h"
 #include "tests/support/pdf_inspect.h"
 
 namespace {
@@ -51,11 +52,7 @@ TEST(PlanPostPass, OnlyWhereGhostscriptCannotWriteTheFile) {
         {"PDF/A", 6, 0, kAes, true, "1.7", false, 2},
     };
     for (const Case& c : cases) {
-        ConversionSettings s;
-        s.PDFCompatibility = c.level;
-        s.UserPasswordUser = c.openBox;
-        s.UserPassword = "José";
-        s.EncryptionMethod = c.method;
+        ConversionSettings s = LevelSettings(c.level, c.openBox, c.method);
         s.PDFAuthor = "José";
         const auto plan = PlanPostPass(ChooseSecurityVariant(s), s, "Отчёты 2026");
         ASSERT_EQ(plan.has_value(), c.planned) << c.name;

@@ -9,6 +9,7 @@
 #include "convert/pdf_encryption.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "tests/support/level_settings.h"
 #include "ui/help_addresses.h"
 #include "ui/properties_rules.h"
 
@@ -165,12 +166,8 @@ TEST(CompatibilityNote, TellsWhereTheWrittenVersionDiffersFromTheChosenOne) {
         {6, 0, 0, ""},
     };
     for (const Case& c : cases) {
-        ConversionSettings settings;
-        settings.PDFCompatibility = c.level;
-        settings.UserPasswordUser = c.openBox;
-        settings.UserPassword = "José";
-        settings.EncryptionMethod = c.method;
-        EXPECT_EQ(CompatibilityNote(settings), c.note) << c.level << " " << c.method;
+        EXPECT_EQ(CompatibilityNote(LevelSettings(c.level, c.openBox, c.method)), c.note)
+            << c.level << " " << c.method;
     }
 }
 
