@@ -1,8 +1,20 @@
 # SPDX-License-Identifier: AGPL-3.0-or-later
-# Windows tree only: libqpdf as the imported static library Scrivanto::qpdf,
-# with the static libjpeg and zlib it needs. tools/qpdf-dll/build builds them
-# from Debian's sources and prints a folder with one prefix per architecture;
+# libqpdf as one target, Scrivanto::qpdf: the system's through pkg-config in
+# the native tree. In a Windows tree the imported static library, with the
+# static libjpeg and zlib it needs: tools/qpdf-dll/build builds them from
+# Debian's sources and prints a folder with one prefix per architecture;
 # `make windows` passes this tree's (<folder>/i686 or <folder>/x86_64).
+if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(QPDF REQUIRED IMPORTED_TARGET GLOBAL libqpdf)
+  add_library(scrivanto_qpdf INTERFACE)
+  add_library(Scrivanto::qpdf ALIAS scrivanto_qpdf)
+  # The code uses std::shared_ptr throughout; qpdf's older holder type stays out.
+  target_compile_definitions(scrivanto_qpdf INTERFACE POINTERHOLDER_TRANSITION=4)
+  target_link_libraries(scrivanto_qpdf INTERFACE PkgConfig::QPDF)
+  return()
+endif()
+
 set(SCRIVANTO_QPDF_PREFIX "" CACHE PATH
     "<folder>/i686 (32-bit tree) or <folder>/x86_64 (64-bit tree) from tools/qpdf-dll/build")
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -13,9 +13,11 @@ public:
     // Ghostscript is about to start on the document called `title`;
     // `totalPages` is 0 when the job does not say how many pages it has.
     virtual void Begin(const std::string& title, int totalPages) = 0;
-    // `pagesDone` pages have reached Ghostscript so far. False asks the run
+    // `pagesDone` pages have reached Ghostscript so far; while a finished PDF
+    // is rewritten (encrypted), the count stays. False asks the run
     // to stop: the partial PDF is then removed and the run ends cancelled.
     virtual bool Continue(int pagesDone) = 0;
-    // Ghostscript has finished, whichever way.
+    // The conversion has finished (Ghostscript and any rewrite after it),
+    // whichever way.
     virtual void End() = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/conversion_run.h"
 
+#include <memory>
 #include <optional>
 
 #include "convert/after_finish.h"
@@ -8,6 +9,8 @@
 #include "convert/ghostscript_arguments.h"
 #include "convert/ghostscript_session.h"
 #include "convert/output_target.h"
+#include "convert/pdf_encryption.h"
+#include "convert/pdf_post_pass.h"
 #include "convert/pdfmark.h"
 #include "convert/scoped_file.h"
 #include "convert/written_pdf.h"
@@ -39,18 +42,241 @@ std::string WithSystemReason(const std::string& problem, const std::string& reas
 constexpr const char* kJobCutShort =
     "The print job ended before its end mark, so the PDF may be incomplete.";
 
+// Whatever Ghostscript made of the pages that came is thrown away, as
+// after a cancel: the sender never confirmed that the job was whole.
+constexpr const char* kJobCutOff =
+    "The print job was cut off before it arrived whole (its sender ended or the delivery "
+    "broke), so no PDF was made.";
+
 std::string GhostscriptFailureMessage(const std::string& errorLine) {
     return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
 }
 
-// Whatever Ghostscript made of the pages that came is thrown away, as
-// after a cancel: the sender never confirmed that the job was whole.
-ConversionResult CutOffResult(ConversionUi& ui) {
-    ui.ShowError(
-        "The print job was cut off before it arrived whole (its sender ended or the "
-        "delivery broke), so no PDF was made.");
-    return {ConversionOutcome::Cancelled, {}};
+// Ghostscript's error line after it refused PDF/A is about the pdfmark it
+// stopped in; its own warning names what does not conform.
+std::string GhostscriptFailureMessage(const GhostscriptSession& session) {
+    const std::string refusal = session.PdfARefusal();
+    if (refusal.empty()) return GhostscriptFailureMessage(session.ErrorLine());
+    return FailureMessage("The job cannot be made a PDF/A-2b file. Ghostscript reported: " +
+                          refusal);
 }
+
+// One conversion, stage by stage. A stage that cannot go on ends the run
+// through Stop(), which tells the user why; the files made on the way go
+// with the object.
+class ConversionRun {
+public:
+    ConversionRun(const ConversionSettings& settings, SecurityVariant variant,
+                  const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,
+                  const ConversionRequest& request)
+        : m_settings(settings),
+          m_variant(variant),
+          m_folders(folders),
+          m_job(job),
+          m_ui(ui),
+          m_request(request) {}
+
+    ConversionResult Run() {
+        if (CheckSettingsAgree() && CheckRequestedFolder() && LoadGhostscript() &&
+            StartGhostscript() && ReadJobHead() && ChooseTarget() && CheckTargetReplaceable() &&
+            CreatePartialPdf() && WriteDocumentInformation() && ChooseGhostscriptOutput() &&
+            ConvertJob() && CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() &&
+            EndProgress() && PlacePdf())
+            Finish();
+        return m_result;
+    }
+
+private:
+    // Ends the run with `outcome`; `message`, when there is one, tells the
+    // user why.
+    bool Stop(ConversionOutcome outcome, const std::string& message = {}) {
+        EndProgress();
+        if (!message.empty()) m_ui.ShowError(message);
+        m_result.outcome = outcome;
+        return false;
+    }
+    bool Fail(const std::string& message) { return Stop(ConversionOutcome::Failed, message); }
+
+    FileSystemOps& Files() const { return *m_request.files; }
+
+    // The window closes before the user hears how the run ended.
+    bool EndProgress() {
+        if (m_openProgress) m_openProgress->End();
+        m_openProgress = nullptr;
+        return true;
+    }
+
+    // The file is refused rather than written against either choice.
+    bool CheckSettingsAgree() {
+        return !ArchiveWithPasswords(m_variant, m_settings) || Fail(kArchiveForbidsPasswords);
+    }
+
+    bool CheckRequestedFolder() {
+        const std::string problem = RequiredFolderProblem(m_request.outputPath);
+        return problem.empty() || Fail(problem);
+    }
+
+    bool LoadGhostscript() {
+        m_ghostscript = LoadGhostscriptLibrary(m_folders.programFolder);
+        if (!m_ghostscript.library) return Fail(m_ghostscript.error);
+        m_gsFolders =
+            FindGhostscriptFolders(m_ghostscript.library->Revision(), m_folders.programFolder);
+        return true;
+    }
+
+    bool StartGhostscript() {
+        m_session = GhostscriptSession::Create(*m_ghostscript.library, m_job, m_request.progress);
+        return m_session || Fail("Ghostscript could not be started, so no PDF was created.");
+    }
+
+    bool ReadJobHead() {
+        const int headLength = m_job.Prefetch();
+        if (m_job.CutOff()) return Stop(ConversionOutcome::Cancelled, kJobCutOff);
+        if (headLength == 0) return Stop(ConversionOutcome::NoJob);
+        m_naming = MakeDefaultFileName(m_request.jobTitle.value_or(ExtractTitle(m_job.HeadText())));
+        return true;
+    }
+
+    bool ChooseTarget() {
+        m_target = ChooseOutputTarget(m_naming.proposedName, m_settings, m_request, m_ui);
+        if (!m_target) return Stop(ConversionOutcome::Cancelled);
+        m_result.outputPath = m_target->path;
+        return true;
+    }
+
+    bool CheckTargetReplaceable() {
+        const ReplaceProblem problem = CheckReplaceTarget(m_target->path);
+        if (problem == ReplaceProblem::None) return true;
+        return Stop(problem == ReplaceProblem::InUse ? ConversionOutcome::TargetInUse
+                                                     : ConversionOutcome::Failed,
+                    ReplaceProblemMessage(problem, m_target->path));
+    }
+
+    // Ghostscript writes beside the target; the target itself changes only
+    // once a complete PDF exists.
+    bool CreatePartialPdf() {
+        const auto partial = CreatePartialFile(Files(), m_target->path);
+        if (!partial)
+            return Fail(WithSystemReason("The PDF cannot be written to\n" + m_target->path,
+                                         partial.reason()));
+        m_partial = std::make_unique<ScopedFile>(*partial);
+        return true;
+    }
+
+    bool WriteDocumentInformation() {
+        m_runFolder = RunFolder::Create();
+        if (!m_runFolder)
+            return Fail(
+                "The document information cannot be prepared: no private temporary folder can "
+                "be created in\n" +
+                TemporaryFolder());
+        const auto pdfmarkPath = WritePdfmarkFile(
+            Files(), *m_runFolder,
+            BuildPdfmarkProgram(m_settings, m_naming.documentTitle, OutputIntentProfile()));
+        if (!pdfmarkPath)
+            return Fail(WithSystemReason(
+                "The document information cannot be prepared in the temporary folder\n" +
+                    TemporaryFolder(),
+                pdfmarkPath.reason()));
+        m_pdfmark = std::make_unique<ScopedFile>(*pdfmarkPath);
+        return true;
+    }
+
+    std::string OutputIntentProfile() const {
+        return ChosenCompatibility(m_settings).archive ? m_gsFolders.outputIntentProfile : "";
+    }
+
+    // Ghostscript writes the partial PDF itself, unless a post-pass follows:
+    // then its (unencrypted) PDF stays in the run's private folder, which
+    // goes with the run however it ends.
+    bool ChooseGhostscriptOutput() {
+        m_postPass = PlanPostPass(m_variant, m_settings, m_naming.documentTitle);
+        if (!m_postPass) {
+            m_ghostscriptOutput = m_partial->path();
+            return true;
+        }
+        const auto plain = Files().CreateUniqueFile(m_runFolder->path(), "plain-", ".pdf");
+        if (!plain)
+            return Fail(FailureMessage(WithSystemReason(
+                "No private temporary file can be created in\n" + m_runFolder->path(),
+                plain.reason())));
+        m_plain = std::make_unique<ScopedFile>(*plain);
+        m_ghostscriptOutput = *plain;
+        return true;
+    }
+
+    bool ConvertJob() {
+        m_openProgress = m_request.progress;
+        if (m_openProgress) m_openProgress->Begin(m_naming.documentTitle, m_job.PagesAnnounced());
+        // Ghostscript's file calls take the ANSI code page on Windows, which
+        // may not spell the folder's name; the short forms reach the same files.
+        const bool converted =
+            m_session->Run(BuildGhostscriptArguments(m_variant, m_settings, m_gsFolders,
+                                                     ShortPathOf(m_ghostscriptOutput),
+                                                     ShortPathOf(m_pdfmark->path())),
+                           m_runFolder->path());
+        const std::string failure = GhostscriptFailureMessage(*m_session);
+        const bool cancelled = m_session->Cancelled();
+        m_session.reset();
+        if (m_job.CutOff()) return Stop(ConversionOutcome::Cancelled, kJobCutOff);
+        if (cancelled) return Stop(ConversionOutcome::Cancelled);
+        return converted || Fail(failure);
+    }
+
+    bool CheckWrittenPdf(const std::string& path) {
+        const auto why = WhyPdfIsIncomplete(Files(), path);
+        return !why || Fail(FailureMessage(*why));
+    }
+
+    bool RunPostPass() {
+        if (!m_postPass) return true;
+        const PostPassResult pass = RewritePdf(m_plain->path(), m_partial->path(), *m_postPass,
+                                               m_openProgress, m_job.PagesPassed());
+        if (pass.outcome == PostPassOutcome::Cancelled) return Stop(ConversionOutcome::Cancelled);
+        if (pass.outcome == PostPassOutcome::Failed) return Fail(FailureMessage(pass.reason));
+        return CheckWrittenPdf(m_partial->path());
+    }
+
+    bool PlacePdf() {
+        if (const FileOutcome placed = MoveIntoPlace(Files(), m_partial->path(), *m_target);
+            !placed)
+            return Fail(WithSystemReason("The PDF could not be saved as\n" + m_target->path,
+                                         placed.reason()));
+        m_partial->Release();
+        m_result.outputPath = m_target->path;
+        return true;
+    }
+
+    void Finish() {
+        m_result.outcome = ConversionOutcome::Written;
+        if (m_job.EndedWithoutEndMark()) {
+            m_ui.ShowInformation(kJobCutShort);
+            m_result.outcome = ConversionOutcome::WrittenFromCutJob;
+        }
+        if (m_request.runAfterFinishedAction)
+            RunAfterFinishedAction(m_settings.AfterFinished, m_target->path, m_ui);
+    }
+
+    const ConversionSettings& m_settings;
+    const SecurityVariant m_variant;
+    const ConversionFolders& m_folders;
+    JobIntake& m_job;
+    ConversionUi& m_ui;
+    const ConversionRequest& m_request;
+    ConversionResult m_result;
+    GhostscriptLoad m_ghostscript;
+    GhostscriptFolders m_gsFolders;
+    ConversionProgress* m_openProgress = nullptr;  // between Begin and End
+    std::unique_ptr<GhostscriptSession> m_session;
+    DefaultFileName m_naming;
+    std::optional<OutputTarget> m_target;
+    std::unique_ptr<ScopedFile> m_partial;
+    std::unique_ptr<RunFolder> m_runFolder;
+    std::unique_ptr<ScopedFile> m_pdfmark;
+    std::optional<PostPassRequest> m_postPass;
+    std::unique_ptr<ScopedFile> m_plain;  // Ghostscript's PDF before the post-pass
+    std::string m_ghostscriptOutput;
+};
 
 }  // namespace
 
@@ -63,113 +289,5 @@ std::string FailureMessage(const std::string& reason) {
 ConversionResult RunConversion(const ConversionSettings& settings, SecurityVariant variant,
                                const ConversionFolders& folders, JobIntake& job, ConversionUi& ui,
                                const ConversionRequest& request) {
-    ConversionResult result;
-    if (const std::string problem = RequiredFolderProblem(request.outputPath); !problem.empty()) {
-        ui.ShowError(problem);
-        return result;
-    }
-    GhostscriptLoad ghostscript = LoadGhostscriptLibrary(folders.programFolder);
-    if (!ghostscript.library) {
-        ui.ShowError(ghostscript.error);
-        return result;
-    }
-    auto session = GhostscriptSession::Create(*ghostscript.library, job, request.progress);
-    if (!session) {
-        ui.ShowError("Ghostscript could not be started, so no PDF was created.");
-        return result;
-    }
-    const int headLength = job.Prefetch();
-    if (job.CutOff()) return CutOffResult(ui);
-    if (headLength == 0) {
-        result.outcome = ConversionOutcome::NoJob;
-        return result;
-    }
-
-    const DefaultFileName naming =
-        MakeDefaultFileName(request.jobTitle.value_or(ExtractTitle(job.HeadText())));
-    std::optional<OutputTarget> target =
-        ChooseOutputTarget(naming.proposedName, settings, request, ui);
-    if (!target) {
-        result.outcome = ConversionOutcome::Cancelled;
-        return result;
-    }
-    result.outputPath = target->path;
-    if (const ReplaceProblem problem = CheckReplaceTarget(target->path);
-        problem != ReplaceProblem::None) {
-        ui.ShowError(ReplaceProblemMessage(problem, target->path));
-        if (problem == ReplaceProblem::InUse) result.outcome = ConversionOutcome::TargetInUse;
-        return result;
-    }
-
-    // Ghostscript writes beside the target; the target itself changes only
-    // once a complete PDF exists.
-    FileSystemOps& files = *request.files;
-    const auto partial = CreatePartialFile(files, target->path);
-    if (!partial) {
-        ui.ShowError(
-            WithSystemReason("The PDF cannot be written to\n" + target->path, partial.reason()));
-        return result;
-    }
-    ScopedFile partialFile(*partial);
-
-    const std::unique_ptr<RunFolder> runFolder = RunFolder::Create();
-    if (!runFolder) {
-        ui.ShowError(
-            "The document information cannot be prepared: no private temporary folder can be "
-            "created in\n" +
-            TemporaryFolder());
-        return result;
-    }
-    const auto pdfmarkPath =
-        WritePdfmarkFile(files, *runFolder, BuildPdfmarkProgram(settings, naming.documentTitle));
-    if (!pdfmarkPath) {
-        ui.ShowError(WithSystemReason(
-            "The document information cannot be prepared in the temporary folder\n" +
-                TemporaryFolder(),
-            pdfmarkPath.reason()));
-        return result;
-    }
-    ScopedFile pdfmarkFile(*pdfmarkPath);
-
-    const GhostscriptFolders gsFolders =
-        FindGhostscriptFolders(ghostscript.library->Revision(), folders.programFolder);
-    if (request.progress) request.progress->Begin(naming.documentTitle, job.PagesAnnounced());
-    // Ghostscript's file calls take the ANSI code page on Windows, which may
-    // not spell the folder's name; the short forms reach the same files.
-    const bool converted = session->Run(
-        BuildGhostscriptArguments(variant, settings, gsFolders, ShortPathOf(partialFile.path()),
-                                  ShortPathOf(pdfmarkFile.path())),
-        runFolder->path());
-    const std::string errorLine = session->ErrorLine();
-    const bool cancelled = session->Cancelled();
-    session.reset();
-    if (request.progress) request.progress->End();
-    if (job.CutOff()) return CutOffResult(ui);
-    if (cancelled) {
-        result.outcome = ConversionOutcome::Cancelled;
-        return result;
-    }
-    if (!converted) {
-        ui.ShowError(GhostscriptFailureMessage(errorLine));
-        return result;
-    }
-    if (const auto why = WhyPdfIsIncomplete(files, partialFile.path())) {
-        ui.ShowError(FailureMessage(*why));
-        return result;
-    }
-    if (const FileOutcome placed = MoveIntoPlace(files, partialFile.path(), *target); !placed) {
-        ui.ShowError(
-            WithSystemReason("The PDF could not be saved as\n" + target->path, placed.reason()));
-        return result;
-    }
-    partialFile.Release();
-    result.outputPath = target->path;
-    result.outcome = ConversionOutcome::Written;
-    if (job.EndedWithoutEndMark()) {
-        ui.ShowInformation(kJobCutShort);
-        result.outcome = ConversionOutcome::WrittenFromCutJob;
-    }
-    if (request.runAfterFinishedAction)
-        RunAfterFinishedAction(settings.AfterFinished, target->path, ui);
-    return result;
+    return ConversionRun(settings, variant, folders, job, ui, request).Run();
 }

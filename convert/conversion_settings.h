@@ -32,6 +32,7 @@ struct ConversionSettings {
     int32_t PermissionsDocAssembly = 0;
     int32_t PermissionsAlways = 0;
     int32_t PDFCompatibility = 0;
+    int32_t EncryptionMethod = 0;
     // The folder the last PDF was saved to; the save dialog starts there.
     std::string LastFolder;
 

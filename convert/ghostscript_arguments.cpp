@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/ghostscript_arguments.h"
 
-#include "convert/permissions.h"
+#include "convert/pdf_encryption.h"
 #include "convert/setting_lists.h"
-#include "convert/settings_keys.h"
 
 namespace {
 
@@ -36,23 +35,15 @@ std::string ResourceArgument(const GhostscriptFolders& folders) {
 
 }  // namespace
 
-std::string CompatibilityLevel(int32_t pdfCompatibility, SecurityVariant variant) {
-    std::string level =
-        kCompatibilityLevels[ListIndex(kCompatibilityLevels.size(), pdfCompatibility)];
-    if (variant != SecurityVariant::Plain && level == "1.3") level = "1.4";
-    return level;
+// Ghostscript 10.0 writes a 2.0 file without its document information, so
+// it writes 1.7 and the post-pass gives the file its 2.0 header.
+std::string CompatibilityLevel(const ConversionSettings& settings, SecurityVariant variant) {
+    const std::string level = WrittenVersion(settings, variant);
+    return level == "2.0" ? "1.7" : level;
 }
 
 std::string PresetName(int32_t outputParam) {
     return kOutputOptimizations[ListIndex(kOutputOptimizations.size(), outputParam)].preset;
-}
-
-int32_t ComputePermissions(const ConversionSettings& s) {
-    int32_t value = 0;
-    for (const Permission& permission : kPermissions)
-        if (CountsAsChecked(s, permission.field) == permission.tickGrants)
-            value += permission.pdfBit;
-    return value;
 }
 
 std::string EscapeOutputFileName(const std::string& path) {
@@ -80,23 +71,26 @@ std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
         SearchPathArgument(folders),
         ResourceArgument(folders),
     };
-    if (variant == SecurityVariant::OpenPassword) {
-        args.push_back("-sUserPassword=" + s.UserPassword);
-        args.push_back("-sOwnerPassword=" + s.UserPassword);
-    } else if (variant == SecurityVariant::OwnerAndPermissions) {
-        args.push_back(
-            "-sUserPassword=" +
-            (CountsAsChecked(s, &ConversionSettings::UserPasswordUser) ? s.UserPassword : ""));
-        args.push_back("-sOwnerPassword=" + s.OwnerPassword);
-        args.push_back("-dPermissions=" + std::to_string(ComputePermissions(s)));
-    }
-    if (variant != SecurityVariant::Plain) {
+    const auto encryption = EncryptionFor(variant, s);
+    if (encryption && !EncryptsAfterGhostscript(variant, s)) {
+        args.push_back("-sUserPassword=" + encryption->userPassword);
+        args.push_back("-sOwnerPassword=" + encryption->ownerPassword);
+        if (encryption->permissions)
+            args.push_back("-dPermissions=" + std::to_string(*encryption->permissions));
         args.push_back("-dKeyLength=128");
         args.push_back("-dEncryptionR=3");
     }
+    if (ChosenCompatibility(s).archive) {
+        // A job that cannot conform stops with an error instead of quietly
+        // becoming an ordinary PDF.
+        args.push_back("-dPDFA=2");
+        args.push_back("-dPDFACompatibilityPolicy=2");
+        args.push_back("-sColorConversionStrategy=RGB");
+        args.push_back("--permit-file-read=" + folders.outputIntentProfile);
+    }
     args.push_back("-sOutputFile=" + EscapeOutputFileName(outputPath));
     // Level and preset only take effect before the first file operand.
-    args.push_back("-dCompatibilityLevel=" + CompatibilityLevel(s.PDFCompatibility, variant));
+    args.push_back("-dCompatibilityLevel=" + CompatibilityLevel(s, variant));
     args.push_back("-dPDFSETTINGS=/" + PresetName(s.OutputParam));
     args.push_back(pdfmarkPath);
     args.push_back("-c");

@@ -5,24 +5,22 @@
 #include <vector>
 
 #include "convert/conversion_settings.h"
+#include "convert/pdf_encryption.h"
 #include "convert/security_variant.h"
 #include "platform/ghostscript_install.h"
 
-// The level of kCompatibilityLevels. Encryption with 128-bit keys needs 1.4, so the two
-// encrypted variants never go below it.
-std::string CompatibilityLevel(int32_t pdfCompatibility, SecurityVariant variant);
+// The PDF version Ghostscript writes: WrittenVersion, but never above 1.7.
+std::string CompatibilityLevel(const ConversionSettings& settings, SecurityVariant variant);
 
 // Ghostscript's PDFSETTINGS preset for an Output Optimization index.
 std::string PresetName(int32_t outputParam);
-
-// The PDF permission bits the eight boxes allow, in signed decimal form.
-int32_t ComputePermissions(const ConversionSettings& settings);
 
 // Ghostscript treats "%" in an output file name as a page-number format;
 // a literal "%" has to be doubled.
 std::string EscapeOutputFileName(const std::string& path);
 
-// The whole argument vector of one run: 15, 19 or 20 entries.
+// The whole argument vector of one run: 15 entries, 4 or 5 more for RC4
+// (AES-256 is the post-pass's), 4 more for PDF/A.
 std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
                                                    const ConversionSettings& settings,
                                                    const GhostscriptFolders& folders,

@@ -38,9 +38,15 @@ void GhostscriptMessages::Scan(std::string_view text, std::string& partial, bool
     }
 }
 
+// Ghostscript breaks a long warning onto a line that starts with a blank.
 void GhostscriptMessages::TakeLine(const std::string& line, bool fromStdout) {
     const std::string text(Trimmed(line, kLineBlanks));
     if (text.empty()) return;
+    const bool continued = line.front() == ' ';
+    if (m_pdfaRefusal.empty() && text.find("PDF/A") != std::string::npos &&
+        text.find("aborting") != std::string::npos)
+        m_pdfaRefusal = continued ? m_previousLine + " " + text : text;
+    m_previousLine = text;
     if (m_errorLine.empty() && IsErrorLine(text)) m_errorLine = text;
     if (!fromStdout && m_firstStderrLine.empty()) m_firstStderrLine = text;
 }

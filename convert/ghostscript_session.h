@@ -28,6 +28,7 @@ public:
     // otherwise ErrorLine() says why.
     bool Run(const std::vector<std::string>& arguments, const std::string& temporaryFolder);
     std::string ErrorLine() const { return m_messages.ErrorLine(); }
+    std::string PdfARefusal() const { return m_messages.PdfARefusal(); }
     // True when the progress observer stopped the run.
     bool Cancelled() const { return m_cancelled; }
 

@@ -9,6 +9,9 @@ struct GhostscriptFolders {
     std::vector<std::string> searchPath;  // font and library folders, in search order
     std::string resourceFolder;           // ends in the folder separator
     char pathListSeparator = ':';
+    // The sRGB profile a PDF/A file names as its output intent, in a form
+    // Ghostscript's file operator opens.
+    std::string outputIntentProfile;
 };
 
 // Where the Ghostscript library of this `revision` keeps its own fonts,

@@ -48,8 +48,9 @@ const DialogTemplate& MainDialogTemplate() {
             {ctl::kCompatibility,
              K::DropDownList,
              "",
-             {89, 83, 219, 43},
-             Items(kCompatibilityLevels)},
+             {89, 83, 80, 43},
+             Items(kCompatibilityLevels | std::views::transform(&CompatibilityChoice::label))},
+            {ctl::kCompatibilityNote, K::SummaryLabel, "", {173, 85, 135, 8}},
             {ctl::kFolderLabel, K::Label, "", {61, 134, 191, 8}},
             {ctl::kOpenFolder, K::Button, "Open Folder", {258, 130, 50, 14}},
             {ctl::kDescription, K::SummaryLabel, "", {89, 30, 219, 13}},
@@ -91,10 +92,10 @@ const DialogTemplate& SecurityDialogTemplate() {
     static const DialogTemplate kTemplate{
         "Scrivanto - PDF Security",
         287,
-        267,
+        285,
         {
-            {ctl::kOk, K::DefaultButton, "OK", {176, 246, 50, 14}},
-            {ctl::kCancel, K::Button, "Cancel", {230, 246, 50, 14}},
+            {ctl::kOk, K::DefaultButton, "OK", {176, 264, 50, 14}},
+            {ctl::kCancel, K::Button, "Cancel", {230, 264, 50, 14}},
             {0, K::GroupBox, "Open Password", {7, 7, 273, 62}},
             {ctl::kOpenRequired,
              K::CheckBox,
@@ -132,7 +133,13 @@ const DialogTemplate& SecurityDialogTemplate() {
              K::CheckBox,
              "Allow changes to the Assembly",
              {147, 214, 126, 10}},
-            {ctl::kAlwaysSecurity, K::CheckBox, "Always use these settings", {7, 248, 150, 10}},
+            {0, K::Label, "Encryption:", {14, 240, 70, 8}},
+            {ctl::kEncryptionMethod,
+             K::DropDownList,
+             "",
+             {90, 238, 183, 30},
+             Items(kEncryptionMethods)},
+            {ctl::kAlwaysSecurity, K::CheckBox, "Always use these settings", {7, 266, 150, 10}},
         }};
     return kTemplate;
 }

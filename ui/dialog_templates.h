@@ -64,6 +64,7 @@ constexpr int kHelp = 1014;
 constexpr int kOpenFolder = 1017;
 constexpr int kFolderLabel = 1018;
 constexpr int kOptimization = 1019;
+constexpr int kCompatibilityNote = 1039;
 
 // Document Properties, template 130.
 constexpr int kClearAll = 1001;
@@ -89,4 +90,5 @@ constexpr int kAllowFormFilling = 1034;
 constexpr int kAllowScreenReaders = 1035;
 constexpr int kAllowAssembly = 1036;
 constexpr int kAlwaysSecurity = 1037;
+constexpr int kEncryptionMethod = 1038;
 }  // namespace ctl

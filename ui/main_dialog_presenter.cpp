@@ -30,6 +30,7 @@ void MainDialogPresenter::Show() {
     ShowFolderRow(InitialFolderRow(m_settings));
     m_view.Select(ctl::kAfterFinished, shown.afterFinished);
     m_view.Select(ctl::kCompatibility, shown.pdfCompatibility);
+    ShowCompatibilityNote();
     if (CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways)) ShowPropertiesSummary();
     if (CountsAsChecked(m_settings, &ConversionSettings::PermissionsAlways)) ShowSecuritySummary();
 }
@@ -53,6 +54,22 @@ void MainDialogPresenter::ShowPropertiesSummary() {
 
 void MainDialogPresenter::ShowSecuritySummary() {
     m_view.SetText(ctl::kSecuritySummary, BuildSecuritySummary(m_settings));
+    ShowCompatibilityNote();
+}
+
+// The level the security settings make the PDF be written at, beside the
+// level chosen.
+void MainDialogPresenter::ShowCompatibilityNote() {
+    m_view.SetText(ctl::kCompatibilityNote, CompatibilityNote(m_settings));
+}
+
+void MainDialogPresenter::OnCompatibilityChanged() {
+    if (const auto refusal =
+            StorePDFCompatibility(m_settings, m_view.Selection(ctl::kCompatibility))) {
+        m_services.ShowError(*refusal);
+        m_view.Select(ctl::kCompatibility, ShownLists(m_settings).pdfCompatibility);
+    }
+    ShowCompatibilityNote();
 }
 
 void MainDialogPresenter::OnSelected(int id) {
@@ -65,7 +82,7 @@ void MainDialogPresenter::OnSelected(int id) {
             ShowDescription(m_view.Selection(id));
             break;
         case ctl::kCompatibility:
-            StorePDFCompatibility(m_settings, m_view.Selection(id));
+            OnCompatibilityChanged();
             break;
         default:
             break;

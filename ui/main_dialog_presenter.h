@@ -39,6 +39,8 @@ private:
     void ShowPropertiesSummary();
     void ShowSecuritySummary();
     void OnSaveAsChanged();
+    void OnCompatibilityChanged();
+    void ShowCompatibilityNote();
     void OpenFolder();
     void OpenHelp(int command);
     ListSelections Lists() const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_rules.h"
 
+#include "convert/pdf_encryption.h"
 #include "convert/setting_lists.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
@@ -53,8 +54,28 @@ void StoreOutputParam(ConversionSettings& settings, int selection) {
     settings.OutputParam = selection;
 }
 
-void StorePDFCompatibility(ConversionSettings& settings, int selection) {
+std::optional<std::string> StorePDFCompatibility(ConversionSettings& settings, int selection) {
+    ConversionSettings chosen = settings;
+    chosen.PDFCompatibility = selection;
+    if (ArchiveWithPasswords(ChooseSecurityVariant(chosen), chosen))
+        return kArchiveForbidsPasswords;
     settings.PDFCompatibility = selection;
+    return std::nullopt;
+}
+
+std::string CompatibilityNote(const ConversionSettings& settings) {
+    const SecurityVariant variant = ChooseSecurityVariant(settings);
+    if (ArchiveWithPasswords(variant, settings)) return kArchiveForbidsPasswords;
+    const std::string chosen = ChosenCompatibility(settings).level;
+    const std::string written = WrittenVersion(settings, variant);
+    if (written == chosen) return {};
+    const std::string method = ChosenEncryptionMethod(settings) == EncryptionMethod::Aes256
+                                   ? "256-bit AES"
+                                   : "128-bit RC4";
+    if (written < chosen)
+        return "PDF " + chosen + " has no " + method + ", so the PDF is written as " + written +
+               ".";
+    return method + " needs PDF " + written + ", so the PDF is written as " + written + ".";
 }
 
 void TakeOverLists(ConversionSettings& settings, const ListSelections& lists) {

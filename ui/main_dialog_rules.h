@@ -49,7 +49,16 @@ SaveAsOutcome HandleSaveAsChange(ConversionSettings& settings, int selection,
 
 // Picking an Output Optimization entry stores it at once.
 void StoreOutputParam(ConversionSettings& settings, int selection);
-void StorePDFCompatibility(ConversionSettings& settings, int selection);
+// Picking PDF/A while a password is set is refused: the choice is not
+// stored, and the message (kArchiveForbidsPasswords) is what the dialog shows before it returns the
+// list to the stored entry.
+std::optional<std::string> StorePDFCompatibility(ConversionSettings& settings, int selection);
+
+// The note beside the PDF Compatibility list: how the chosen encryption
+// changes the written version ("256-bit AES needs PDF 1.7, so the PDF is
+// written as 1.7."), or why PDF/A and the passwords cannot go together;
+// empty when the PDF is written as chosen.
+std::string CompatibilityNote(const ConversionSettings& settings);
 
 void TakeOverLists(ConversionSettings& settings, const ListSelections& lists);
 

@@ -21,6 +21,7 @@ void SecurityPresenter::ShowForm(const SecurityForm& form) {
     m_view.SetText(ctl::kOwnerPasswordRepeat, form.ownerPasswordRepeat);
     m_view.SetChecked(ctl::kOpenRequired, form.openPasswordRequired);
     m_view.SetChecked(ctl::kOwnerRequired, form.ownerPasswordRequired);
+    m_view.Select(ctl::kEncryptionMethod, form.encryptionMethod);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         m_view.SetChecked(kPermissionBoxes[i], form.permissions[i]);
 }
@@ -30,6 +31,7 @@ SecurityForm SecurityPresenter::Form() const {
     form.openPasswordRequired = m_view.IsChecked(ctl::kOpenRequired);
     form.ownerPasswordRequired = m_view.IsChecked(ctl::kOwnerRequired);
     form.always = m_view.IsChecked(ctl::kAlwaysSecurity);
+    form.encryptionMethod = m_view.Selection(ctl::kEncryptionMethod);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         form.permissions[i] = m_view.IsChecked(kPermissionBoxes[i]);
     form.openPassword = m_view.Text(ctl::kOpenPassword);
@@ -46,6 +48,11 @@ void SecurityPresenter::ApplyEnabling() {
     m_view.Enable(ctl::kOwnerPassword, enabling.ownerControls);
     m_view.Enable(ctl::kOwnerPasswordRepeat, enabling.ownerControls);
     for (const int box : kPermissionBoxes) m_view.Enable(box, enabling.ownerControls);
+    m_view.Enable(ctl::kEncryptionMethod, enabling.openPasswordEdits || enabling.ownerControls);
+}
+
+void SecurityPresenter::OnSelected(int id) {
+    if (id == ctl::kEncryptionMethod) StoreEncryptionMethod(m_settings, m_view.Selection(id));
 }
 
 void SecurityPresenter::OnClicked(int id) {

@@ -17,6 +17,7 @@ public:
 
     void Show() override;
     void OnClicked(int id) override;
+    void OnSelected(int id) override;
     void OnFocusLeft(int id) override;
     bool OnOk() override;
     void OnCancel() override;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/security_rules.h"
 
+#include "convert/pdf_encryption.h"
+#include "convert/setting_lists.h"
 #include "convert/settings_keys.h"
 #include "ui/password_check.h"
 
@@ -81,6 +83,7 @@ SecurityForm SecurityFormFromSettings(const ConversionSettings& s) {
     form.ownerPasswordRequired = CountsAsChecked(s, &ConversionSettings::UserPasswordOwner);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         form.permissions[i] = CountsAsChecked(s, kPermissions[i].field);
+    form.encryptionMethod = static_cast<int>(ChosenEncryptionMethod(s));
     return form;
 }
 
@@ -101,6 +104,10 @@ void StorePermissionsAlways(ConversionSettings& settings, bool checked) {
     settings.PermissionsAlways = AsFlag(checked);
 }
 
+void StoreEncryptionMethod(ConversionSettings& settings, int selection) {
+    settings.EncryptionMethod = selection;
+}
+
 std::optional<std::string> OpenRepeatWarning(const SecurityForm& form) {
     return RepeatWarning(form.openPassword, form.openPasswordRepeat,
                          "The specified Open Passwords do not match.");
@@ -112,6 +119,8 @@ std::optional<std::string> OwnerRepeatWarning(const SecurityForm& form) {
 }
 
 std::optional<std::string> ApplySecurityOk(ConversionSettings& s, const SecurityForm& form) {
+    if (ChosenCompatibility(s).archive && (form.openPasswordRequired || form.ownerPasswordRequired))
+        return kArchiveForbidsPasswords;
     s.PermissionsAlways = AsFlag(form.always);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         s.*kPermissions[i].field = AsFlag(form.permissions[i]);

@@ -8,7 +8,8 @@
 #include "convert/conversion_settings.h"
 #include "convert/permissions.h"
 
-// What the PDF Security dialog shows: its eleven boxes and four edits.
+// What the PDF Security dialog shows: its eleven boxes, four edits and the
+// encryption list.
 struct SecurityForm {
     bool openPasswordRequired = false;
     bool ownerPasswordRequired = false;
@@ -19,6 +20,7 @@ struct SecurityForm {
     std::string openPasswordRepeat;
     std::string ownerPassword;
     std::string ownerPasswordRepeat;
+    int encryptionMethod = 0;  // the entry of kEncryptionMethods
 };
 
 // Which controls the two password boxes govern are enabled.
@@ -35,14 +37,17 @@ SecurityEnabling SecurityEnablingOf(const ConversionSettings& settings);
 void StoreOpenPasswordRequired(ConversionSettings& settings, bool checked);
 void StoreOwnerPasswordRequired(ConversionSettings& settings, bool checked);
 void StorePermissionsAlways(ConversionSettings& settings, bool checked);
+// Picking an encryption method stores it at once, as the main dialog's lists do.
+void StoreEncryptionMethod(ConversionSettings& settings, int selection);
 
 // Leaving a repeat field: the warning to show, if the two texts differ.
 std::optional<std::string> OpenRepeatWarning(const SecurityForm& form);
 std::optional<std::string> OwnerRepeatWarning(const SecurityForm& form);
 
-// OK: stores the boxes, then checks the open and the owner password in that
-// order. Returns the first error to show (the dialog then stays open with
-// the failing flag at 0), or nothing when the dialog may close.
+// OK: a password box ticked while the main dialog's level is PDF/A is
+// refused first, storing nothing (kArchiveForbidsPasswords). Otherwise stores the boxes, then
+// checks the open and the owner password in that order. Returns the first error to show (the dialog
+// then stays open with the failing flag at 0), or nothing when the dialog may close.
 std::optional<std::string> ApplySecurityOk(ConversionSettings& settings, const SecurityForm& form);
 
 // Cancel: a password flag without a stored password falls back to 0.

@@ -5,6 +5,10 @@
 
 #include "platform/file_system.h"
 
+#ifndef SCRIVANTO_GS_ICC_PROFILE
+#error "SCRIVANTO_GS_ICC_PROFILE must name Ghostscript's sRGB profile"
+#endif
+
 #ifndef SCRIVANTO_GS_DATA_DIR
 #error "SCRIVANTO_GS_DATA_DIR must name Ghostscript's shared data folder"
 #endif
@@ -30,5 +34,6 @@ GhostscriptFolders FindGhostscriptFolders(long revision, const std::string& /*pr
         if (IsFolder(folder)) folders.searchPath.push_back(folder);
     }
     if (IsFolder(versioned + "Resource")) folders.resourceFolder = versioned + "Resource/";
+    folders.outputIntentProfile = SCRIVANTO_GS_ICC_PROFILE;
     return folders;
 }

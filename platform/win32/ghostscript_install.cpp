@@ -18,6 +18,8 @@ std::string WithoutTrailingSeparator(std::string folder) {
 GhostscriptFolders FindGhostscriptFolders(long /*revision*/, const std::string& programFolder) {
     GhostscriptFolders folders;
     folders.pathListSeparator = ';';
+    // The DLL carries Ghostscript's colour profiles in its built-in files.
+    folders.outputIntentProfile = "%rom%iccprofiles/srgb.icc";
     const std::string base = WithoutTrailingSeparator(programFolder);
     if (base.empty()) return folders;
     const std::string shortBase = ShortPathOf(base);

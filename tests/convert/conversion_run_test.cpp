@@ -18,56 +18,12 @@
 
 #include "convert/written_pdf.h"
 #include "platform/file_system.h"
+#include "tests/convert/conversion_fixture.h"
 #include "tests/convert/faulty_file_ops.h"
-#include "tests/convert/recording_ui.h"
-#include "tests/convert/string_source.h"
 #include "tests/support/pdf_inspect.h"
 #include "tests/support/test_environment.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string Job(const std::string& title, const std::string& body = "") {
-    return "%!PS-Adobe-3.0\n%%Title: " + title +
-           "\n%%EndComments\n"
-           "/Helvetica findfont 20 scalefont setfont 72 700 moveto (Hello) show\n" +
-           body + "showpage\n%%EOF\n";
-}
-
-class ConversionRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_settings.PermissionsCopy = 1;
-        m_settings.PDFCompatibility = 1;
-        m_settings.AfterFinished = 2;  // no viewer during tests
-        ui.answer = out.file("out.pdf");
-    }
-
-    ConversionOutcome Convert(const std::string& job, const ConversionRequest& request = {}) {
-        StringSource source(job, 4096);
-        JobIntake intake(source);
-        last = RunConversion(m_settings, ChooseSecurityVariant(m_settings), folders, intake, ui,
-                             request);
-        return last.outcome;
-    }
-
-    ConversionSettings& settings() { return m_settings; }
-
-    std::vector<std::string> Leftovers(const std::string& folder) {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename());
-        return names;
-    }
-
-    TempFolder settingsDir;
-    TempFolder out;
-    RecordingUi ui;
-    ConversionSettings m_settings;
-    ConversionFolders folders;
-    ConversionResult last;
-};
 
 TEST_F(ConversionRunTest, TitleFromTheJobNamesTheFileAndTheDocument) {
     ASSERT_EQ(Convert(Job("Quarterly Report")), ConversionOutcome::Written);
@@ -102,73 +58,21 @@ TEST_F(ConversionRunTest, SettingsTitleWithParenthesesAndBackslashReachesThePdfI
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Memo (final) C:\\temp )");
 }
 
+// The header and the document information tell the truth at every level,
+// 2.0 too (which Ghostscript 10.0 itself writes without the information).
 TEST_F(ConversionRunTest, EachCompatibilityLevelGivesItsPdfVersion) {
-    const std::pair<int, const char*> cases[] = {{0, "1.3"}, {1, "1.4"}, {2, "1.5"}, {7, "1.3"}};
+    const std::pair<int, const char*> cases[] = {{0, "1.3"}, {1, "1.4"}, {2, "1.5"}, {3, "1.6"},
+                                                 {4, "1.7"}, {5, "2.0"}, {7, "1.3"}};
+    settings().PDFAuthor = "José";
     for (const auto& [level, version] : cases) {
         settings().PDFCompatibility = level;
-        ASSERT_EQ(Convert(Job("v")), ConversionOutcome::Written) << level;
-        EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "PDF version"), version) << level;
+        ASSERT_EQ(Convert(Job("Отчёты 2026")), ConversionOutcome::Written) << level;
+        const std::string info = PdfInfo(out.file("out.pdf"));
+        EXPECT_EQ(PdfInfoField(info, "PDF version"), version) << level;
+        EXPECT_EQ(ReadTextFile(out.file("out.pdf")).substr(0, 8), std::string("%PDF-") + version);
+        EXPECT_EQ(PdfInfoField(info, "Title"), "Отчёты 2026") << level;
+        EXPECT_EQ(PdfInfoField(info, "Author"), "José") << level;
     }
-}
-
-TEST_F(ConversionRunTest, OpenPasswordEncryptsWithOnePasswordForBoth) {
-    settings().UserPasswordUser = 1;
-    settings().UserPassword = "Op3n-Sesame";
-    ASSERT_EQ(Convert(Job("Secret")), ConversionOutcome::Written);
-    const std::string pdf = out.file("out.pdf");
-    EXPECT_EQ(PdfInfo(pdf), "");  // cannot be opened without the password
-    EXPECT_EQ(PdfInfoField(PdfInfo(pdf, "Op3n-Sesame"), "Title"), "Secret");
-    const std::string json = EncryptionJson(pdf, "Op3n-Sesame");
-    EXPECT_NE(json.find("\"R\": 3"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"bits\": 128"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"ownerpasswordmatched\": true"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"userpasswordmatched\": true"), std::string::npos) << json;
-}
-
-TEST_F(ConversionRunTest, OwnerPasswordWithPermissions) {
-    struct Case {
-        const char* name;
-        int userBox;
-        int printForbidden;
-        int lowResOnly;
-        int assembly;
-        int permissions;
-    } cases[] = {
-        {"defaults, no open password", 0, 0, 0, 0, 2092},
-        {"print forbidden, assembly allowed", 0, 1, 0, 1, 2092 - 4 + 1024},
-        {"low resolution only, with open password", 1, 0, 1, 0, 2092 - 2048},
-    };
-    for (const auto& c : cases) {
-        settings().UserPasswordOwner = 1;
-        settings().OwnerPassword = "Own3r!";
-        settings().UserPasswordUser = c.userBox;
-        settings().UserPassword = "us3r";
-        settings().PermissionsPrint = c.printForbidden;
-        settings().PermissionsHighPrint = c.lowResOnly;
-        settings().PermissionsDocAssembly = c.assembly;
-        ASSERT_EQ(Convert(Job("Locked")), ConversionOutcome::Written) << c.name;
-        const std::string pdf = out.file("out.pdf");
-        EXPECT_EQ(PdfInfo(pdf).empty(), c.userBox == 1) << c.name;
-        const std::string json = EncryptionJson(pdf, "Own3r!");
-        EXPECT_NE(json.find("\"P\": " + std::to_string(c.permissions) + ","), std::string::npos)
-            << c.name << json;
-        EXPECT_NE(json.find("\"R\": 3"), std::string::npos) << c.name;
-        EXPECT_NE(json.find("\"bits\": 128"), std::string::npos) << c.name;
-        EXPECT_NE(json.find("\"ownerpasswordmatched\": true"), std::string::npos) << c.name;
-        if (c.userBox == 1) {
-            EXPECT_NE(EncryptionJson(pdf, "us3r").find("\"userpasswordmatched\": true"),
-                      std::string::npos)
-                << c.name;
-        }
-    }
-}
-
-TEST_F(ConversionRunTest, EncryptionAtLevel13RaisesThePdfTo14) {
-    settings().PDFCompatibility = 0;
-    settings().UserPasswordUser = 1;
-    settings().UserPassword = "pw";
-    ASSERT_EQ(Convert(Job("Old reader")), ConversionOutcome::Written);
-    EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf"), "pw"), "PDF version"), "1.4");
 }
 
 TEST_F(ConversionRunTest, BinaryBytesReachGhostscriptUnchanged) {
@@ -381,57 +285,13 @@ TEST_F(ConversionRunTest, TitleFromThePrintingSystemComesBeforeTheJobsOwn) {
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Bericht über Größe");
 }
 
-// A file system of a few pages, mounted for one test; tests run as root.
-class SmallDisk {
-public:
-    explicit SmallDisk(const std::string& folder) : m_folder(folder) {
-        const std::string command = "mount -t tmpfs -o size=64k tmpfs '" + folder + "' 2>/dev/null";
-        m_mounted = std::system(command.c_str()) == 0;
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    ~SmallDisk() {
-        if (m_mounted) std::system(("umount '" + m_folder + "'").c_str());
-    }
-    bool mounted() const { return m_mounted; }
-    // Takes all but `freeBytes` of the space.
-    void FillLeaving(std::size_t freeBytes) {
-        std::ofstream filler(m_folder + "/filler", std::ios::binary);
-        const std::string block(4096, 'x');
-        while (fs::space(m_folder).available > freeBytes &&
-               filler.write(block.data(), static_cast<std::streamsize>(block.size())))
-            filler.flush();
-    }
-
-private:
-    std::string m_folder;
-    bool m_mounted = false;
-};
-
 // Ghostscript reports an I/O error on closing the PDF yet returns success:
 // the cut-off file must neither count as written nor replace the old one.
 TEST_F(ConversionRunTest, FullDiskAtTheEndKeepsTheExistingFile) {
-    const std::string folder = out.file("disk");
-    fs::create_directory(folder);
-    SmallDisk disk(folder);
-    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    WriteTextFile(folder + "/out.pdf", "the user's earlier PDF");
-    disk.FillLeaving(4096);
     // Few enough pages that the disk fills only once Ghostscript writes the
     // rest of the PDF as it closes it; more fill it on a page, which
     // Ghostscript does report.
-    std::string pages;
-    for (int page = 0; page < 8; ++page)
-        pages += "72 600 moveto (Page " + std::to_string(page) + " of a long text) show showpage\n";
-    ui.answer = folder + "/out.pdf";
-
-    EXPECT_EQ(Convert(Job("Too big", pages)), ConversionOutcome::Failed);
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].rfind("The PDF could not be created.\n", 0), 0u) << ui.errors[0];
-    EXPECT_EQ(ReadTextFile(folder + "/out.pdf"), "the user's earlier PDF");
-    std::vector<std::string> left = Leftovers(folder);
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"filler", "out.pdf"}));
+    ExpectFullDiskKeepsTheEarlierFile(4096);
 }
 
 // A job cut off on the way keeps the pages that arrived, and the user hears

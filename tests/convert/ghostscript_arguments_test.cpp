@@ -9,10 +9,15 @@
 
 namespace {
 
+constexpr int32_t kAes = 0;
+constexpr int32_t kRc4 = 1;
+
+// Ghostscript encrypts only the RC4 form, so the vectors below take it.
 ConversionSettings Defaults() {
     ConversionSettings s;
     s.PermissionsCopy = 1;
     s.PDFCompatibility = 1;
+    s.EncryptionMethod = kRc4;
     return s;
 }
 
@@ -98,23 +103,67 @@ TEST(GhostscriptArguments, OwnerVariantWithAndWithoutOpenPassword) {
 }
 
 TEST(GhostscriptArguments, CompatibilityLevels) {
+    constexpr auto kPlain = SecurityVariant::Plain;
+    constexpr auto kOpen = SecurityVariant::OpenPassword;
+    constexpr auto kOwner = SecurityVariant::OwnerAndPermissions;
     struct Case {
         int32_t value;
         SecurityVariant variant;
+        int32_t method;
         const char* level;
     } cases[] = {
-        {0, SecurityVariant::Plain, "1.3"},
-        {1, SecurityVariant::Plain, "1.4"},
-        {2, SecurityVariant::Plain, "1.5"},
-        {7, SecurityVariant::Plain, "1.3"},
-        {-1, SecurityVariant::Plain, "1.3"},
+        {0, kPlain, kAes, "1.3"},
+        {1, kPlain, kAes, "1.4"},
+        {2, kPlain, kAes, "1.5"},
+        {3, kPlain, kAes, "1.6"},
+        {4, kPlain, kAes, "1.7"},
+        {5, kPlain, kAes, "1.7"},  // 2.0 comes from the post-pass
+        {6, kPlain, kAes, "1.7"},  // PDF/A-2b
+        {7, kPlain, kAes, "1.3"},
+        {-1, kPlain, kAes, "1.3"},
         // 128-bit encryption does not exist in 1.3.
-        {0, SecurityVariant::OpenPassword, "1.4"},
-        {7, SecurityVariant::OwnerAndPermissions, "1.4"},
-        {2, SecurityVariant::OpenPassword, "1.5"},
+        {0, kOpen, kRc4, "1.4"},
+        {7, kOwner, kRc4, "1.4"},
+        {2, kOpen, kRc4, "1.5"},
+        {5, kOwner, kRc4, "1.7"},
+        // AES-256 needs 1.7.
+        {0, kOpen, kAes, "1.7"},
+        {3, kOwner, kAes, "1.7"},
+        {5, kOpen, kAes, "1.7"},
+        {2, kOpen, 9, "1.7"},  // a stored method outside the list is AES-256
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CompatibilityLevel(c.value, c.variant), c.level) << c.value;
+    for (const auto& c : cases) {
+        ConversionSettings s;
+        s.PDFCompatibility = c.value;
+        s.EncryptionMethod = c.method;
+        EXPECT_EQ(CompatibilityLevel(s, c.variant), c.level) << c.value << " " << c.method;
+    }
+}
+
+// AES-256 is the post-pass's: Ghostscript writes the PDF unencrypted, at
+// the level the post-pass keeps.
+TEST(GhostscriptArguments, AesLeavesEncryptionToThePostPass) {
+    ConversionSettings s = Defaults();
+    s.EncryptionMethod = kAes;
+    s.UserPasswordOwner = 1;
+    s.OwnerPassword = "own";
+    ConversionSettings plain = Defaults();
+    plain.PDFCompatibility = 4;
+    EXPECT_EQ(Build(SecurityVariant::OwnerAndPermissions, s), Build(SecurityVariant::Plain, plain));
+}
+
+TEST(GhostscriptArguments, ArchiveAsksForPdfA2AndReadsOnlyItsProfile) {
+    ConversionSettings s = Defaults();
+    s.PDFCompatibility = 6;
+    GhostscriptFolders folders = Installed();
+    folders.outputIntentProfile = "/gs/icc/srgb.icc";
+    const auto args = Build(SecurityVariant::Plain, s, folders);
+    ASSERT_EQ(args.size(), 19u);
+    const std::vector<std::string> archive(args.begin() + 8, args.begin() + 12);
+    EXPECT_EQ(archive, (std::vector<std::string>{"-dPDFA=2", "-dPDFACompatibilityPolicy=2",
+                                                 "-sColorConversionStrategy=RGB",
+                                                 "--permit-file-read=/gs/icc/srgb.icc"}));
+    EXPECT_EQ(args[13], "-dCompatibilityLevel=1.7");
 }
 
 TEST(GhostscriptArguments, Presets) {

@@ -89,4 +89,28 @@ TEST(GhostscriptMessages, ErrorLineIsAlwaysUTF8) {
     }
 }
 
+// Ghostscript breaks its PDF/A warnings onto a second line starting with a
+// blank; only a warning that aborted the conversion counts.
+TEST(GhostscriptMessages, PdfARefusalJoinsItsContinuedLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"GPL Ghostscript 10.00.0: Annotation set to non-printing,\n not permitted in PDF/A, "
+         "aborting conversion\nError: /invalidfont in --pdfmark--\n",
+         "GPL Ghostscript 10.00.0: Annotation set to non-printing, not permitted in PDF/A, "
+         "aborting conversion"},
+        {"GPL Ghostscript 10.00.0: Text string detected in DOCINFO cannot be represented in XMP "
+         "for PDF/A1, aborting conversion.\n",
+         "GPL Ghostscript 10.00.0: Text string detected in DOCINFO cannot be represented in XMP "
+         "for PDF/A1, aborting conversion."},
+        {"GPL Ghostscript 10.00.0: The pdfwrite device has not validated this embedded file, "
+         "output may not conform to PDF/A-2.\n",
+         ""},
+        {"Error: /undefined in this\n", ""},
+    };
+    for (const auto& [output, refusal] : cases) {
+        GhostscriptMessages m;
+        m.OnStderr(output);
+        EXPECT_EQ(m.PdfARefusal(), refusal) << output;
+    }
+}
+
 }  // namespace

@@ -410,6 +410,41 @@ TEST_F(HeadlessCliTest, UnreadableSavedPasswordFailsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(work.file("out.pdf")));
 }
 
+// The saved settings decide the written file for scripts too: AES-256 by
+// default, PDF/A-2b on request, and never both.
+TEST_F(HeadlessCliTest, SavedEncryptionAndArchiveLevelShapeTheFile) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        int exitCode;
+        const char* encryption;  // what qpdf --show-encryption says first, or "" for no file
+    } cases[] = {
+        {"AES-256", "PermissionsAlways=1\nUserPasswordUser=1\nUserPassword=José\n", 0, "R = 6"},
+        {"RC4", "PermissionsAlways=1\nUserPasswordUser=1\nUserPassword=José\nEncryptionMethod=1\n",
+         0, "R = 3"},
+        {"PDF/A-2b", "PDFCompatibility=6\n", 0, "File is not encrypted"},
+        {"PDF/A-2b with a password",
+         "PDFCompatibility=6\nPermissionsAlways=1\nUserPasswordOwner=1\nOwnerPassword=José\n", 1,
+         ""},
+    };
+    std::filesystem::create_directories(home.file("config/Tavrol/Scrivanto"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(work.file("out.pdf"));
+        std::ofstream(home.file("config/Tavrol/Scrivanto/Settings.ini")) << "[General Settings]\n"
+                                                                         << c.settings;
+        CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode != 0) {
+            EXPECT_NE(run.err.find("A PDF/A file cannot be encrypted."), std::string::npos)
+                << run.err;
+            EXPECT_FALSE(std::filesystem::exists(work.file("out.pdf")));
+            continue;
+        }
+        EXPECT_EQ(ShowEncryption(work.file("out.pdf"), "José").rfind(c.encryption, 0), 0u);
+    }
+}
+
 // Without any display the dialog cannot run: the job is not silently lost,
 // the user is told how to convert without one.
 TEST_F(HeadlessCliTest, WithoutADisplayTheDialogExplainsAndEndsAsAUsageError) {

@@ -57,4 +57,33 @@ TEST(BuildPdfmarkProgram, EmptyTitleStillWritesTheEntry) {
               std::string::npos);
 }
 
+// Ghostscript gets stand-ins for the texts of a PDF/A file and reads the
+// profile from a path it may not misread, however the folder is spelled.
+TEST(BuildPdfmarkProgram, ArchiveGetsPlaceholdersAndTheOutputIntent) {
+    ConversionSettings s;
+    s.PDFCompatibility = 6;
+    s.PDFAuthor = "José";
+    const std::string program = BuildPdfmarkProgram(s, "Отчёты 2026", "/gs/(icc)\\srgb.icc");
+    EXPECT_NE(program.find("[ /Title (Scrivanto-Title-text)\n/Author (Scrivanto-Author-text)\n"
+                           "/Creator (Scrivanto)\n"),
+              std::string::npos)
+        << program;
+    EXPECT_EQ(program.find("Subject"), std::string::npos);
+    EXPECT_NE(program.find("[{scrivanto_icc} (/gs/\\(icc\\)\\\\srgb.icc) (r) file /PUT pdfmark\n"),
+              std::string::npos)
+        << program;
+    EXPECT_NE(program.find("[{Catalog} << /OutputIntents [ {scrivanto_intent} ] >> /PUT pdfmark"),
+              std::string::npos);
+    EXPECT_TRUE(program.ends_with("%%EOF\n"));
+}
+
+TEST(DocumentTexts, TitleAlwaysThenTheTextsThatAreSet) {
+    ConversionSettings s;
+    s.PDFKeywords = "Größe";
+    const std::vector<DocumentText> texts = DocumentTexts(s, "Job");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].key + "=" + texts[0].text, "Title=Job");
+    EXPECT_EQ(texts[1].key + "=" + texts[1].text, "Keywords=Größe");
+}
+
 }  // namespace

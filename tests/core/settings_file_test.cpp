@@ -57,6 +57,7 @@ ConversionSettings FullRecord() {
     s.PermissionsDocAssembly = 1;
     s.PermissionsAlways = 1;
     s.PDFCompatibility = 2;
+    s.EncryptionMethod = 1;
     return s;
 }
 
@@ -190,6 +191,7 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
         "PermissionsDocAssembly",
         "PermissionsAlways",
         "PDFCompatibility",
+        "EncryptionMethod",
         "LastFolder",
     };
     const std::string content = Save(FullRecord());
@@ -200,7 +202,7 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
     const std::vector<std::string> withoutGroups = {
         "OutputParam",        "SaveAs",           "AfterFinished",
         "SpecificFolderPath", "PropertiesAlways", "PermissionsAlways",
-        "PDFCompatibility",   "LastFolder",
+        "PDFCompatibility",   "EncryptionMethod", "LastFolder",
     };
     EXPECT_EQ(KeysInOrder(Save(Defaults("/d/"))), withoutGroups);
 }
@@ -318,7 +320,8 @@ TEST_F(SettingsFileTest, UnusableValuesInTheRecordAreWrittenAsWhatTheyActAs) {
     ConversionSettings record = Defaults("/d/");
     record.OutputParam = -1;
     record.AfterFinished = -2147483647 - 1;
-    record.PDFCompatibility = 3;
+    record.PDFCompatibility = 9;
+    record.EncryptionMethod = 2;
     record.PermissionsAlways = 2;
     record.PermissionsPrint = 5;
     record.PermissionsDocAssembly = 5;
@@ -326,6 +329,7 @@ TEST_F(SettingsFileTest, UnusableValuesInTheRecordAreWrittenAsWhatTheyActAs) {
     EXPECT_EQ(ValueOf(content, "OutputParam"), "0");
     EXPECT_EQ(ValueOf(content, "AfterFinished"), "0");
     EXPECT_EQ(ValueOf(content, "PDFCompatibility"), "0");
+    EXPECT_EQ(ValueOf(content, "EncryptionMethod"), "0");
     EXPECT_EQ(ValueOf(content, "PermissionsAlways"), "1");
     EXPECT_EQ(ValueOf(content, "PermissionsPrint"), "1");
     EXPECT_EQ(ValueOf(content, "PermissionsDocAssembly"), "0");
@@ -370,7 +374,8 @@ TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
         "outputparam=0\n"
         "junk line\n"
         "SaveAs=0\nAfterFinished=0\nSpecificFolderPath=/d/\n"
-        "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\nLastFolder=\n"
+        "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\nEncryptionMethod="
+        "0\nLastFolder=\n"
         "\n"
         "[Recent]\nFile1=/tmp/a.pdf\n";
     WriteTextFile(m_app.m_settingsFilePath, before);

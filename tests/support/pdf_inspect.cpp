@@ -30,3 +30,25 @@ std::string PdfInfoField(const std::string& info, const std::string& field) {
 std::string EncryptionJson(const std::string& path, const std::string& password) {
     return OutputOf({"qpdf", "--json", "--json-key=encrypt", "--password=" + password, path});
 }
+
+std::string ShowEncryption(const std::string& path, const std::string& password) {
+    return OutputOf({"qpdf", "--show-encryption", "--password=" + password, path});
+}
+
+std::string PdfText(const std::string& path, const std::string& passwordOption,
+                    const std::string& password) {
+    if (passwordOption.empty()) return OutputOf({"pdftotext", "-enc", "UTF-8", path, "-"});
+    return OutputOf({"pdftotext", "-enc", "UTF-8", passwordOption, password, path, "-"});
+}
+
+std::string PdfMetadata(const std::string& path) {
+    return OutputOf({"pdfinfo", "-meta", path});
+}
+
+std::string PdfFonts(const std::string& path) {
+    return OutputOf({"pdffonts", path});
+}
+
+std::string UncompressedPdf(const std::string& path) {
+    return OutputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"});
+}

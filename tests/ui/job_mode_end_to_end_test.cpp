@@ -118,7 +118,7 @@ private slots:
                 QTest::mouseClick(FindControl<QWidget>(*mainDialog, ctl::kOk), Qt::LeftButton);
             });
             QCOMPARE(RunDialogProgram(), ExitStatus::Cancelled);
-            QVERIFY(SettingsFileOf(home).contains("PDFCompatibility=2"));
+            QVERIFY(SettingsFileOf(home).contains("PDFCompatibility=6"));
             QVERIFY(QDir(home.path()).entryList({"*.pdf"}).isEmpty());
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/pdf_encryption.h"
 #include "fake_dialog_services.h"
 #include "fake_dialog_view.h"
 #include "ui/dialog_templates.h"
@@ -130,6 +131,29 @@ TEST_F(MainDialogPresenterTest, OptimizationAndCompatibilityAreStoredWhenPicked)
     presenter.OnSelected(ctl::kCompatibility);
     EXPECT_EQ(settings.PDFCompatibility, 3);
     EXPECT_EQ(settings.OutputParam, 2);
+}
+
+// Beside the level: what the passwords' method makes of it; PDF/A with
+// passwords is refused and the list goes back to the stored level.
+TEST_F(MainDialogPresenterTest, TheLevelsNoteFollowsThePickAndArchiveWithPasswordsIsRefused) {
+    settings.PermissionsAlways = 1;
+    settings.UserPasswordOwner = 1;
+    settings.OwnerPassword = "Jos\u00e9";
+    settings.PDFCompatibility = 1;  // 1.4, below what AES-256 needs
+    MainDialogPresenter presenter = Presenter();
+    presenter.Show();
+    EXPECT_EQ(view.texts[ctl::kCompatibilityNote],
+              "256-bit AES needs PDF 1.7, so the PDF is written as 1.7.");
+
+    view.selections[ctl::kCompatibility] = 4;  // 1.7
+    presenter.OnSelected(ctl::kCompatibility);
+    EXPECT_EQ(view.texts[ctl::kCompatibilityNote], "");
+
+    view.selections[ctl::kCompatibility] = 6;  // PDF/A-2b
+    presenter.OnSelected(ctl::kCompatibility);
+    EXPECT_EQ(services.errors, std::vector<std::string>{kArchiveForbidsPasswords});
+    EXPECT_EQ(settings.PDFCompatibility, 4);
+    EXPECT_EQ(view.selections[ctl::kCompatibility], 4);
 }
 
 TEST_F(MainDialogPresenterTest, TheHelpFaceAndEachMenuItemOpenTheirAddress) {

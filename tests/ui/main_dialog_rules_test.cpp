@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "convert/pdf_encryption.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "tests/support/level_settings.h"
 #include "ui/help_addresses.h"
 #include "ui/properties_rules.h"
 
@@ -141,6 +143,46 @@ TEST(ListHandlers, StoreTheSelectionAtOnce) {
     StorePDFCompatibility(settings, 2);
     EXPECT_EQ(settings.OutputParam, 3);
     EXPECT_EQ(settings.PDFCompatibility, 2);
+}
+
+// The note beside the level says what the chosen encryption makes of it.
+TEST(CompatibilityNote, TellsWhereTheWrittenVersionDiffersFromTheChosenOne) {
+    struct Case {
+        int32_t level;
+        int32_t openBox;
+        int32_t method;
+        const char* note;
+    } cases[] = {
+        {0, 0, 0, ""},
+        {5, 0, 0, ""},
+        {4, 1, 0, ""},
+        {5, 1, 0, ""},
+        {2, 1, 1, ""},
+        {0, 1, 0, "256-bit AES needs PDF 1.7, so the PDF is written as 1.7."},
+        {3, 1, 7, "256-bit AES needs PDF 1.7, so the PDF is written as 1.7."},
+        {0, 1, 1, "128-bit RC4 needs PDF 1.4, so the PDF is written as 1.4."},
+        {5, 1, 1, "PDF 2.0 has no 128-bit RC4, so the PDF is written as 1.7."},
+        {6, 1, 0, kArchiveForbidsPasswords},
+        {6, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompatibilityNote(LevelSettings(c.level, c.openBox, c.method)), c.note)
+            << c.level << " " << c.method;
+    }
+}
+
+TEST(ListHandlers, ArchiveLevelIsRefusedWhileAPasswordIsSet) {
+    for (const auto box :
+         {&ConversionSettings::UserPasswordUser, &ConversionSettings::UserPasswordOwner}) {
+        ConversionSettings settings;
+        settings.PDFCompatibility = 4;
+        settings.*box = 1;
+        EXPECT_EQ(StorePDFCompatibility(settings, 6), kArchiveForbidsPasswords);
+        EXPECT_EQ(settings.PDFCompatibility, 4);
+        settings.*box = 0;
+        EXPECT_EQ(StorePDFCompatibility(settings, 6), std::nullopt);
+        EXPECT_EQ(settings.PDFCompatibility, 6);
+    }
 }
 
 TEST(HelpAddresses, ThreeCommandsOnTheVendorsPlainWebSite) {

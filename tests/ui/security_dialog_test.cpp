@@ -61,8 +61,8 @@ private slots:
         Click(ctl::kOpenRequired);
         Click(ctl::kOwnerRequired);
         FindControl<QWidget>(*m_dialog, ctl::kOk)->setFocus();
-        const int order[] = {ctl::kCancel, 1024, 1028, 1020, 1021, 1022, 1023, 1029,    1030,
-                             1031,         1032, 1033, 1034, 1035, 1036, 1037, ctl::kOk};
+        const int order[] = {ctl::kCancel, 1024, 1028, 1020, 1021, 1022, 1023, 1029, 1030,
+                             1031,         1032, 1033, 1034, 1035, 1036, 1038, 1037, ctl::kOk};
         for (const int id : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), ControlName(id));

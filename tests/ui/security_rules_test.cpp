@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "convert/pdf_encryption.h"
 #include "ui/dialog_templates.h"
 #include "ui/password_check.h"
 #include "ui/permission_boxes.h"
@@ -163,6 +167,45 @@ TEST(SecurityOk, StoresEveryBoxBeforeTheChecksFail) {
     EXPECT_EQ(settings.PermissionsDocAssembly, 1);
     EXPECT_EQ(settings.PermissionsAlways, 1);
     EXPECT_EQ(settings.UserPasswordUser, 0);
+}
+
+// PDF/A forbids encryption: a ticked password box is refused before
+// anything is stored, so the dialog stays open as it was.
+TEST(SecurityOk, PasswordsAreRefusedWhileTheLevelIsPdfA) {
+    for (const SecurityForm& form : {OpenOnly("Jose1", "Jose1"), OwnerOnly("own", "own")}) {
+        ConversionSettings settings;
+        settings.PDFCompatibility = 6;
+        settings.PermissionsCopy = 1;
+        SecurityForm changed = form;
+        changed.permissions[BoxOf(&ConversionSettings::PermissionsCopy)] = false;
+        EXPECT_EQ(ApplySecurityOk(settings, changed), kArchiveForbidsPasswords);
+        EXPECT_EQ(settings.UserPasswordUser, 0);
+        EXPECT_EQ(settings.UserPasswordOwner, 0);
+        EXPECT_EQ(settings.PermissionsCopy, 1);
+
+        settings.PDFCompatibility = 4;
+        EXPECT_EQ(ApplySecurityOk(settings, changed), std::nullopt);
+    }
+}
+
+// The list shows the stored method, a stray one as AES-256, and a pick is
+// stored at once.
+TEST(SecurityForm, EncryptionMethodShownAndStored) {
+    const std::pair<int32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
+    for (const auto& [stored, shown] : cases) {
+        ConversionSettings settings;
+        settings.EncryptionMethod = stored;
+        EXPECT_EQ(SecurityFormFromSettings(settings).encryptionMethod, shown) << stored;
+    }
+    ConversionSettings settings;
+    StoreEncryptionMethod(settings, 1);
+    EXPECT_EQ(settings.EncryptionMethod, 1);
+    const auto& controls = SecurityDialogTemplate().controls;
+    const auto list = std::find_if(controls.begin(), controls.end(),
+                                   [](const auto& c) { return c.id == ctl::kEncryptionMethod; });
+    ASSERT_NE(list, controls.end());
+    const std::vector<std::string> items(list->items.begin(), list->items.end());
+    EXPECT_EQ(items, (std::vector<std::string>{"256-bit AES", "128-bit RC4 (older readers)"}));
 }
 
 TEST(SecurityCancel, DropsOnlyFlagsWithoutAStoredPassword) {

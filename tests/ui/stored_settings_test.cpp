@@ -13,6 +13,7 @@
 #include "app/scrivanto_app.h"
 #include "convert/ghostscript_arguments.h"
 #include "convert/output_target.h"
+#include "convert/pdf_encryption.h"
 #include "convert/permissions.h"
 #include "convert/settings_keys.h"
 #include "tests/convert/recording_ui.h"
@@ -31,6 +32,23 @@ std::string Argument(const S& s, const std::string& prefix) {
     for (const std::string& arg : args)
         if (arg.starts_with(prefix)) return arg.substr(prefix.size());
     return "none";
+}
+
+// What the encrypted PDF gets: a password or the permission bits, "none"
+// when it is not encrypted.
+std::string Encryption(const S& s, std::string (*field)(const PdfEncryption&)) {
+    const auto encryption = EncryptionFor(ChooseSecurityVariant(s), s);
+    return encryption ? field(*encryption) : "none";
+}
+
+std::string OpenPasswordOf(const PdfEncryption& e) {
+    return e.userPassword.empty() ? "none" : e.userPassword;
+}
+std::string OwnerPasswordOf(const PdfEncryption& e) {
+    return e.ownerPassword;
+}
+std::string PermissionsOf(const PdfEncryption& e) {
+    return e.permissions ? std::to_string(*e.permissions) : "none";
 }
 
 // Whether the PDF goes into the specific folder or the user is asked.
@@ -64,18 +82,21 @@ std::map<std::string, KeyProbe> Probes() {
           [](const S& s) { return s.PDFTitle; }}},
         {"UserPasswordUser",
          {false, [](const S& s) { return int{SecurityFormFromSettings(s).openPasswordRequired}; },
-          [](const S& s) { return Argument(s, "-sUserPassword="); }}},
+          [](const S& s) { return Encryption(s, OpenPasswordOf); }}},
         {"UserPasswordOwner",
          {false, [](const S& s) { return int{SecurityFormFromSettings(s).ownerPasswordRequired}; },
-          [](const S& s) { return Argument(s, "-sOwnerPassword="); }}},
+          [](const S& s) { return Encryption(s, OwnerPasswordOf); }}},
         {"PermissionsAlways",
          {true, [](const S& s) { return int{SecurityFormFromSettings(s).always}; },
-          [](const S& s) { return Argument(s, "-sOwnerPassword="); }}},
+          [](const S& s) { return Encryption(s, OwnerPasswordOf); }}},
+        {"EncryptionMethod",
+         {true, [](const S& s) { return SecurityFormFromSettings(s).encryptionMethod; },
+          [](const S& s) { return Argument(s, "-dEncryptionR="); }}},
     };
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         probes[kPermissions[i].key] = {
             true, [i](const S& s) { return int{SecurityFormFromSettings(s).permissions[i]}; },
-            [](const S& s) { return Argument(s, "-dPermissions="); }};
+            [](const S& s) { return Encryption(s, PermissionsOf); }};
     return probes;
 }
 
@@ -100,6 +121,8 @@ const StoredCase kCases[] = {
     {"AfterFinished", "3", 0, "0", "0"},
     {"AfterFinished", "-2", 0, "0", "0"},
     {"PDFCompatibility", "2", 2, "1.5", "2"},
+    {"PDFCompatibility", "3", 3, "1.6", "3"},
+    {"PDFCompatibility", "6", 6, "1.7", "6"},
     {"PDFCompatibility", "7", 0, "1.3", "0"},
     {"PDFCompatibility", "-1", 0, "1.3", "0"},
     {"PropertiesAlways", "1", 1, "Отчёты 2026", "1"},
@@ -139,6 +162,11 @@ const StoredCase kCases[] = {
     {"PermissionsDocAssembly", "1", 1, "3116", "1"},
     {"PermissionsDocAssembly", "5", 0, "2092", "0"},
     {"PermissionsDocAssembly", "-1", 0, "2092", "0"},
+    // AES-256 is the post-pass's; Ghostscript itself encrypts only RC4.
+    {"EncryptionMethod", "0", 0, "none", "0"},
+    {"EncryptionMethod", "1", 1, "3", "1"},
+    {"EncryptionMethod", "2", 0, "none", "0"},
+    {"EncryptionMethod", "-1", 0, "none", "0"},
     {"PermissionsAlways", "1", 1, "Отчёты", "1"},
     {"PermissionsAlways", "0", 0, "none", "0"},
     {"PermissionsAlways", "5", 1, "Отчёты", "1"},
