@@ -210,21 +210,27 @@ struct ConversionCase {
     int32_t compatibility;  // PDFCompatibility
     const char* open;       // UserPassword, empty for none
     const char* owner;      // OwnerPassword, empty for none
+    int32_t method;         // EncryptionMethod: 0 AES-256, 1 RC4
 };
 
-// Every variant and level; check_scrivanto_output reads them back.
+// Every variant, level and method; check_scrivanto_output reads them back.
 constexpr ConversionCase kConversions[] = {
-    {"level-1.3.pdf", 0, "", ""},
-    {"level-1.4.pdf", 1, "", ""},
-    {"level-1.5.pdf", 2, "", ""},
-    {"open-password.pdf", 1, "open-sesame", ""},
-    {"owner-permissions.pdf", 1, "", "owner-only-7"},
+    {"level-1.3.pdf", 0, "", "", 0},
+    {"level-1.4.pdf", 1, "", "", 0},
+    {"level-1.5.pdf", 2, "", "", 0},
+    {"level-2.0.pdf", 5, "", "", 0},
+    {"pdfa-2b.pdf", 6, "", "", 0},
+    {"open-password.pdf", 1, "open-sesame", "", 1},
+    {"owner-permissions.pdf", 1, "", "owner-only-7", 1},
+    {"open-password-aes.pdf", 1, "open-sesame", "", 0},
+    {"owner-permissions-aes.pdf", 1, "", "owner-only-7", 0},
 };
 
 TEST_F(ScrivantoWine, ConvertsARealDocumentInEveryVariant) {
     for (const ConversionCase& row : kConversions) {
         ConversionSettings settings = WithPasswords(row.open, row.owner);
         settings.PDFCompatibility = row.compatibility;
+        settings.EncryptionMethod = row.method;
         settings.PropertiesAlways = 1;
         settings.PDFTitle = "Zoë's quarterly report";
         settings.PDFAuthor = "Tavrol (QA)";
