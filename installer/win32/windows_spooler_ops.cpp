@@ -6,6 +6,8 @@
 #include <winspool.h>
 
 #include "driver_info.h"
+#include "platform/wide_text.h"
+#include "platform/win32/short_path.h"
 #include "platform/win32/unique_handles.h"
 #include "setup_log.h"
 
@@ -14,6 +16,9 @@ namespace kestrum::win32 {
 namespace {
 
 constexpr DWORD kPathBuffer = MAX_PATH + 1;
+constexpr std::size_t kLongPathBuffer = 32768;
+// Room left below MAX_PATH for "DriverFiles\x64\" and the longest file name.
+constexpr std::size_t kLongestModulePath = MAX_PATH - 64;
 constexpr DWORD kXcvOutputBytes = 260;
 
 // A stale or destroyed owner would make the message box fail silently, so
@@ -131,11 +136,23 @@ bool WindowsSpoolerOps::CheckStatus(long status) {
     return status == ERROR_SUCCESS;
 }
 
+// The installer's calls take the ANSI code page and paths of at most
+// MAX_PATH characters. An install folder the code page cannot spell, or one
+// that leaves no room for the driver files' names, is reached by its short
+// form, which every later call (and the port's "Command") accepts.
 std::optional<std::string> WindowsSpoolerOps::ModuleFileName(ModuleHandle module) {
-    char path[kPathBuffer] = {};
-    const DWORD length = GetModuleFileNameA(static_cast<HMODULE>(module), path, kPathBuffer);
-    if (!Check(length != 0)) return std::nullopt;
-    return std::string(path, length);
+    std::wstring path(kLongPathBuffer, L'\0');
+    const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(module), path.data(),
+                                            static_cast<DWORD>(path.size()));
+    if (!Check(length != 0 && length < path.size())) return std::nullopt;
+    path.resize(length);
+    const std::string ansi = AnsiPathFromUtf8(Utf8FromWide(path), kLongestModulePath);
+    if (ansi.empty()) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        Check(false);
+        return std::nullopt;
+    }
+    return ansi;
 }
 
 bool WindowsSpoolerOps::IsLeadByte(char byte) const {

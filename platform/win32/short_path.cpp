@@ -35,7 +35,7 @@ std::optional<std::string> Ansi(const std::wstring& wide) {
 
 }  // namespace
 
-std::string AnsiPathFromUtf8(const std::string& path) {
-    if (auto text = Ansi(WideFromUtf8(path))) return *text;
+std::string AnsiPathFromUtf8(const std::string& path, std::size_t longest) {
+    if (auto text = Ansi(WideFromUtf8(path)); text && text->size() <= longest) return *text;
     return Ansi(WideFromUtf8(ShortPathOf(path))).value_or(std::string());
 }

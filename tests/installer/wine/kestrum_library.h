@@ -13,6 +13,7 @@ using ExportFunction = int(WINAPI*)(HWND, int, int);
 class KestrumLibrary {
 public:
     explicit KestrumLibrary(const std::string& path) : m_module(LoadLibraryA(path.c_str())) {}
+    explicit KestrumLibrary(const std::wstring& path) : m_module(LoadLibraryW(path.c_str())) {}
     ~KestrumLibrary() {
         if (m_module != nullptr) FreeLibrary(m_module);
     }

@@ -116,6 +116,73 @@ TEST(KestrumOnWine, InstallsTheQueueOnItsDriverAndPortThenRemovesEverything) {
     for (const SeenBox& box : watcher.Boxes()) ADD_FAILURE() << "unexpected box: " << box.text;
 }
 
+// `from`'s files and folders, recursively, into `to` (both ending in a
+// backslash); folders already there are used as they are.
+bool CopyFolder(const std::wstring& from, const std::wstring& to) {
+    if (!CreateDirectoryW(to.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return false;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((from + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool copied = true;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        copied = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                     ? CopyFolder(from + name + L"\\", to + name + L"\\")
+                     : CopyFileW((from + name).c_str(), (to + name).c_str(), FALSE) != 0;
+    } while (copied && FindNextFileW(search, &found));
+    FindClose(search);
+    return copied;
+}
+
+// The long form of the port's "Command": the program the monitor starts.
+std::wstring PortCommandLongForm() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPortKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    wchar_t command[MAX_PATH + 1] = {};
+    DWORD size = sizeof command - sizeof(wchar_t);
+    const LSTATUS status = RegQueryValueExW(key, L"Command", nullptr, nullptr,
+                                            reinterpret_cast<BYTE*>(command), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS) return {};
+    wchar_t longForm[32768] = {};
+    const DWORD length = GetLongPathNameW(command, longForm, 32768);
+    return length == 0 || length >= 32768 ? std::wstring() : std::wstring(longForm, length);
+}
+
+// Install folders a setup may be given: one the ANSI code page cannot spell,
+// and one whose driver files lie beyond MAX_PATH in their long form.
+TEST(KestrumOnWine, InstallsFromFoldersOutsideTheCodePageAndNearThePathLimit) {
+    const std::wstring programs = L"C:\\\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B\\";
+    const std::wstring deep =
+        L"C:\\" + std::wstring(110, L'd') + L"\\" + std::wstring(110, L'e') + L"\\";
+    const std::wstring folders[] = {
+        programs + L"Jos\u00E9\\",
+        deep + L"Scrivanto\\",
+    };
+    wchar_t program[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring layout(program);
+    layout.erase(layout.rfind(L'\\') + 1);
+    layout += L"kestrum-layout\\complete\\";
+    CreateDirectoryW(programs.c_str(), nullptr);
+    CreateDirectoryW(deep.substr(0, deep.find(L'\\', 3) + 1).c_str(), nullptr);
+    CreateDirectoryW(deep.c_str(), nullptr);
+    for (const std::wstring& folder : folders) {
+        SCOPED_TRACE(::testing::Message() << folder.size() << " characters");
+        // A setup writes the deep files through the long-path form.
+        ASSERT_TRUE(CopyFolder(layout, L"\\\\?\\" + folder)) << GetLastError();
+        const KestrumLibrary kestrum(folder + L"Kestrum.dll");
+        ASSERT_TRUE(kestrum.Loaded()) << GetLastError();
+        const MessageBoxWatcher watcher;
+        EXPECT_EQ(kestrum.InstallPrinter(nullptr), 0) << Texts(watcher.Boxes());
+        EXPECT_TRUE(PortCommandLongForm() == folder + L"Scrivanto.exe");
+        EXPECT_EQ(kestrum.RemovePrinter(nullptr), 0) << Texts(watcher.Boxes());
+        EXPECT_FALSE(DriverRegistered());
+    }
+}
+
 TEST(KestrumOnWine, MissingDriverFileIsShownEvenWithAStaleOwnerAndUndone) {
     const LayoutKestrum kestrum("missing-file");
     ASSERT_TRUE(kestrum.Loaded());
