@@ -423,7 +423,11 @@ TEST_F(ScrivantoWine, HandsGhostscriptTheVectorInItsWindowsFormAndEveryByteOfThe
 
     for (const VectorCase& row : kVectors) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(Save(WithPasswords(row.open, row.owner)));
+        ConversionSettings stored = WithPasswords(row.open, row.owner);
+        // RC4, the one method Ghostscript writes itself: the stand-in's
+        // output is no PDF a post-pass could rewrite.
+        stored.EncryptionMethod = 1;
+        ASSERT_TRUE(Save(stored));
         const std::string pdf = OutputFolder() + "recorded.pdf";
         RemoveFile(pdf);
         const RunResult run = RunProgram(folder + "\\Scrivanto.exe", jobPath, {"--output", pdf});
