@@ -2,6 +2,7 @@
 #include "convert/pdf_post_pass.h"
 
 #include "convert/ghostscript_arguments.h"
+#include "convert/permissions.h"
 #include "platform/markup_text.h"
 
 #include <qpdf/Buffer.hh>
@@ -36,15 +37,17 @@ bool Granted(const PdfEncryption& encryption, int32_t bit) {
 }
 
 // Each right takes the PDF permission bit the RC4 form grants it by. The
-// accessibility bit (512) is the exception qpdf makes: PDF 2.0 tells
+// accessibility bit is the exception qpdf makes: PDF 2.0 tells
 // readers to ignore it, so revision 6 always grants it.
 void SetAes256(QPDFWriter& writer, const PdfEncryption& e) {
-    const qpdf_r3_print_e print = !Granted(e, 4)      ? qpdf_r3p_none
-                                  : !Granted(e, 2048) ? qpdf_r3p_low
-                                                      : qpdf_r3p_full;
+    using namespace pdf_bit;
+    const qpdf_r3_print_e print = !Granted(e, kPrint)                 ? qpdf_r3p_none
+                                  : !Granted(e, kPrintHighResolution) ? qpdf_r3p_low
+                                                                      : qpdf_r3p_full;
     writer.setR6EncryptionParameters(e.userPassword.c_str(), e.ownerPassword.c_str(),
-                                     Granted(e, 512), Granted(e, 16), Granted(e, 1024),
-                                     Granted(e, 32), Granted(e, 256), Granted(e, 8), print, true);
+                                     Granted(e, kAccessibility), Granted(e, kCopy),
+                                     Granted(e, kAssemble), Granted(e, kAnnotate),
+                                     Granted(e, kFillForms), Granted(e, kModify), print, true);
 }
 
 // Every placeholder of `text` in `xmp` becomes the text; a placeholder that

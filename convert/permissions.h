@@ -12,6 +12,18 @@ enum class PermissionGroup {
     Enhanced,  // under "Enhanced Permissions"
 };
 
+// The PDF permission bits the eight boxes govern.
+namespace pdf_bit {
+inline constexpr int32_t kPrint = 4;
+inline constexpr int32_t kModify = 8;
+inline constexpr int32_t kCopy = 16;
+inline constexpr int32_t kAnnotate = 32;
+inline constexpr int32_t kFillForms = 256;
+inline constexpr int32_t kAccessibility = 512;
+inline constexpr int32_t kAssemble = 1024;
+inline constexpr int32_t kPrintHighResolution = 2048;
+}  // namespace pdf_bit
+
 // One permission of the PDF: its key and field, its group and the PDF
 // permission bit it governs.
 struct Permission {

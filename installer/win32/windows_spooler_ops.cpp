@@ -6,7 +6,7 @@
 #include <winspool.h>
 
 #include "driver_info.h"
-#include "platform/wide_text.h"
+#include "platform/win32/module_path.h"
 #include "platform/win32/short_path.h"
 #include "platform/win32/unique_handles.h"
 #include "setup_log.h"
@@ -16,7 +16,6 @@ namespace kestrum::win32 {
 namespace {
 
 constexpr DWORD kPathBuffer = MAX_PATH + 1;
-constexpr std::size_t kLongPathBuffer = 32768;
 // Room left below MAX_PATH for "DriverFiles\x64\" and the longest file name.
 constexpr std::size_t kLongestModulePath = MAX_PATH - 64;
 constexpr DWORD kXcvOutputBytes = 260;
@@ -141,12 +140,9 @@ bool WindowsSpoolerOps::CheckStatus(long status) {
 // that leaves no room for the driver files' names, is reached by its short
 // form, which every later call (and the port's "Command") accepts.
 std::optional<std::string> WindowsSpoolerOps::ModuleFileName(ModuleHandle module) {
-    std::wstring path(kLongPathBuffer, L'\0');
-    const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(module), path.data(),
-                                            static_cast<DWORD>(path.size()));
-    if (!Check(length != 0 && length < path.size())) return std::nullopt;
-    path.resize(length);
-    const std::string ansi = AnsiPathFromUtf8(Utf8FromWide(path), kLongestModulePath);
+    const std::string path = ModulePath(static_cast<HMODULE>(module));
+    if (!Check(!path.empty())) return std::nullopt;
+    const std::string ansi = AnsiPathFromUtf8(path, kLongestModulePath);
     if (ansi.empty()) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         Check(false);
