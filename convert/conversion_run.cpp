@@ -208,12 +208,9 @@ private:
     bool ConvertJob() {
         m_openProgress = m_request.progress;
         if (m_openProgress) m_openProgress->Begin(m_naming.documentTitle, m_job.PagesAnnounced());
-        // Ghostscript's file calls take the ANSI code page on Windows, which
-        // may not spell the folder's name; the short forms reach the same files.
         const bool converted =
             m_session->Run(BuildGhostscriptArguments(m_variant, m_settings, m_gsFolders,
-                                                     ShortPathOf(m_ghostscriptOutput),
-                                                     ShortPathOf(m_pdfmark->path())),
+                                                     m_ghostscriptOutput, m_pdfmark->path()),
                            m_runFolder->path());
         const std::string failure = GhostscriptFailureMessage(*m_session);
         const bool cancelled = m_session->Cancelled();

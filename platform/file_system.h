@@ -86,8 +86,3 @@ enum class ReplaceProblem {
 // followed all the way), or the path itself when it is no link or its
 // target does not exist.
 [[nodiscard]] std::string FollowLinks(const std::string& path);
-
-// A name for an existing path that holds no blank and no character outside
-// the system's code page (Windows' short 8.3 form), for programs that read
-// paths less carefully; the path itself where the platform has no such form.
-std::string ShortPathOf(const std::string& path);

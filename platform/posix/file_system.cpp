@@ -118,7 +118,3 @@ std::string TemporaryFolder() {
     if (folder.back() != '/') folder += '/';
     return folder;
 }
-
-std::string ShortPathOf(const std::string& path) {
-    return path;
-}

@@ -2,6 +2,7 @@
 #include "platform/ghostscript_install.h"
 
 #include "platform/file_system.h"
+#include "platform/win32/short_path.h"
 
 namespace {
 
@@ -13,8 +14,9 @@ std::string WithoutTrailingSeparator(std::string folder) {
 }  // namespace
 
 // The setup program puts Ghostscript's folders beside the program. Their
-// short form keeps a folder name with blanks or characters outside the
-// code page from splitting or spoiling the search path.
+// short form keeps a folder name with blanks from splitting the search path,
+// and lets Ghostscript list the resource folders, which it does with the
+// code page's calls.
 GhostscriptFolders FindGhostscriptFolders(long /*revision*/, const std::string& programFolder) {
     GhostscriptFolders folders;
     folders.pathListSeparator = ';';

@@ -107,12 +107,10 @@ public:
     GhostscriptRunCodes Run(const std::vector<std::string>& arguments,
                             const std::string& temporaryFolder) override {
         // Ghostscript takes its temporary folder from the environment, both
-        // for its scratch files and for what -dSAFER permits. It reads the
-        // variable in the ANSI code page, which may not spell the user's
-        // profile folder ("José", "Отчёты"): the short form always can.
-        const std::string folder = ShortPathOf(temporaryFolder);
-        const ScopedProcessVariable temp("TEMP", folder);
-        const ScopedProcessVariable tmp("TMP", folder);
+        // for its scratch files and for what -dSAFER permits; our DLL reads
+        // it, like every file name, as UTF-8 through the wide calls.
+        const ScopedProcessVariable temp("TEMP", temporaryFolder);
+        const ScopedProcessVariable tmp("TMP", temporaryFolder);
         // Ghostscript takes a writable vector of C strings.
         std::vector<std::string> texts = arguments;
         std::vector<char*> vector;

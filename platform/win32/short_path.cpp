@@ -5,7 +5,6 @@
 
 #include <optional>
 
-#include "platform/file_system.h"
 #include "platform/wide_text.h"
 
 std::string ShortPathOf(const std::string& path) {

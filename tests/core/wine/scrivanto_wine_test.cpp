@@ -24,6 +24,7 @@
 #include "platform/profile_file.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
+#include "platform/win32/short_path.h"
 #include "platform/win32/unique_handles.h"
 #include "settings_on_wine.h"
 #include "ui/main_dialog_rules.h"
@@ -452,15 +453,15 @@ TEST_F(ScrivantoWine, HandsGhostscriptTheVectorInItsWindowsFormAndEveryByteOfThe
         std::ranges::copy_if(arguments, std::back_inserter(security), IsSecurityArgument);
         EXPECT_EQ(security, row.security);
 
-        // The pdfmark program: the one file argument, in its short form
-        // (its long name starts "pdfmarks-"), there while Ghostscript runs
-        // and gone afterwards.
+        // The pdfmark program: the one file argument, by its own long name
+        // (Ghostscript opens UTF-8 names itself), there while Ghostscript
+        // runs and gone afterwards.
         const auto settings = std::ranges::find_if(
             arguments, [](const std::string& a) { return a.starts_with("-dPDFSETTINGS="); });
         ASSERT_NE(settings, arguments.end());
         const std::size_t pdfmark = static_cast<std::size_t>(settings - arguments.begin()) + 1;
         EXPECT_EQ(existence[pdfmark], "exists") << arguments[pdfmark];
-        EXPECT_EQ(arguments[pdfmark].find("pdfmarks-"), std::string::npos) << arguments[pdfmark];
+        EXPECT_NE(arguments[pdfmark].find("pdfmarks-"), std::string::npos) << arguments[pdfmark];
         EXPECT_FALSE(PathExists(arguments[pdfmark])) << arguments[pdfmark];
         EXPECT_TRUE(PathExists(pdf));
     }
