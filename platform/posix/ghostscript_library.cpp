@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "platform/process_environment.h"
+#include "platform/shared_process_variables.h"
 
 namespace {
 
@@ -79,8 +79,7 @@ public:
                             const std::string& temporaryFolder) override {
         // Ghostscript takes its temporary folder from the environment, both
         // for its scratch files and for what -dSAFER permits.
-        ScopedProcessVariable tmpdir("TMPDIR", temporaryFolder);
-        ScopedProcessVariable temp("TEMP", temporaryFolder);
+        const SharedProcessVariables folder({"TMPDIR", "TEMP"}, temporaryFolder);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ghostscript_library.h"
-#include "platform/file_system.h"
-#include "platform/process_environment.h"
+#include "platform/shared_process_variables.h"
 
 #include <windows.h>
 
@@ -109,8 +108,7 @@ public:
         // Ghostscript takes its temporary folder from the environment, both
         // for its scratch files and for what -dSAFER permits; our DLL reads
         // it, like every file name, as UTF-8 through the wide calls.
-        const ScopedProcessVariable temp("TEMP", temporaryFolder);
-        const ScopedProcessVariable tmp("TMP", temporaryFolder);
+        const SharedProcessVariables folder({"TEMP", "TMP"}, temporaryFolder);
         // Ghostscript takes a writable vector of C strings.
         std::vector<std::string> texts = arguments;
         std::vector<char*> vector;
