@@ -17,7 +17,7 @@ constexpr int kStopReading = -1;
 }  // namespace
 
 std::unique_ptr<GhostscriptSession> GhostscriptSession::Create(GhostscriptLibrary& library,
-                                                               JobIntake& job,
+                                                               JobReader& job,
                                                                ConversionProgress* progress) {
     // The session is the streams object the instance calls back, so it has
     // to exist before the instance does.
