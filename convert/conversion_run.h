@@ -44,6 +44,9 @@ struct ConversionRequest {
 struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::Failed;
     std::string outputPath;  // the PDF's path, once one was chosen
+    // How many Ghostscript instances converted the pages: 1 for a job that
+    // was not split, 0 when none ran.
+    int workers = 0;
 };
 
 // Converts the job to PDF with `settings` and tells `ui` everything the user

@@ -29,7 +29,7 @@ std::unique_ptr<GhostscriptSession> GhostscriptSession::Create(GhostscriptLibrar
 
 bool GhostscriptSession::Run(const std::vector<std::string>& arguments,
                              const std::string& temporaryFolder) {
-    const CrashCulprit culprit("Ghostscript crashed while converting the job");
+    const CrashCulprit culprit(kGhostscriptCrashed);
     const GhostscriptRunCodes codes = m_instance->Run(arguments, temporaryFolder);
     const bool finished = codes.init == 0 || codes.init == kGhostscriptQuit;
     return finished && codes.exit == 0 && !m_messages.ReportedError();

@@ -10,6 +10,9 @@
 #include "convert/job_reader.h"
 #include "platform/ghostscript_library.h"
 
+// What a crash inside Ghostscript is reported as.
+inline constexpr const char* kGhostscriptCrashed = "Ghostscript crashed while converting the job";
+
 // One Ghostscript instance wired to the job on standard input. The instance
 // is exited and deleted when the session ends, whichever way the run went.
 class GhostscriptSession : private GhostscriptStreams {

@@ -89,17 +89,17 @@ public:
     SplitResult Run() {
         Preamble preamble;
         const std::optional<JobPiece> firstPage = ReadPreamble(preamble);
-        if (!firstPage || !preamble.Splittable(m_plan)) {
-            m_sink.Start(1);
-            if (!Send(0, preamble.bytes)) return m_result;
-            if (firstPage && !Send(0, firstPage->bytes)) return m_result;
-            PassRest(0);
-            return m_result;
+        const bool split = firstPage && preamble.Splittable(m_plan);
+        m_workers = m_sink.Start(split ? m_plan.workers : 1);
+        if (m_workers < 1) {
+            m_result.stopped = true;
+        } else if (m_workers == 1) {
+            if (Send(0, preamble.bytes) && (!firstPage || Send(0, firstPage->bytes))) PassRest(0);
+        } else {
+            m_result.workers = m_workers;
+            m_counts.assign(static_cast<std::size_t>(m_workers), 0);
+            if (Broadcast(preamble.bytes)) DealPages(*firstPage);
         }
-        m_result.workers = m_plan.workers;
-        m_counts.assign(static_cast<std::size_t>(m_plan.workers), 0);
-        m_sink.Start(m_plan.workers);
-        if (Broadcast(preamble.bytes)) DealPages(*firstPage);
         return m_result;
     }
 
@@ -164,7 +164,7 @@ private:
 
     int LeastWaiting() const {
         int least = 0;
-        for (int worker = 1; worker < m_plan.workers; ++worker)
+        for (int worker = 1; worker < m_workers; ++worker)
             if (m_sink.Waiting(worker) < m_sink.Waiting(least)) least = worker;
         return least;
     }
@@ -186,7 +186,7 @@ private:
     }
 
     bool Broadcast(std::string_view bytes) {
-        for (int worker = 0; worker < m_plan.workers; ++worker)
+        for (int worker = 0; worker < m_workers; ++worker)
             if (!Send(worker, bytes)) return false;
         return true;
     }
@@ -201,6 +201,7 @@ private:
     const SplitPlan& m_plan;
     SplitSink& m_sink;
     SplitResult m_result;
+    int m_workers = 1;
     std::vector<int> m_counts;
     int m_chunkWorker = 0;
     int m_chunkLeft = 0;

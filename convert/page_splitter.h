@@ -12,9 +12,10 @@
 // that convert it.
 class SplitSink {
 public:
-    // Called once, before anything is sent: how many instances the job is
-    // dealt to (1: one instance converts the whole job).
-    virtual void Start(int workers) = 0;
+    // Called once, before anything is sent, with how many instances the job
+    // is dealt to (1: one instance converts the whole job). Returns how many
+    // were started, which may be fewer; with none the job goes nowhere.
+    virtual int Start(int workers) = 0;
     // Hands `bytes` to `worker`, waiting while its input is full. False
     // when the run stops (cancelled, or an instance failed).
     virtual bool Send(int worker, std::string_view bytes) = 0;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process_environment.h"
+
 // What one Ghostscript instance reads and writes: the job on its standard
 // input, and its two message streams. The platform's loader wires these to
 // the library's callbacks, so callers never meet its calling convention.
@@ -26,6 +28,21 @@ protected:
 struct GhostscriptRunCodes {
     int init = 0;
     int exit = 0;
+};
+
+// Points Ghostscript's temporary files, and what -dSAFER lets a job use,
+// at `folder` for as long as it lives. Instances run meanwhile with the same
+// folder leave the environment as it is, so several may run at once while
+// one of these lives.
+class GhostscriptTemporaryFolder {
+public:
+    explicit GhostscriptTemporaryFolder(const std::string& folder);
+    GhostscriptTemporaryFolder(const GhostscriptTemporaryFolder&) = delete;
+    GhostscriptTemporaryFolder& operator=(const GhostscriptTemporaryFolder&) = delete;
+
+private:
+    ScopedProcessVariable m_first;
+    ScopedProcessVariable m_second;
 };
 
 // One interpreter instance with its streams set; the instance is exited (if

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ghostscript_library.h"
 #include "platform/file_system.h"
-#include "platform/process_environment.h"
 
 #include <windows.h>
 
@@ -106,13 +105,7 @@ public:
 
     GhostscriptRunCodes Run(const std::vector<std::string>& arguments,
                             const std::string& temporaryFolder) override {
-        // Ghostscript takes its temporary folder from the environment, both
-        // for its scratch files and for what -dSAFER permits. It reads the
-        // variable in the ANSI code page, which may not spell the user's
-        // profile folder ("José", "Отчёты"): the short form always can.
-        const std::string folder = ShortPathOf(temporaryFolder);
-        const ScopedProcessVariable temp("TEMP", folder);
-        const ScopedProcessVariable tmp("TMP", folder);
+        const GhostscriptTemporaryFolder folder(temporaryFolder);
         // Ghostscript takes a writable vector of C strings.
         std::vector<std::string> texts = arguments;
         std::vector<char*> vector;
@@ -167,6 +160,13 @@ std::string LibraryPath(const std::string& programFolder) {
 }
 
 }  // namespace
+
+// Ghostscript takes its temporary folder from the environment, both for its
+// scratch files and for what -dSAFER permits. It reads the variable in the
+// ANSI code page, which may not spell the user's profile folder ("José",
+// "Отчёты"): the short form always can.
+GhostscriptTemporaryFolder::GhostscriptTemporaryFolder(const std::string& folder)
+    : m_first("TEMP", ShortPathOf(folder)), m_second("TMP", ShortPathOf(folder)) {}
 
 GhostscriptLoad LoadGhostscriptLibrary(const std::string& programFolder) {
     const std::string path = LibraryPath(programFolder);

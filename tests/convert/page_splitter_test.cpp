@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "convert/job_intake.h"
@@ -18,9 +18,11 @@ namespace {
 // dealing depends on nothing but the bytes.
 class RecordingSink : public SplitSink {
 public:
-    void Start(int workers) override {
+    int Start(int workers) override {
         ++starts;
-        inputs.assign(static_cast<std::size_t>(workers), {});
+        const int started = std::min(workers, available);
+        inputs.assign(static_cast<std::size_t>(started), {});
+        return started;
     }
     bool Send(int worker, std::string_view bytes) override {
         if (sendsLeft-- == 0) return false;
@@ -32,6 +34,7 @@ public:
     }
 
     int starts = 0;
+    int available = 8;    // instances the library would give
     long sendsLeft = -1;  // negative: never refuses
     std::vector<std::string> inputs;
 };
@@ -45,14 +48,15 @@ SplitPlan ThreeWorkers() {
     return {.workers = 3, .minimumPages = 8, .chunkPages = 2};
 }
 
-Split SplitText(const std::string& job, const SplitPlan& plan = ThreeWorkers(),
-                long sendsLeft = -1) {
+Split SplitText(const std::string& job, const SplitPlan& plan = ThreeWorkers(), long sendsLeft = -1,
+                int available = 8) {
     // Small reads, so lines and line ends fall across reads and past the head.
     StringSource source(job, 7);
     JobIntake intake(source);
     intake.Prefetch();
     Split split;
     split.sink.sendsLeft = sendsLeft;
+    split.sink.available = available;
     split.result = SplitJob(intake, plan, split.sink);
     return split;
 }
@@ -195,6 +199,22 @@ TEST(PageSplitter, ASingleWorkerOrAPreambleAboveTheHoldLimitNeverSplits) {
         ASSERT_EQ(split.sink.inputs.size(), 1u);
         EXPECT_EQ(split.sink.inputs[0], Job());
     }
+}
+
+// The library may give fewer instances than the splitter asks for.
+TEST(PageSplitter, DealsToTheInstancesTheLibraryGave) {
+    const Split two = SplitText(Job(), ThreeWorkers(), -1, 2);
+    EXPECT_EQ(two.result.workers, 2);
+    EXPECT_EQ(two.sink.inputs[1],
+              Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12) + kTrailer);
+
+    const Split one = SplitText(Job(), ThreeWorkers(), -1, 1);
+    EXPECT_EQ(one.result.workers, 1);
+    EXPECT_EQ(one.sink.inputs, std::vector<std::string>{Job()});
+
+    const Split none = SplitText(Job(), ThreeWorkers(), -1, 0);
+    EXPECT_TRUE(none.result.stopped);
+    EXPECT_TRUE(none.sink.inputs.empty());
 }
 
 struct TailCase {

@@ -192,6 +192,7 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
         "PermissionsAlways",
         "PDFCompatibility",
         "EncryptionMethod",
+        "ParallelConversion",
         "LastFolder",
     };
     const std::string content = Save(FullRecord());
@@ -202,7 +203,8 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
     const std::vector<std::string> withoutGroups = {
         "OutputParam",        "SaveAs",           "AfterFinished",
         "SpecificFolderPath", "PropertiesAlways", "PermissionsAlways",
-        "PDFCompatibility",   "EncryptionMethod", "LastFolder",
+        "PDFCompatibility",   "EncryptionMethod", "ParallelConversion",
+        "LastFolder",
     };
     EXPECT_EQ(KeysInOrder(Save(Defaults("/d/"))), withoutGroups);
 }
