@@ -227,7 +227,8 @@ private:
             PlanSplit(m_settings, m_variant, std::thread::hardware_concurrency());
         // Only a job that says it follows the conventions is worth reading
         // ahead to its first page.
-        if (plan.workers > 1 && m_job.HeadText().starts_with("%!PS-Adobe-3.0"))
+        if (m_request.mayConvertInParallel && plan.workers > 1 &&
+            m_job.HeadText().starts_with("%!PS-Adobe-3.0"))
             return ConvertSplit(plan);
         m_result.workers = 1;
         const bool converted =

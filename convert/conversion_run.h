@@ -39,6 +39,9 @@ struct ConversionRequest {
     // Where the partial PDF, the document information and the finished PDF
     // are made and placed.
     FileSystemOps* files = &SystemFileOps();
+    // False when whoever started the run wants one Ghostscript instance,
+    // whatever the settings say (a print server's administrator).
+    bool mayConvertInParallel = true;
 };
 
 struct ConversionResult {
