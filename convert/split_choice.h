@@ -6,8 +6,9 @@
 #include "convert/security_variant.h"
 
 // The fewest pages a job must announce before splitting it pays: below
-// this, starting the extra instances costs more than they save.
-inline constexpr int kSplitBreakEvenPages = 8;
+// this, the extra instances' start, their copies of the preamble (fonts
+// above all) and the join cost more than they save on light text pages.
+inline constexpr int kSplitBreakEvenPages = 32;
 // Pages dealt to one instance at a time.
 inline constexpr int kSplitChunkPages = 4;
 // More instances than this gain little: they share the memory bandwidth.

@@ -167,11 +167,11 @@ TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
     EXPECT_EQ(whole.err, "");
 }
 
-// Twelve structured pages, the fifth of which draws no page of its own:
+// Forty structured pages, the fifth of which draws no page of its own:
 // several instances cannot tell where its marks belong, one instance can.
 std::string PageWithoutShowpageJob() {
-    std::string job = "%!PS-Adobe-3.0\n%%Title: José\n%%Pages: 12\n%%EndComments\n%%EndProlog\n";
-    for (int page = 1; page <= 12; ++page)
+    std::string job = "%!PS-Adobe-3.0\n%%Title: José\n%%Pages: 40\n%%EndComments\n%%EndProlog\n";
+    for (int page = 1; page <= 40; ++page)
         job += "%%Page: " + std::to_string(page) + " " + std::to_string(page) + "\n" +
                (page == 5 ? "" : "showpage\n");
     return job + "%%Trailer\n%%EOF\n";
@@ -187,7 +187,7 @@ TEST_F(HeadlessCliTest, SingleInstanceConvertsAJobThatCannotBeSplit) {
 
     CliRun single = Scrivanto("--single-instance --output '" + work.file("one.pdf") + "'", job);
     EXPECT_EQ(single.exitCode, 0) << single.err;
-    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("one.pdf")), "Pages"), "11");
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("one.pdf")), "Pages"), "39");
 }
 
 // A headless run going on in the background, as a print system starts it.

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "convert/split_choice.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
 
@@ -85,11 +86,11 @@ std::size_t Occurrences(const std::string& pdf, const std::string& what) {
 // From the page that sets the page device, the first instance takes the
 // rest: those pages keep its size, the ones before keep theirs.
 TEST_F(ParallelConversionTest, PagesAfterASetPageDeviceKeepItsSize) {
-    ASSERT_EQ(Convert(NumberedJob(20, 10, "<< /PageSize [300 750] >> setpagedevice\n")),
+    ASSERT_EQ(Convert(NumberedJob(40, 10, "<< /PageSize [300 750] >> setpagedevice\n")),
               ConversionOutcome::Written);
     EXPECT_GT(last.workers, 1);
-    EXPECT_EQ(PageTexts(out.file("out.pdf")), Numbered(20));
-    EXPECT_EQ(Occurrences(out.file("out.pdf"), "/MediaBox [ 0 0 300 750 ]"), 11u);
+    EXPECT_EQ(PageTexts(out.file("out.pdf")), Numbered(40));
+    EXPECT_EQ(Occurrences(out.file("out.pdf"), "/MediaBox [ 0 0 300 750 ]"), 31u);
 }
 
 struct UnsplitCase {
@@ -110,7 +111,8 @@ TEST_P(UnsplitConversion, OneInstanceConvertsTheWholeJob) {
 
 INSTANTIATE_TEST_SUITE_P(Jobs, UnsplitConversion,
                          ::testing::Values(UnsplitCase{"SettingOff", 0, 45},
-                                           UnsplitCase{"FewPages", 1, 3}),
+                                           UnsplitCase{"FewerPagesThanPay", 1,
+                                                       kSplitBreakEvenPages - 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A page that raises an error ends the run as one instance would end it:
