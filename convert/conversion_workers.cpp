@@ -92,6 +92,11 @@ bool ConversionWorkers::Send(int worker, std::string_view bytes) {
         if (taken > 0) m_signals.changed.notify_all();
         if (!bytes.empty() && !WaitForChange(lock)) return false;
     }
+    // A job that streams in slower than the instances read never fills an
+    // input; the observer still hears of it as the job comes.
+    lock.unlock();
+    AskObserver();
+    lock.lock();
     return !m_signals.stopping;
 }
 
