@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// A split job converted by two instances of the Ghostscript DLL beside this
-// program, each on its own thread, under Wine; the parts are then joined.
+// The Ghostscript DLL beside this program, under Wine, gives one instance at
+// a time (it is built without Ghostscript's thread-safe option), so a job the
+// splitter would deal to two instances converts whole in the one it gets.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/conversion_workers.h"
 #include "convert/job_intake.h"
-#include "convert/part_order.h"
-#include "convert/pdf_merge.h"
 #include "convert/pdf_page_count.h"
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
@@ -34,9 +34,24 @@ std::string StructuredJob(int pages) {
     return job + "%%Trailer\n%%EOF\n";
 }
 
-TEST(SplitConversionUnderWine, TwoInstancesOfTheDllConvertTheirPartsAtOnce) {
+// A stand-in for Ghostscript's streams while a second instance is asked for.
+class NoStreams final : public GhostscriptStreams {
+public:
+    int ReadInput(char*, int) override { return 0; }
+    void Output(std::string_view) override {}
+    void ErrorOutput(std::string_view) override {}
+};
+
+TEST(SplitConversionUnderWine, WithOneInstanceAtATimeTheJobConvertsWholeInIt) {
     GhostscriptLoad load = LoadGhostscriptLibrary(ProgramFolder());
     ASSERT_TRUE(load.library) << load.error;
+    {
+        NoStreams first, second;
+        const auto one = load.library->NewInstance(first);
+        ASSERT_TRUE(one);
+        EXPECT_FALSE(load.library->NewInstance(second))
+            << "the DLL now gives a second instance: Windows can split jobs";
+    }
     const std::string folder = ProgramFolder() + "\\split-conversion-output";
     CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr);
 
@@ -64,21 +79,9 @@ TEST(SplitConversionUnderWine, TwoInstancesOfTheDllConvertTheirPartsAtOnce) {
     const SplitResult split =
         SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = 4}, workers);
     ASSERT_TRUE(workers.Finish()) << (workers.Failed() ? workers.Failed()->ErrorLine() : "");
-    ASSERT_EQ(split.workers, 2) << "the DLL gave one instance only";
-
-    std::vector<int> partPages;
-    for (const std::string& part : workers.Outputs()) {
-        const PageCount count = CountPdfPages(part);
-        ASSERT_TRUE(count.pages) << count.reason;
-        partPages.push_back(*count.pages);
-    }
-    EXPECT_EQ(partPages, (std::vector<int>{20, 20}));
-    const auto order = MergeOrder(split, partPages);
-    ASSERT_TRUE(order);
-    const std::string joined = folder + "\\joined.pdf";
-    const MergeResult merged = MergePdfParts(workers.Outputs(), *order, joined);
-    ASSERT_TRUE(merged.ok) << merged.reason;
-    EXPECT_EQ(CountPdfPages(joined).pages, 40);
+    EXPECT_EQ(split.workers, 1);
+    EXPECT_EQ(workers.Outputs(), std::vector<std::string>{folder + "\\whole.pdf"});
+    EXPECT_EQ(CountPdfPages(folder + "\\whole.pdf").pages, 40);
 }
 
 }  // namespace
