@@ -74,10 +74,12 @@ struct Preamble {
         std::from_chars(value.data(), value.data() + value.size(), pagesAnnounced);
     }
 
+    // A job that prepares for pdfmark may link to its pages by number,
+    // which an instance holding only some of them would resolve wrongly.
     bool Splittable(const SplitPlan& plan) const {
         const bool enoughPages = pagesAtEnd || pagesAnnounced >= plan.minimumPages;
         return plan.workers > 1 && !overflow && adobe3 && endProlog && !setupOpen && !holdsData &&
-               enoughPages;
+               enoughPages && bytes.find("pdfmark") == std::string::npos;
     }
 };
 

@@ -185,7 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                      Comments() + kProlog + "%%BeginSetup\n%%BeginBinary: 9\n%%Page: 1 1\n" +
                          "%%EndBinary\n%%EndSetup\n" + Pages(1, 12) + kTrailer,
                      1},
-        DecisionCase{"NoPages", Preamble() + kTrailer, 1}, DecisionCase{"Empty", "", 1}),
+        DecisionCase{"NoPages", Preamble() + kTrailer, 1},
+        DecisionCase{"PdfmarkPreparedInTheProlog",
+                     Comments() +
+                         "%%BeginProlog\n/pdfmark where {pop} {userdict /pdfmark "
+                         "/cleartomark load put} ifelse\n%%EndProlog\n" +
+                         Pages(1, 12) + kTrailer,
+                     1},
+        DecisionCase{"Empty", "", 1}),
     [](const ::testing::TestParamInfo<DecisionCase>& info) { return info.param.name; });
 
 TEST(PageSplitter, ASingleWorkerOrAPreambleAboveTheHoldLimitNeverSplits) {
