@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: scrivanto [--output PATH] [--title TEXT] [--end-mark-fd N]\n"
+    "Usage: scrivanto [--output PATH] [--title TEXT] [--end-mark-fd N] [--single-instance]\n"
     "Turns the PostScript print job on standard input into a PDF.\n"
     "\n"
     "  --output PATH  convert without any dialog; PATH is the PDF's path, or an\n"
@@ -17,6 +17,8 @@ constexpr const char* kUsage =
     "  --title TEXT   the job's title, used instead of the one the job names\n"
     "  --end-mark-fd N  the job is whole only when its starter writes one byte to\n"
     "                   descriptor N after it; otherwise the run ends as cancelled\n"
+    "  --single-instance  convert with one Ghostscript instance, even a long job\n"
+    "                 that the settings let several convert at once\n"
     "  --agent        receive the jobs printed to the printer \"Scrivanto\" in this\n"
     "                 desktop session, and open the dialog for each\n"
     "  --help         show this help and exit\n"
@@ -51,6 +53,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.request.outputPath = argv[++i];
         } else if (argument == "--title" && hasValue) {
             line.request.jobTitle = argv[++i];
+        } else if (argument == "--single-instance") {
+            line.request.singleInstance = true;
         } else if (argument == "--end-mark-fd" && hasValue && IsDescriptor(argv[i + 1])) {
             line.request.endMarkFd = std::atoi(argv[++i]);
         } else {

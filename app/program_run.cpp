@@ -121,7 +121,8 @@ ExitStatus RunHeadless(const ProgramRequest& request) {
             return ExitStatus::NoJob;
         }
         StandardErrorUi ui;
-        const ConversionRequest conversion{request.outputPath, false, request.jobTitle};
+        ConversionRequest conversion{request.outputPath, false, request.jobTitle};
+        conversion.mayConvertInParallel = !request.singleInstance;
         const ConversionOutcome outcome =
             ConvertJob(app, ChooseSecurityVariant(app.m_settings), conversion, ui, input);
         if (outcome == ConversionOutcome::NoJob)
@@ -138,7 +139,8 @@ ExitStatus RunWithDialogs(const ProgramRequest& request, FrontEnd& frontEnd) {
 
         // Closing the dialog without "Create PDF" leaves the job unconverted.
         ConversionOutcome outcome = ConversionOutcome::Cancelled;
-        const ConversionRequest conversion{{}, true, request.jobTitle, frontEnd.Progress()};
+        ConversionRequest conversion{{}, true, request.jobTitle, frontEnd.Progress()};
+        conversion.mayConvertInParallel = !request.singleInstance;
         frontEnd.RunOptionsDialog(app.m_settings, mode, [&](SecurityVariant variant) {
             outcome = ConvertJob(app, variant, conversion, ui, input);
             if (outcome == ConversionOutcome::Written)

@@ -16,6 +16,8 @@ struct ProgramRequest {
     // The read end of the starter's end-mark pipe: the job counts as whole
     // only when a byte arrives there after it.
     std::optional<int> endMarkFd;
+    // Convert in one Ghostscript instance whatever the settings say.
+    bool singleInstance = false;
 };
 
 // The whole life of the program, written once for every front end: start-up

@@ -3,16 +3,22 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "convert/after_finish.h"
+#include "convert/conversion_workers.h"
 #include "convert/file_naming.h"
 #include "convert/ghostscript_arguments.h"
 #include "convert/ghostscript_session.h"
 #include "convert/output_target.h"
+#include "convert/part_order.h"
 #include "convert/pdf_encryption.h"
+#include "convert/pdf_merge.h"
+#include "convert/pdf_page_count.h"
 #include "convert/pdf_post_pass.h"
 #include "convert/pdfmark.h"
 #include "convert/scoped_file.h"
+#include "convert/split_choice.h"
 #include "convert/written_pdf.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
@@ -38,6 +44,15 @@ FileResult<std::string> WritePdfmarkFile(FileSystemOps& files, const RunFolder& 
 std::string WithSystemReason(const std::string& problem, const std::string& reason) {
     return problem + "\n" + reason;
 }
+
+constexpr const char* kGhostscriptDidNotStart =
+    "Ghostscript could not be started, so no PDF was created.";
+
+// Each dealt page should have drawn one page; anything else would put the
+// joined pages out of place.
+constexpr const char* kPagesDisagree =
+    "The job's pages did not each draw one page as its page comments say, so its parts "
+    "could not be joined.";
 
 constexpr const char* kJobCutShort =
     "The print job ended before its end mark, so the PDF may be incomplete.";
@@ -126,7 +141,7 @@ private:
 
     bool StartGhostscript() {
         m_session = GhostscriptSession::Create(*m_ghostscript.library, m_job, m_request.progress);
-        return m_session || Fail("Ghostscript could not be started, so no PDF was created.");
+        return m_session || Fail(kGhostscriptDidNotStart);
     }
 
     bool ReadJobHead() {
@@ -208,16 +223,76 @@ private:
     bool ConvertJob() {
         m_openProgress = m_request.progress;
         if (m_openProgress) m_openProgress->Begin(m_naming.documentTitle, m_job.PagesAnnounced());
+        const SplitPlan plan =
+            PlanSplit(m_settings, m_variant, std::thread::hardware_concurrency());
+        // Only a job that says it follows the conventions is worth reading
+        // ahead to its first page.
+        if (m_request.mayConvertInParallel && plan.workers > 1 &&
+            m_job.HeadText().starts_with("%!PS-Adobe-3.0"))
+            return ConvertSplit(plan);
+        m_result.workers = 1;
         const bool converted =
-            m_session->Run(BuildGhostscriptArguments(m_variant, m_settings, m_gsFolders,
-                                                     m_ghostscriptOutput, m_pdfmark->path()),
-                           m_runFolder->path());
+            m_session->Run(GhostscriptArgumentsFor(m_ghostscriptOutput), m_runFolder->path());
         const std::string failure = GhostscriptFailureMessage(*m_session);
         const bool cancelled = m_session->Cancelled();
         m_session.reset();
+        return CheckConverted(converted, cancelled, failure);
+    }
+
+    std::vector<std::string> GhostscriptArgumentsFor(const std::string& output) const {
+        return BuildGhostscriptArguments(m_variant, m_settings, m_gsFolders, output,
+                                         m_pdfmark->path());
+    }
+
+    bool CheckConverted(bool converted, bool cancelled, const std::string& failure) {
         if (m_job.CutOff()) return Stop(ConversionOutcome::Cancelled, kJobCutOff);
         if (cancelled) return Stop(ConversionOutcome::Cancelled);
         return converted || Fail(failure);
+    }
+
+    // The instance that proved Ghostscript starts gives way to the workers,
+    // whose parts lie in the run's private folder.
+    bool ConvertSplit(const SplitPlan& plan) {
+        m_session.reset();
+        ConversionWorkers workers({
+            .library = *m_ghostscript.library,
+            .arguments =
+                [this](const std::string& output) { return GhostscriptArgumentsFor(output); },
+            .wholeOutput = m_ghostscriptOutput,
+            .newPart = [this] { return NewPart(); },
+            .temporaryFolder = m_runFolder->path(),
+            .progress = m_request.progress,
+        });
+        const SplitResult split = SplitJob(m_job, plan, workers);
+        const bool converted = workers.Finish();
+        m_result.workers = static_cast<int>(workers.Outputs().size());
+        const GhostscriptSession* failed = workers.Failed();
+        const std::string failure = failed ? GhostscriptFailureMessage(*failed)
+                                    : workers.Outputs().empty()
+                                        ? std::string(kGhostscriptDidNotStart)
+                                        : FailureMessage("");
+        return CheckConverted(converted, workers.Cancelled(), failure) &&
+               (split.workers == 1 || MergeParts(split, workers.Outputs()));
+    }
+
+    std::optional<std::string> NewPart() {
+        const auto part = Files().CreateUniqueFile(m_runFolder->path(), "part-", ".pdf");
+        if (!part) return std::nullopt;
+        m_parts.push_back(std::make_unique<ScopedFile>(*part));
+        return *part;
+    }
+
+    bool MergeParts(const SplitResult& split, const std::vector<std::string>& parts) {
+        std::vector<int> partPages;
+        for (const std::string& part : parts) {
+            const PageCount count = CountPdfPages(part);
+            if (!count.pages) return Fail(FailureMessage(count.reason));
+            partPages.push_back(*count.pages);
+        }
+        const auto order = MergeOrder(split, partPages);
+        if (!order) return Fail(FailureMessage(kPagesDisagree));
+        const MergeResult merged = MergePdfParts(parts, *order, m_ghostscriptOutput);
+        return merged.ok || Fail(FailureMessage(merged.reason));
     }
 
     bool CheckWrittenPdf(const std::string& path) {
@@ -271,7 +346,8 @@ private:
     std::unique_ptr<RunFolder> m_runFolder;
     std::unique_ptr<ScopedFile> m_pdfmark;
     std::optional<PostPassRequest> m_postPass;
-    std::unique_ptr<ScopedFile> m_plain;  // Ghostscript's PDF before the post-pass
+    std::unique_ptr<ScopedFile> m_plain;               // Ghostscript's PDF before the post-pass
+    std::vector<std::unique_ptr<ScopedFile>> m_parts;  // each instance's part of a split job
     std::string m_ghostscriptOutput;
 };
 

@@ -39,11 +39,17 @@ struct ConversionRequest {
     // Where the partial PDF, the document information and the finished PDF
     // are made and placed.
     FileSystemOps* files = &SystemFileOps();
+    // False when whoever started the run wants one Ghostscript instance,
+    // whatever the settings say (a print server's administrator).
+    bool mayConvertInParallel = true;
 };
 
 struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::Failed;
     std::string outputPath;  // the PDF's path, once one was chosen
+    // How many Ghostscript instances converted the pages: 1 for a job that
+    // was not split, 0 when none ran.
+    int workers = 0;
 };
 
 // Converts the job to PDF with `settings` and tells `ui` everything the user

@@ -17,7 +17,7 @@ constexpr int kStopReading = -1;
 }  // namespace
 
 std::unique_ptr<GhostscriptSession> GhostscriptSession::Create(GhostscriptLibrary& library,
-                                                               JobIntake& job,
+                                                               JobReader& job,
                                                                ConversionProgress* progress) {
     // The session is the streams object the instance calls back, so it has
     // to exist before the instance does.
@@ -29,7 +29,7 @@ std::unique_ptr<GhostscriptSession> GhostscriptSession::Create(GhostscriptLibrar
 
 bool GhostscriptSession::Run(const std::vector<std::string>& arguments,
                              const std::string& temporaryFolder) {
-    const CrashCulprit culprit("Ghostscript crashed while converting the job");
+    const CrashCulprit culprit(kGhostscriptCrashed);
     const GhostscriptRunCodes codes = m_instance->Run(arguments, temporaryFolder);
     const bool finished = codes.init == 0 || codes.init == kGhostscriptQuit;
     return finished && codes.exit == 0 && !m_messages.ReportedError();

@@ -7,8 +7,11 @@
 
 #include "convert/conversion_progress.h"
 #include "convert/ghostscript_messages.h"
-#include "convert/job_intake.h"
+#include "convert/job_reader.h"
 #include "platform/ghostscript_library.h"
+
+// What a crash inside Ghostscript is reported as.
+inline constexpr const char* kGhostscriptCrashed = "Ghostscript crashed while converting the job";
 
 // One Ghostscript instance wired to the job on standard input. The instance
 // is exited and deleted when the session ends, whichever way the run went.
@@ -17,7 +20,7 @@ public:
     // Nothing when the library cannot create an instance or take the streams.
     // `progress`, when given, hears of the pages as they pass and may stop
     // the run; it must outlive the session.
-    static std::unique_ptr<GhostscriptSession> Create(GhostscriptLibrary& library, JobIntake& job,
+    static std::unique_ptr<GhostscriptSession> Create(GhostscriptLibrary& library, JobReader& job,
                                                       ConversionProgress* progress = nullptr);
     GhostscriptSession(const GhostscriptSession&) = delete;
     GhostscriptSession& operator=(const GhostscriptSession&) = delete;
@@ -33,14 +36,14 @@ public:
     bool Cancelled() const { return m_cancelled; }
 
 private:
-    GhostscriptSession(JobIntake& job, ConversionProgress* progress)
+    GhostscriptSession(JobReader& job, ConversionProgress* progress)
         : m_job(job), m_progress(progress) {}
 
     int ReadInput(char* buffer, int length) override;
     void Output(std::string_view text) override { m_messages.OnStdout(text); }
     void ErrorOutput(std::string_view text) override { m_messages.OnStderr(text); }
 
-    JobIntake& m_job;
+    JobReader& m_job;
     ConversionProgress* m_progress;
     int m_pagesTold = 0;
     unsigned m_readsSinceTold = 0;

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "convert/dsc_comment_watch.h"
+#include "convert/job_reader.h"
 #include "platform/byte_source.h"
 
 // The print job, taken in once: the first block held for the title search,
 // the rest streamed to Ghostscript without ever being stored whole.
-class JobIntake {
+class JobIntake : public JobReader {
 public:
     static constexpr int kHeadSize = 520;
 
@@ -24,7 +25,7 @@ public:
     std::string HeadText() const;
     // Ghostscript's standard-input read: the head first, then the stream,
     // at most one line (ending in a line feed) and `length` bytes per call.
-    int GsStdinRead(char* buffer, int length);
+    int GsStdinRead(char* buffer, int length) override;
     // True when a DSC job ("%!PS-Adobe-") was read to its end without its
     // "%%EOF" line: the transfer was cut off, so pages may be missing.
     bool EndedWithoutEndMark() const;
@@ -32,7 +33,7 @@ public:
     // EndMarkedSource): the run must end as cancelled, never with a PDF.
     bool CutOff() const { return m_input.CutOff(); }
     // The "%%Page:" markers handed to Ghostscript so far.
-    int PagesPassed() const { return m_comments.PagesPassed(); }
+    int PagesPassed() const override { return m_comments.PagesPassed(); }
     // The head's "%%Pages: n"; 0 when it is missing or deferred "(atend)".
     int PagesAnnounced() const;
 

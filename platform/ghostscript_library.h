@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared_process_variables.h"
+
 // What one Ghostscript instance reads and writes: the job on its standard
 // input, and its two message streams. The platform's loader wires these to
 // the library's callbacks, so callers never meet its calling convention.
@@ -26,6 +28,20 @@ protected:
 struct GhostscriptRunCodes {
     int init = 0;
     int exit = 0;
+};
+
+// Points Ghostscript's temporary files, and what -dSAFER lets a job use,
+// at `folder` for as long as it lives. Overlapping ones share the first's
+// folder and only the last puts the environment back, so instances on
+// several threads never change it while another reads it.
+class GhostscriptTemporaryFolder {
+public:
+    explicit GhostscriptTemporaryFolder(const std::string& folder);
+    GhostscriptTemporaryFolder(const GhostscriptTemporaryFolder&) = delete;
+    GhostscriptTemporaryFolder& operator=(const GhostscriptTemporaryFolder&) = delete;
+
+private:
+    SharedProcessVariables m_variables;
 };
 
 // One interpreter instance with its streams set; the instance is exited (if

@@ -5,7 +5,7 @@
 
 std::vector<std::string> ConversionCommand(const std::string& program,
                                            const std::string& outputFolder,
-                                           const std::string& title) {
+                                           const std::string& title, bool parallel) {
     std::vector<std::string> command{program, "--end-mark-fd",
                                      std::to_string(FedChild::kEndMarkFd)};
     // The trailing separator makes the program refuse anything but a
@@ -16,5 +16,6 @@ std::vector<std::string> ConversionCommand(const std::string& program,
             command.end(),
             {"--output", outputFolder.ends_with('/') ? outputFolder : outputFolder + '/'});
     if (!title.empty()) command.insert(command.end(), {"--title", title});
+    if (!parallel) command.push_back("--single-instance");
     return command;
 }

@@ -8,6 +8,7 @@
 // for a run without a dialog (empty: the dialog runs), and the title the
 // application gave the job (empty: the job's own title comment counts).
 // The program finds FedChild's end mark on the descriptor it is told.
+// Without `parallel` it converts in one Ghostscript instance.
 std::vector<std::string> ConversionCommand(const std::string& program,
                                            const std::string& outputFolder,
-                                           const std::string& title);
+                                           const std::string& title, bool parallel);

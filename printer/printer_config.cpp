@@ -37,5 +37,6 @@ PrinterConfig ReadPrinterConfig(const std::string& path, const std::string& defa
     config.program = program.starts_with('/') ? std::string(program) : defaultProgram;
     ApplyLimit(config.timeLimitSeconds, value("time-limit"));
     ApplyLimit(config.memoryLimitMiB, value("memory-limit"));
+    config.parallelConversion = value("parallel-conversion") != "no";
     return config;
 }

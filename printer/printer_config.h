@@ -18,6 +18,10 @@ struct PrinterConfig {
     // must not hold the queue, or the server, for everyone else.
     unsigned timeLimitSeconds = 600;
     unsigned memoryLimitMiB = 2048;
+    // "yes" (default): a long job may be converted by several Ghostscript
+    // instances at once, as the user's settings allow. "no": always one,
+    // for a server whose processors are for others too.
+    bool parallelConversion = true;
 };
 
 // The file named by the variable SCRIVANTO_PRINTER_CONF (which CUPS passes

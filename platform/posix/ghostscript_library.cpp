@@ -8,8 +8,6 @@
 
 #include <utility>
 
-#include "platform/shared_process_variables.h"
-
 namespace {
 
 constexpr const char* kLibraryName = "libgs.so.10";
@@ -77,9 +75,7 @@ public:
 
     GhostscriptRunCodes Run(const std::vector<std::string>& arguments,
                             const std::string& temporaryFolder) override {
-        // Ghostscript takes its temporary folder from the environment, both
-        // for its scratch files and for what -dSAFER permits.
-        const SharedProcessVariables folder({"TMPDIR", "TEMP"}, temporaryFolder);
+        const GhostscriptTemporaryFolder folder(temporaryFolder);
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -122,6 +118,11 @@ private:
 };
 
 }  // namespace
+
+// Ghostscript takes its temporary folder from the environment, both for its
+// scratch files and for what -dSAFER permits.
+GhostscriptTemporaryFolder::GhostscriptTemporaryFolder(const std::string& folder)
+    : m_variables({"TMPDIR", "TEMP"}, folder) {}
 
 GhostscriptLoad OpenGhostscriptLibrary(const std::string& sharedObjectName) {
     void* handle = dlopen(sharedObjectName.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ghostscript_library.h"
-#include "platform/shared_process_variables.h"
 
 #include <windows.h>
 
@@ -105,10 +104,7 @@ public:
 
     GhostscriptRunCodes Run(const std::vector<std::string>& arguments,
                             const std::string& temporaryFolder) override {
-        // Ghostscript takes its temporary folder from the environment, both
-        // for its scratch files and for what -dSAFER permits; our DLL reads
-        // it, like every file name, as UTF-8 through the wide calls.
-        const SharedProcessVariables folder({"TEMP", "TMP"}, temporaryFolder);
+        const GhostscriptTemporaryFolder folder(temporaryFolder);
         // Ghostscript takes a writable vector of C strings.
         std::vector<std::string> texts = arguments;
         std::vector<char*> vector;
@@ -163,6 +159,12 @@ std::string LibraryPath(const std::string& programFolder) {
 }
 
 }  // namespace
+
+// Ghostscript takes its temporary folder from the environment, both for its
+// scratch files and for what -dSAFER permits; our DLL reads it, like every
+// file name, as UTF-8 through the wide calls.
+GhostscriptTemporaryFolder::GhostscriptTemporaryFolder(const std::string& folder)
+    : m_variables({"TEMP", "TMP"}, folder) {}
 
 GhostscriptLoad LoadGhostscriptLibrary(const std::string& programFolder) {
     const std::string path = LibraryPath(programFolder);

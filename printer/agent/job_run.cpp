@@ -7,12 +7,16 @@
 #include "printer/conversion_command.h"
 #include "printer/fed_child.h"
 #include "printer/job_stream.h"
+#include "printer/printer_config.h"
 
 JobRun RunJob(int fd, const std::string& program) {
     JobStreamReader reader(fd);
     const auto title = reader.ReadTitle();
     if (!title) return {JobRun::End::NotAJob};
-    auto child = FedChild::Start(ConversionCommand(program, "", *title));
+    // The administrator's word on parallel conversion holds for jobs the
+    // user converts in the dialog too.
+    const bool parallel = ReadPrinterConfig(PrinterConfigPath(), program).parallelConversion;
+    auto child = FedChild::Start(ConversionCommand(program, "", *title, parallel));
     if (!child) return {JobRun::End::NotStarted};
     std::vector<char> block(kJobBlockSize);
     for (;;) {

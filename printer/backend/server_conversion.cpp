@@ -96,8 +96,9 @@ BackendResult ConvertWithoutDialog(const JobUser& user, const PrinterConfig& con
     if (!errors || !TakeOnMemoryLimit(config.memoryLimitMiB))
         return Failure("Cannot prepare the conversion: " + std::string(std::strerror(errno)) + ".");
     StartTimeLimit(config.timeLimitSeconds);
-    auto child =
-        StartWithUsersUmask(ConversionCommand(config.program, *documents, title), errors->Fd());
+    auto child = StartWithUsersUmask(
+        ConversionCommand(config.program, *documents, title, config.parallelConversion),
+        errors->Fd());
     if (!child) return Failure("Cannot start " + config.program + ".");
     // A program that stops reading early has ended on its own; its exit
     // code says why.

@@ -167,6 +167,29 @@ TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
     EXPECT_EQ(whole.err, "");
 }
 
+// Forty structured pages, the fifth of which draws no page of its own:
+// several instances cannot tell where its marks belong, one instance can.
+std::string PageWithoutShowpageJob() {
+    std::string job = "%!PS-Adobe-3.0\n%%Title: José\n%%Pages: 40\n%%EndComments\n%%EndProlog\n";
+    for (int page = 1; page <= 40; ++page)
+        job += "%%Page: " + std::to_string(page) + " " + std::to_string(page) + "\n" +
+               (page == 5 ? "" : "showpage\n");
+    return job + "%%Trailer\n%%EOF\n";
+}
+
+TEST_F(HeadlessCliTest, SingleInstanceConvertsAJobThatCannotBeSplit) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor never splits";
+    const std::string job = Job("job.ps", PageWithoutShowpageJob());
+    CliRun split = Scrivanto("--output '" + work.file("split.pdf") + "'", job);
+    EXPECT_EQ(split.exitCode, 1);
+    EXPECT_NE(split.err.find("could not be joined"), std::string::npos) << split.err;
+    EXPECT_FALSE(std::filesystem::exists(work.file("split.pdf")));
+
+    CliRun single = Scrivanto("--single-instance --output '" + work.file("one.pdf") + "'", job);
+    EXPECT_EQ(single.exitCode, 0) << single.err;
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("one.pdf")), "Pages"), "39");
+}
+
 // A headless run going on in the background, as a print system starts it.
 class BackgroundRun {
 public:
@@ -218,7 +241,7 @@ protected:
     // Waits until `runs` conversions have their partial PDF and their
     // private folder, with Ghostscript at work.
     bool WaitForRuns(std::size_t runs) {
-        for (int tries = 0; tries < 500; ++tries) {
+        return WaitUntil([&] {
             std::size_t ready = 0;
             for (const std::string& folder : Entries(Area())) {
                 // The document information, and Ghostscript's own files
@@ -229,7 +252,24 @@ protected:
                              return file.starts_with("pdfmarks-");
                          });
             }
-            if (ready == runs && Entries(outFolder()).size() == runs) return true;
+            return ready == runs && Entries(outFolder()).size() == runs;
+        });
+    }
+    // Waits until one run's instances have written their parts, one of them
+    // to its end while another still works.
+    bool WaitForAFinishedPart() {
+        return WaitUntil([&] {
+            for (const std::string& folder : Entries(Area()))
+                for (const std::string& file : Entries(Area() + "/" + folder))
+                    if (file.starts_with("part-") &&
+                        ReadTextFile(Area() + "/" + folder + "/" + file).ends_with("%%EOF\n"))
+                        return true;
+            return false;
+        });
+    }
+    static bool WaitUntil(const std::function<bool()>& ready) {
+        for (int tries = 0; tries < 500; ++tries) {
+            if (ready()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -282,6 +322,25 @@ TEST_F(CancelledRunTest, CrashRemovesEverythingTheRunMadeAndSaysWhy) {
                               "while converting the job (") +
                       c.kind + ").\n");
     }
+}
+
+// With several instances at work, one of them done and one in an endless
+// page, a crash still names Ghostscript and takes every part with the run.
+TEST_F(CancelledRunTest, CrashWhileSplitRemovesEveryPartAndSaysWhy) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor never splits";
+    std::string text =
+        "%!PS-Adobe-3.0\n%%Title: Endless\n%%Pages: 40\n%%EndComments\n%%EndProlog\n";
+    for (int page = 1; page <= 40; ++page)
+        text += "%%Page: " + std::to_string(page) + " " + std::to_string(page) + "\n" +
+                (page == 6 ? "{ } loop\n" : "") + "showpage\n";
+    BackgroundRun* run = Start(Job("split.ps", text + "%%Trailer\n%%EOF\n"));
+    ASSERT_TRUE(WaitForAFinishedPart());
+    EXPECT_EQ(run->Stop(SIGSEGV), 1);
+    EXPECT_TRUE(Entries(outFolder()).empty());
+    EXPECT_TRUE(Entries(Area()).empty());
+    EXPECT_EQ(ReadTextFile(errors()),
+              "scrivanto: The PDF could not be created.\nGhostscript crashed while converting the "
+              "job (invalid memory access).\n");
 }
 
 // A killed run cannot clean up; the next run does, without touching the

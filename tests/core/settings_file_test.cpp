@@ -23,6 +23,7 @@ ConversionSettings Defaults(const std::string& specificFolder) {
     s.SpecificFolderPath = specificFolder;
     s.PermissionsCopy = 1;
     s.PDFCompatibility = 1;
+    s.ParallelConversion = 1;
     return s;
 }
 
@@ -58,6 +59,7 @@ ConversionSettings FullRecord() {
     s.PermissionsAlways = 1;
     s.PDFCompatibility = 2;
     s.EncryptionMethod = 1;
+    s.ParallelConversion = 0;
     return s;
 }
 
@@ -192,6 +194,7 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
         "PermissionsAlways",
         "PDFCompatibility",
         "EncryptionMethod",
+        "ParallelConversion",
         "LastFolder",
     };
     const std::string content = Save(FullRecord());
@@ -202,7 +205,8 @@ TEST_F(SettingsFileTest, KeysAreWrittenInTheirFixedOrder) {
     const std::vector<std::string> withoutGroups = {
         "OutputParam",        "SaveAs",           "AfterFinished",
         "SpecificFolderPath", "PropertiesAlways", "PermissionsAlways",
-        "PDFCompatibility",   "EncryptionMethod", "LastFolder",
+        "PDFCompatibility",   "EncryptionMethod", "ParallelConversion",
+        "LastFolder",
     };
     EXPECT_EQ(KeysInOrder(Save(Defaults("/d/"))), withoutGroups);
 }
@@ -375,7 +379,7 @@ TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
         "junk line\n"
         "SaveAs=0\nAfterFinished=0\nSpecificFolderPath=/d/\n"
         "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\nEncryptionMethod="
-        "0\nLastFolder=\n"
+        "0\nParallelConversion=1\nLastFolder=\n"
         "\n"
         "[Recent]\nFile1=/tmp/a.pdf\n";
     WriteTextFile(m_app.m_settingsFilePath, before);

@@ -17,5 +17,6 @@ void PrintTo(const ConversionSettings& s, std::ostream* out) {
          << " PermissionsAccessible=" << s.PermissionsAccessible
          << " PermissionsDocAssembly=" << s.PermissionsDocAssembly
          << " PermissionsAlways=" << s.PermissionsAlways
-         << " PDFCompatibility=" << s.PDFCompatibility << "}";
+         << " PDFCompatibility=" << s.PDFCompatibility
+         << " ParallelConversion=" << s.ParallelConversion << "}";
 }

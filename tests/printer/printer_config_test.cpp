@@ -16,6 +16,7 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         const char* program = kDefault;
         unsigned seconds = 600;
         unsigned mebibytes = 2048;
+        bool parallel = true;
     } cases[] = {
         {"missing file", nullptr},
         {"server setting", "without-agent = convert\nprogram = /opt/s/scrivanto\n", true,
@@ -32,6 +33,11 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         {"limits with units or words", "time-limit = 5s\nmemory-limit = lots\n"},
         {"a limit too large", "time-limit = 99999999999\n"},
         {"empty limits", "time-limit =\nmemory-limit=\n"},
+        {"one instance per job", "parallel-conversion = no\r\n", false, kDefault, 600, 2048, false},
+        {"parallel said outright", "parallel-conversion = yes\n"},
+        {"anything but no stays parallel", "parallel-conversion = No way\nparallel-conversion=0\n"},
+        {"the last parallel line wins", "parallel-conversion = yes\nparallel-conversion = no\n",
+         false, kDefault, 600, 2048, false},
     };
     for (const Case& c : cases) {
         const std::string path = folder.file(c.name);
@@ -41,6 +47,7 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         EXPECT_EQ(config.program, c.program) << c.name;
         EXPECT_EQ(config.timeLimitSeconds, c.seconds) << c.name;
         EXPECT_EQ(config.memoryLimitMiB, c.mebibytes) << c.name;
+        EXPECT_EQ(config.parallelConversion, c.parallel) << c.name;
     }
 }
 

@@ -59,4 +59,27 @@ TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitl
     EXPECT_EQ(FilesIn(Documents()).size(), std::size(cases));
 }
 
+// The administrator's "parallel-conversion = no" reaches the program as
+// --single-instance; otherwise the user's settings decide.
+TEST_F(ServerPrintingTest, ParallelConversionSettingReachesTheProgram) {
+    const std::string job = JobFile("report.ps", PostScriptJob(2, "Отчёты 2026"));
+    const std::string program = StandInProgram(*user);
+    struct Case {
+        const char* setting;
+        bool singleInstance;
+    } cases[] = {
+        {"", false}, {"parallel-conversion = no\n", true}, {"parallel-conversion = yes\n", false}};
+    for (const Case& c : cases) {
+        std::filesystem::remove(StandInLog(*user));
+        cups->SetPrinterConfig("without-agent = convert\nprogram = " + program + "\n" + c.setting);
+        Print(*user, job);
+        ASSERT_TRUE(WaitFor([&] {
+            return ReadTextFile(StandInLog(*user)).ends_with("end\n") && cups->Idle();
+        })) << c.setting;
+        const std::string log = ReadTextFile(StandInLog(*user));
+        EXPECT_EQ(log.find(" --single-instance") != std::string::npos, c.singleInstance)
+            << c.setting << log;
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "convert/pdf_encryption.h"
 #include "convert/permissions.h"
 #include "convert/settings_keys.h"
+#include "convert/split_choice.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/support/test_environment.h"
 #include "ui/main_dialog_rules.h"
@@ -92,6 +93,12 @@ std::map<std::string, KeyProbe> Probes() {
         {"EncryptionMethod",
          {true, [](const S& s) { return SecurityFormFromSettings(s).encryptionMethod; },
           [](const S& s) { return Argument(s, "-dEncryptionR="); }}},
+        // No dialog shows it: it counts as what it acts as.
+        {"ParallelConversion",
+         {false, [](const S& s) { return int{CountsAsChecked(s, &S::ParallelConversion)}; },
+          [](const S& s) {
+              return std::to_string(PlanSplit(s, ChooseSecurityVariant(s), 8).workers);
+          }}},
     };
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         probes[kPermissions[i].key] = {
@@ -167,6 +174,11 @@ const StoredCase kCases[] = {
     {"EncryptionMethod", "1", 1, "3", "1"},
     {"EncryptionMethod", "2", 0, "none", "0"},
     {"EncryptionMethod", "-1", 0, "none", "0"},
+    // A stray value splits, as the default does.
+    {"ParallelConversion", "1", 1, "4", "1"},
+    {"ParallelConversion", "0", 0, "1", "0"},
+    {"ParallelConversion", "5", 1, "4", "1"},
+    {"ParallelConversion", "-1", 1, "4", "1"},
     {"PermissionsAlways", "1", 1, "Отчёты", "1"},
     {"PermissionsAlways", "0", 0, "none", "0"},
     {"PermissionsAlways", "5", 1, "Отчёты", "1"},

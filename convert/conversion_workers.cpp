@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/conversion_workers.h"
+
+namespace {
+
+// The observer hears of every new page, and otherwise every so many
+// changes, which keeps a window alive on pages without markers.
+constexpr unsigned kChangesBetweenChecks = 256;
+
+}  // namespace
+
+struct ConversionWorkers::Worker {
+    Worker(WorkerSignals& signals, std::size_t capacity, int index)
+        : input(signals, capacity), index(index) {}
+
+    WorkerInput input;
+    const int index;
+    std::unique_ptr<GhostscriptSession> session;
+    std::thread thread;
+    bool succeeded = false;
+};
+
+ConversionWorkers::ConversionWorkers(Setup setup) : m_setup(std::move(setup)) {}
+
+ConversionWorkers::~ConversionWorkers() {
+    StopAll();
+    for (const auto& worker : m_workers)
+        if (worker->thread.joinable()) worker->thread.join();
+}
+
+std::vector<std::string> ConversionWorkers::ChooseOutputs(int workers) {
+    std::vector<std::string> parts;
+    for (int part = 0; workers > 1 && part < workers; ++part) {
+        std::optional<std::string> path = m_setup.newPart();
+        if (!path) break;
+        parts.push_back(*path);
+    }
+    if (parts.size() < 2) return {m_setup.wholeOutput};
+    return parts;
+}
+
+int ConversionWorkers::Start(int workers) {
+    // Every instance is made here, on one thread, before any runs; one the
+    // library refuses leaves the job to those it gave.
+    std::vector<std::string> outputs = ChooseOutputs(workers);
+    for (std::size_t index = 0; index < outputs.size(); ++index) {
+        auto worker =
+            std::make_unique<Worker>(m_signals, m_setup.inputCapacity, static_cast<int>(index));
+        worker->session = GhostscriptSession::Create(m_setup.library, worker->input);
+        if (!worker->session) break;
+        m_workers.push_back(std::move(worker));
+    }
+    if (m_workers.size() == 1 && outputs.size() > 1) outputs = {m_setup.wholeOutput};
+    outputs.resize(m_workers.size());
+    m_outputs = outputs;
+    // Both stay for as long as any instance runs, whichever thread ends first.
+    m_culprit.emplace(kGhostscriptCrashed);
+    m_temporaryFolder.emplace(m_setup.temporaryFolder);
+    m_running = static_cast<int>(m_workers.size());
+    for (std::size_t index = 0; index < m_workers.size(); ++index) {
+        Worker& worker = *m_workers[index];
+        worker.thread =
+            std::thread([this, &worker, output = m_outputs[index]] { RunWorker(worker, output); });
+    }
+    return static_cast<int>(m_workers.size());
+}
+
+void ConversionWorkers::RunWorker(Worker& worker, const std::string& output) {
+    const bool succeeded = worker.session->Run(m_setup.arguments(output), m_setup.temporaryFolder);
+    {
+        const std::lock_guard lock(m_signals.mutex);
+        worker.succeeded = succeeded;
+        worker.input.ReaderEnded();
+        --m_running;
+        // The first instance to fail is the one whose error counts: the
+        // others fail because it stopped them.
+        if (!succeeded && !m_signals.stopping) {
+            m_failed = worker.index;
+            m_signals.stopping = true;
+        }
+    }
+    m_signals.changed.notify_all();
+}
+
+bool ConversionWorkers::Send(int worker, std::string_view bytes) {
+    std::unique_lock lock(m_signals.mutex);
+    WorkerInput& input = m_workers.at(static_cast<std::size_t>(worker))->input;
+    while (!bytes.empty()) {
+        if (m_signals.stopping) return false;
+        const std::size_t taken = input.Take(bytes);
+        bytes.remove_prefix(taken);
+        if (taken > 0) m_signals.changed.notify_all();
+        if (!bytes.empty() && !WaitForChange(lock)) return false;
+    }
+    // A job that streams in slower than the instances read never fills an
+    // input; the observer still hears of it as the job comes.
+    lock.unlock();
+    AskObserver();
+    lock.lock();
+    return !m_signals.stopping;
+}
+
+std::size_t ConversionWorkers::Waiting(int worker) const {
+    const std::lock_guard lock(m_signals.mutex);
+    return m_workers.at(static_cast<std::size_t>(worker))->input.Waiting();
+}
+
+bool ConversionWorkers::WaitForChange(std::unique_lock<std::mutex>& lock) {
+    m_signals.changed.wait(lock);
+    lock.unlock();
+    AskObserver();
+    lock.lock();
+    return !m_signals.stopping;
+}
+
+void ConversionWorkers::AskObserver() {
+    if (!m_setup.progress) return;
+    int pages = 0;
+    for (const auto& worker : m_workers) pages += worker->input.PagesPassed();
+    if (pages == m_pagesTold && ++m_changesSinceTold < kChangesBetweenChecks) return;
+    m_pagesTold = pages;
+    m_changesSinceTold = 0;
+    if (m_setup.progress->Continue(pages)) return;
+    m_cancelled = true;
+    StopAll();
+}
+
+void ConversionWorkers::StopAll() {
+    {
+        const std::lock_guard lock(m_signals.mutex);
+        m_signals.stopping = true;
+    }
+    m_signals.changed.notify_all();
+}
+
+bool ConversionWorkers::Finish() {
+    std::unique_lock lock(m_signals.mutex);
+    for (const auto& worker : m_workers) worker->input.Close();
+    m_signals.changed.notify_all();
+    while (m_running > 0) WaitForChange(lock);
+    const bool stopped = m_signals.stopping;
+    lock.unlock();
+    // The observer hears the last pages even when they came between two waits.
+    if (!stopped) {
+        m_changesSinceTold = kChangesBetweenChecks;
+        AskObserver();
+    }
+    for (const auto& worker : m_workers) worker->thread.join();
+    if (m_workers.empty() || m_cancelled || m_failed >= 0) return false;
+    for (const auto& worker : m_workers)
+        if (!worker->succeeded) return false;
+    return true;
+}
+
+const GhostscriptSession* ConversionWorkers::Failed() const {
+    return m_failed >= 0 ? m_workers[static_cast<std::size_t>(m_failed)]->session.get() : nullptr;
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "convert/job_reader.h"
+#include "convert/pdf_merge.h"
+
+// Where the splitter puts the job: the inputs of the Ghostscript instances
+// that convert it.
+class SplitSink {
+public:
+    // Called once, before anything is sent, with how many instances the job
+    // is dealt to (1: one instance converts the whole job). Returns how many
+    // were started, which may be fewer; with none the job goes nowhere.
+    virtual int Start(int workers) = 0;
+    // Hands `bytes` to `worker`, waiting while its input is full. False
+    // when the run stops (cancelled, or an instance failed).
+    virtual bool Send(int worker, std::string_view bytes) = 0;
+    // The bytes sent to `worker` that it has not read yet.
+    virtual std::size_t Waiting(int worker) const = 0;
+
+protected:
+    ~SplitSink() = default;
+};
+
+struct SplitPlan {
+    int workers = 1;  // the most instances; 1 never splits
+    // A job announcing fewer pages ("%%Pages: n") converts in one instance;
+    // "(atend)" counts as enough.
+    int minimumPages = 1;
+    int chunkPages = 4;  // pages dealt to one instance at a time
+    // The most bytes of the preamble, or of one page, held while the
+    // splitter decides where they go.
+    std::size_t holdLimit = 4 * 1024 * 1024;
+};
+
+struct SplitResult {
+    int workers = 1;
+    // The pages dealt, in job order: which instance got each, and where it
+    // stands in that instance's output.
+    std::vector<PartPage> dealt;
+    // After the dealt pages, instance 0 converted the rest of the job.
+    bool serialTail = false;
+    bool stopped = false;  // the sink refused the job before its end
+};
+
+// Reads the whole job and deals it to the sink. A job that follows the
+// document-structuring conventions, announces enough pages and holds
+// everything it sets up before its first page is split: the preamble (all
+// before the first "%%Page:") and the trailer go to every instance, the
+// pages in chunks to the instance with the least waiting. From the first
+// page that may leave state behind for the pages after it (a resource, a
+// feature, an embedded document, data, setpagedevice or pdfmark), instance 0
+// takes every remaining page in order.
+SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink);

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include "convert/conversion_settings.h"
+#include "convert/page_splitter.h"
+#include "convert/security_variant.h"
+
+// The fewest pages a job must announce before splitting it pays: below
+// this, the extra instances' start, their copies of the preamble (fonts
+// above all) and the join cost more than they save on light text pages.
+inline constexpr int kSplitBreakEvenPages = 32;
+// Pages dealt to one instance at a time.
+inline constexpr int kSplitChunkPages = 4;
+// More instances than this gain little: they share the memory bandwidth.
+inline constexpr int kMostSplitWorkers = 4;
+
+// How a job may be split on a machine of `processors` processors (0 when
+// unknown): one instance per processor, at most kMostSplitWorkers; one
+// (never split) when the user turned it off, when the machine has one, or
+// when Ghostscript encrypts the PDF itself (RC4), since encrypted parts
+// cannot be joined.
+SplitPlan PlanSplit(const ConversionSettings& settings, SecurityVariant variant,
+                    unsigned processors);

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/page_splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "convert/job_intake.h"
+#include "convert/job_lines.h"
+#include "tests/convert/string_source.h"
+
+namespace {
+
+// Keeps what each worker was sent; what waits is everything sent, so the
+// dealing depends on nothing but the bytes.
+class RecordingSink : public SplitSink {
+public:
+    int Start(int workers) override {
+        ++starts;
+        const int started = std::min(workers, available);
+        inputs.assign(static_cast<std::size_t>(started), {});
+        return started;
+    }
+    bool Send(int worker, std::string_view bytes) override {
+        if (sendsLeft-- == 0) return false;
+        inputs.at(static_cast<std::size_t>(worker)) += bytes;
+        return true;
+    }
+    std::size_t Waiting(int worker) const override {
+        return inputs.at(static_cast<std::size_t>(worker)).size();
+    }
+
+    int starts = 0;
+    int available = 8;    // instances the library would give
+    long sendsLeft = -1;  // negative: never refuses
+    std::vector<std::string> inputs;
+};
+
+struct Split {
+    SplitResult result;
+    RecordingSink sink;
+};
+
+SplitPlan ThreeWorkers() {
+    return {.workers = 3, .minimumPages = 8, .chunkPages = 2};
+}
+
+Split SplitText(const std::string& job, const SplitPlan& plan = ThreeWorkers(), long sendsLeft = -1,
+                int available = 8) {
+    // Small reads, so lines and line ends fall across reads and past the head.
+    StringSource source(job, 7);
+    JobIntake intake(source);
+    intake.Prefetch();
+    Split split;
+    split.sink.sendsLeft = sendsLeft;
+    split.sink.available = available;
+    split.result = SplitJob(intake, plan, split.sink);
+    return split;
+}
+
+const std::string kHeader = "%!PS-Adobe-3.0\n%%Title: Отчёты 2026\n";
+const std::string kProlog = "%%BeginProlog\n/pdfSetupPaper {pop pop} def\n%%EndProlog\n";
+const std::string kSetup = "%%BeginSetup\n/Helvetica findfont 12 scalefont setfont\n%%EndSetup\n";
+const std::string kTrailer = "%%Trailer\nend\n%%EOF\n";
+
+std::string Comments(const std::string& pages = "12") {
+    return kHeader + "%%Pages: " + pages + "\n%%EndComments\n";
+}
+
+std::string Preamble(const std::string& pages = "12") {
+    return Comments(pages) + kProlog + kSetup;
+}
+
+// Every page the same length, so the dealing is the same whatever the number.
+std::string Page(int number, const std::string& body = "") {
+    char label[32];
+    std::snprintf(label, sizeof label, "%02d", number);
+    return std::string("%%Page: ") + label + " " + label + "\n" + body + "72 72 moveto (José " +
+           label + ") show showpage\n";
+}
+
+std::string Pages(int from, int to, int special = 0, const std::string& body = "") {
+    std::string text;
+    for (int page = from; page <= to; ++page) text += Page(page, page == special ? body : "");
+    return text;
+}
+
+std::string Job(int pages = 12) {
+    return Preamble() + Pages(1, pages) + kTrailer;
+}
+
+using Placement = std::pair<std::size_t, int>;  // part, page within it
+
+std::vector<Placement> Placements(const std::vector<PartPage>& pages) {
+    std::vector<Placement> placements;
+    for (const PartPage& page : pages) placements.emplace_back(page.part, page.page);
+    return placements;
+}
+
+TEST(PageSplitter, DealsChunksToTheLeastWaitingAndGivesEveryWorkerThePreambleAndTrailer) {
+    const Split split = SplitText(Job());
+
+    ASSERT_EQ(split.result.workers, 3);
+    EXPECT_EQ(split.sink.starts, 1);
+    EXPECT_FALSE(split.result.serialTail);
+    EXPECT_FALSE(split.result.stopped);
+    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + Pages(7, 8) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(9, 10) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(11, 12) + kTrailer);
+    EXPECT_EQ(Placements(split.result.dealt), (std::vector<Placement>{{0, 0},
+                                                                      {0, 1},
+                                                                      {1, 0},
+                                                                      {1, 1},
+                                                                      {2, 0},
+                                                                      {2, 1},
+                                                                      {0, 2},
+                                                                      {0, 3},
+                                                                      {1, 2},
+                                                                      {1, 3},
+                                                                      {2, 2},
+                                                                      {2, 3}}));
+}
+
+TEST(PageSplitter, ALongerPageSendsTheNextChunkToAWorkerWithLessWaiting) {
+    const std::string body = std::string(500, '%') + "\n";
+    const Split split = SplitText(Preamble() + Pages(1, 2, 1, body) + Pages(3, 12) + kTrailer);
+
+    // Worker 0 holds the long page, so after workers 1 and 2 it is passed over once.
+    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2, 1, body) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[1],
+              Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(9, 10) + kTrailer);
+}
+
+struct DecisionCase {
+    const char* name;
+    std::string job;
+    int workers;  // what the splitter should choose with three on offer
+};
+
+class SplitDecision : public ::testing::TestWithParam<DecisionCase> {};
+
+TEST_P(SplitDecision, SplitsOnlyAConformingLargeJob) {
+    const DecisionCase& c = GetParam();
+    const Split split = SplitText(c.job);
+
+    EXPECT_EQ(split.result.workers, c.workers);
+    ASSERT_EQ(split.sink.inputs.size(), static_cast<std::size_t>(c.workers));
+    // A job that is not split reaches its one instance byte for byte.
+    if (c.workers == 1) {
+        EXPECT_EQ(split.sink.inputs[0], c.job);
+        EXPECT_TRUE(split.result.dealt.empty());
+    }
+}
+
+const std::string kEmbedded =
+    "%%BeginDocument: logo.eps\n%!PS-Adobe-3.0 EPSF-3.0\n%%Pages: 1\n%%Page: 1 1\n"
+    "%%EndDocument\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SplitDecision,
+    ::testing::Values(
+        DecisionCase{"Conforming", Job(), 3},
+        DecisionCase{"PagesAtEnd", Preamble("(atend)") + Pages(1, 12) + kTrailer, 3},
+        DecisionCase{"SetupWithoutSetupSection", Comments() + kProlog + Pages(1, 12) + kTrailer, 3},
+        DecisionCase{"PageInsideAnEmbeddedDocumentOfTheSetup",
+                     Comments() + kProlog + "%%BeginSetup\n" + kEmbedded + "%%EndSetup\n" +
+                         Pages(1, 12) + kTrailer,
+                     3},
+        DecisionCase{"FewerPagesThanPay", Preamble("4") + Pages(1, 4) + kTrailer, 1},
+        DecisionCase{"NoPageCount",
+                     kHeader + "%%EndComments\n" + kProlog + kSetup + Pages(1, 12) + kTrailer, 1},
+        DecisionCase{"EncapsulatedPostScript",
+                     "%!PS-Adobe-3.0 EPSF-3.0\n%%Pages: 12\n" + kProlog + Pages(1, 12), 1},
+        DecisionCase{"OlderConventions",
+                     "%!PS-Adobe-2.0\n%%Pages: 12\n" + kProlog + Pages(1, 12) + kTrailer, 1},
+        DecisionCase{"NoStructure", "%!PS\n/Helvetica findfont setfont showpage\n", 1},
+        DecisionCase{"PrologNeverEnds", Comments() + "%%BeginProlog\n" + Pages(1, 12), 1},
+        DecisionCase{"SetupNeverEnds",
+                     Comments() + kProlog + "%%BeginSetup\n" + Pages(1, 12) + kTrailer, 1},
+        DecisionCase{"DataInTheSetup",
+                     Comments() + kProlog + "%%BeginSetup\n%%BeginBinary: 9\n%%Page: 1 1\n" +
+                         "%%EndBinary\n%%EndSetup\n" + Pages(1, 12) + kTrailer,
+                     1},
+        DecisionCase{"NoPages", Preamble() + kTrailer, 1},
+        DecisionCase{"PdfmarkPreparedInTheProlog",
+                     Comments() +
+                         "%%BeginProlog\n/pdfmark where {pop} {userdict /pdfmark "
+                         "/cleartomark load put} ifelse\n%%EndProlog\n" +
+                         Pages(1, 12) + kTrailer,
+                     1},
+        DecisionCase{"Empty", "", 1}),
+    [](const ::testing::TestParamInfo<DecisionCase>& info) { return info.param.name; });
+
+TEST(PageSplitter, ASingleWorkerOrAPreambleAboveTheHoldLimitNeverSplits) {
+    SplitPlan single = ThreeWorkers();
+    single.workers = 1;
+    SplitPlan smallHold = ThreeWorkers();
+    smallHold.holdLimit = Preamble().size() - 1;
+    for (const SplitPlan& plan : {single, smallHold}) {
+        const Split split = SplitText(Job(), plan);
+        EXPECT_EQ(split.result.workers, 1);
+        ASSERT_EQ(split.sink.inputs.size(), 1u);
+        EXPECT_EQ(split.sink.inputs[0], Job());
+    }
+}
+
+// The library may give fewer instances than the splitter asks for.
+TEST(PageSplitter, DealsToTheInstancesTheLibraryGave) {
+    const Split two = SplitText(Job(), ThreeWorkers(), -1, 2);
+    EXPECT_EQ(two.result.workers, 2);
+    EXPECT_EQ(two.sink.inputs[1],
+              Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12) + kTrailer);
+
+    const Split one = SplitText(Job(), ThreeWorkers(), -1, 1);
+    EXPECT_EQ(one.result.workers, 1);
+    EXPECT_EQ(one.sink.inputs, std::vector<std::string>{Job()});
+
+    const Split none = SplitText(Job(), ThreeWorkers(), -1, 0);
+    EXPECT_TRUE(none.result.stopped);
+    EXPECT_TRUE(none.sink.inputs.empty());
+}
+
+struct TailCase {
+    const char* name;
+    std::string body;  // put into page 5, before its marks
+};
+
+class SerialTail : public ::testing::TestWithParam<TailCase> {};
+
+// Pages 1 to 4 went out in two chunks; from page 5 worker 0 takes the rest
+// in order, trailer included.
+TEST_P(SerialTail, FromThePageThatLeavesStateWorkerZeroTakesTheRest) {
+    const std::string job = Preamble() + Pages(1, 12, 5, GetParam().body) + kTrailer;
+    const Split split = SplitText(job);
+
+    ASSERT_EQ(split.result.workers, 3);
+    EXPECT_TRUE(split.result.serialTail);
+    EXPECT_EQ(split.sink.inputs[0],
+              Preamble() + Pages(1, 2) + Pages(5, 12, 5, GetParam().body) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4));
+    EXPECT_EQ(split.sink.inputs[2], Preamble());
+    EXPECT_EQ(Placements(split.result.dealt),
+              (std::vector<Placement>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Triggers, SerialTail,
+    ::testing::Values(
+        TailCase{"Resource", "%%BeginResource: font Nimbus\n%%EndResource\n"},
+        TailCase{"Font", "%%BeginFont: Nimbus\n%%EndFont\n"},
+        TailCase{"ProcSet", "%%BeginProcSet: tools 1 0\n%%EndProcSet\n"},
+        TailCase{"Feature", "%%BeginFeature: *PageSize A4\n%%EndFeature\n"},
+        TailCase{"EmbeddedDocument", kEmbedded},
+        TailCase{"Data", "%%BeginData: 1 Binary Bytes\n%%Page: 3 3\n%%EndData\n"},
+        TailCase{"Binary", "%%BeginBinary: 8\n%%Trailer\n%%EndBinary\n"},
+        TailCase{"SetPageDeviceInThePageSetup",
+                 "%%BeginPageSetup\n<< /PageSize [595 842] >> setpagedevice\n%%EndPageSetup\n"},
+        TailCase{"SetPageDeviceInTheBody", "<</Duplex true>>setpagedevice\n"},
+        TailCase{"Pdfmark", "[ /Title (Отчёты) /DOCVIEW pdfmark\n"},
+        TailCase{"PdfmarkWithCarriageReturns",
+                 "[ /Page 2 /View [/XYZ null null null]\r"
+                 "/Dest /x /DEST pdfmark\r"},
+        TailCase{"TokenAcrossALongLine",
+                 std::string(JobLines::kLongestPiece - 4, 'x') + " pdfmark\n"},
+        TailCase{"PageAboveTheHoldLimit", std::string(5 * 1024 * 1024, 'x') + "\n"}),
+    [](const ::testing::TestParamInfo<TailCase>& info) { return info.param.name; });
+
+TEST(PageSplitter, APageThatSetsItsOwnPaperByAProcedureStaysParallel) {
+    const std::string setup = "%%BeginPageSetup\n595 842 0 0 pdfSetupPaper\n%%EndPageSetup\n";
+    std::string pages;
+    for (int page = 1; page <= 12; ++page) pages += Page(page, setup);
+    const Split split = SplitText(Preamble() + pages + kTrailer);
+
+    EXPECT_FALSE(split.result.serialTail);
+    EXPECT_EQ(split.result.dealt.size(), 12u);
+    EXPECT_EQ(split.sink.inputs[2], Preamble() + Page(5, setup) + Page(6, setup) + Page(11, setup) +
+                                        Page(12, setup) + kTrailer);
+}
+
+std::string WithLineEnds(const std::string& text, const std::string& lineEnd) {
+    std::string converted;
+    for (const char c : text) converted += c == '\n' ? lineEnd : std::string(1, c);
+    return converted;
+}
+
+// CR LF and a lone CR end lines as LF does.
+TEST(PageSplitter, LineEndsOfEveryKindDealTheSamePages) {
+    const Split lineFeeds = SplitText(Job());
+    for (const std::string& lineEnd : {std::string("\r\n"), std::string("\r")}) {
+        const Split split = SplitText(WithLineEnds(Job(), lineEnd));
+        ASSERT_EQ(split.result.workers, 3);
+        EXPECT_EQ(Placements(split.result.dealt), Placements(lineFeeds.result.dealt));
+        for (std::size_t worker = 0; worker < 3; ++worker)
+            EXPECT_EQ(split.sink.inputs[worker],
+                      WithLineEnds(lineFeeds.sink.inputs[worker], lineEnd));
+    }
+}
+
+TEST(PageSplitter, AJobCutOffMidPageHandsOnWhatCameOfThePage) {
+    const std::string cut = Preamble() + Pages(1, 6) + "%%Page: 07 07\n72 72 moveto (Jos";
+    const Split split = SplitText(cut);
+
+    ASSERT_EQ(split.result.workers, 3);
+    EXPECT_EQ(split.result.dealt.size(), 7u);
+    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + "%%Page: 07 07\n72 72 moveto (Jos");
+    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6));
+}
+
+// A refusal (a cancel, a failed instance) ends the dealing at once.
+TEST(PageSplitter, StopsAtTheFirstRefusedSend) {
+    const std::string p = Preamble();
+    const std::vector<std::pair<long, std::vector<std::string>>> cases = {
+        {0, {"", "", ""}},
+        {2, {p, p, ""}},
+        {5, {p + Page(1) + Page(2), p, p}},
+    };
+    for (const auto& [sends, inputs] : cases) {
+        const Split split = SplitText(Job(), ThreeWorkers(), sends);
+        EXPECT_TRUE(split.result.stopped) << sends;
+        EXPECT_EQ(split.sink.inputs, inputs) << sends;
+    }
+}
+
+}  // namespace
