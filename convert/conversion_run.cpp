@@ -210,11 +210,12 @@ private:
         if (m_openProgress) m_openProgress->Begin(m_naming.documentTitle, m_job.PagesAnnounced());
         // Ghostscript's file calls take the ANSI code page on Windows, which
         // may not spell the folder's name; the short forms reach the same files.
+        const auto arguments = BuildGhostscriptArguments(m_variant, m_settings, m_gsFolders,
+                                                         ShortPathOf(m_ghostscriptOutput),
+                                                         ShortPathOf(m_pdfmark->path()));
+        const auto ghostscript = [&] { return m_session->Run(arguments, m_runFolder->path()); };
         const bool converted =
-            m_session->Run(BuildGhostscriptArguments(m_variant, m_settings, m_gsFolders,
-                                                     ShortPathOf(m_ghostscriptOutput),
-                                                     ShortPathOf(m_pdfmark->path())),
-                           m_runFolder->path());
+            m_openProgress ? m_openProgress->WhileGhostscriptRuns(ghostscript) : ghostscript();
         const std::string failure = GhostscriptFailureMessage(*m_session);
         const bool cancelled = m_session->Cancelled();
         m_session.reset();
