@@ -485,6 +485,15 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
     EXPECT_EQ(ReadText(outside), "not in the folder");
 }
 
+// Wine names the host's files in UTF-8.
+std::wstring FromUtf8(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
+    wide.pop_back();
+    return wide;
+}
+
 bool IsReparsePoint(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
@@ -500,14 +509,15 @@ bool PlantLink(const std::wstring& link, const std::wstring& target) {
         IsReparsePoint(link))
         return true;
     using HostName = char*(CDECL*)(const wchar_t*);
-    const auto hostName = reinterpret_cast<HostName>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+    // Through the generic function pointer type, as GetProcAddress's result is.
+    const auto hostName = reinterpret_cast<HostName>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (hostName == nullptr) return false;
     char* hostLink = hostName(link.c_str());
     char* hostTarget = hostName(target.c_str());
     if (hostLink == nullptr || hostTarget == nullptr) return false;
     const std::wstring command =
-        L"Z:\\bin\\ln -s \"" + Wide(hostTarget) + L"\" \"" + Wide(hostLink) + L"\"";
+        L"Z:\\bin\\ln -s \"" + FromUtf8(hostTarget) + L"\" \"" + FromUtf8(hostLink) + L"\"";
     HeapFree(GetProcessHeap(), 0, hostLink);
     HeapFree(GetProcessHeap(), 0, hostTarget);
     RunToEnd(command);
