@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 
 // Who watches a conversion while Ghostscript works: a progress window in an
@@ -17,6 +18,13 @@ public:
     // is rewritten (encrypted), the count stays. False asks the run
     // to stop: the partial PDF is then removed and the run ends cancelled.
     virtual bool Continue(int pagesDone) = 0;
+    // Runs `ghostscript`, the part of the conversion that may never come
+    // back to Continue (a job that loops without reading), and returns what
+    // it returned. An observer may run it on a thread of its own, so that
+    // Continue is then called from there.
+    virtual bool WhileGhostscriptRuns(const std::function<bool()>& ghostscript) {
+        return ghostscript();
+    }
     // The conversion has finished (Ghostscript and any rewrite after it),
     // whichever way.
     virtual void End() = 0;

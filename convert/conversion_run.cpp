@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/conversion_run.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -231,12 +232,20 @@ private:
             m_job.HeadText().starts_with("%!PS-Adobe-3.0"))
             return ConvertSplit(plan);
         m_result.workers = 1;
-        const bool converted =
-            m_session->Run(GhostscriptArgumentsFor(m_ghostscriptOutput), m_runFolder->path());
+        const bool converted = WhileGhostscriptRuns([&] {
+            return m_session->Run(GhostscriptArgumentsFor(m_ghostscriptOutput),
+                                  m_runFolder->path());
+        });
         const std::string failure = GhostscriptFailureMessage(*m_session);
         const bool cancelled = m_session->Cancelled();
         m_session.reset();
         return CheckConverted(converted, cancelled, failure);
+    }
+
+    // The progress window may run this on a thread of its own, so that it
+    // sees Cancel even in a job that loops without reading.
+    bool WhileGhostscriptRuns(const std::function<bool()>& ghostscript) {
+        return m_openProgress ? m_openProgress->WhileGhostscriptRuns(ghostscript) : ghostscript();
     }
 
     std::vector<std::string> GhostscriptArgumentsFor(const std::string& output) const {
@@ -263,8 +272,11 @@ private:
             .temporaryFolder = m_runFolder->path(),
             .progress = m_request.progress,
         });
-        const SplitResult split = SplitJob(m_job, plan, workers);
-        const bool converted = workers.Finish();
+        SplitResult split;
+        const bool converted = WhileGhostscriptRuns([&] {
+            split = SplitJob(m_job, plan, workers);
+            return workers.Finish();
+        });
         m_result.workers = static_cast<int>(workers.Outputs().size());
         const GhostscriptSession* failed = workers.Failed();
         const std::string failure = failed ? GhostscriptFailureMessage(*failed)

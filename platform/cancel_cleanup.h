@@ -27,6 +27,12 @@ private:
 // runs a job that never ends. Later calls change nothing.
 void RemoveRegisteredPathsOnCancel(int exitCode);
 
+// Does at once what a cancelling signal does after the call above: removes
+// every registered path and ends the process with its exit code. For a run
+// whose Ghostscript does not stop when asked, such as a job that loops
+// without reading; it may still be running on another thread.
+[[noreturn]] void CancelRunNow();
+
 // From now on a crash (on Linux SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT;
 // on Windows an unhandled exception) removes every registered path with the
 // few calls a crashed process can still trust, writes `heading`, the

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -9,15 +11,20 @@
 #include "ui/progress_rules.h"
 
 // What a toolkit's progress window does for the presenter: the window
-// itself, made when it is first opened and gone when it is closed.
+// itself, made when it is first opened and gone when it is closed. All but
+// Wake are called on the window's own thread.
 class ProgressView {
 public:
     // Shows the window, in front, with the document's title.
     virtual void Open(const std::string& title) = 0;
     virtual void ShowPages(const std::string& pages) = 0;
     // Lets the window handle what happened to it meanwhile (drawing, the
-    // user's clicks): Ghostscript runs on the window's own thread.
-    virtual void HandleEvents() = 0;
+    // user's clicks), first waiting up to `longest` for something to happen
+    // or for Wake.
+    virtual void HandleEvents(ProgressRules::Clock::duration longest) = 0;
+    // From any thread: ends the wait of HandleEvents, now or, when it is not
+    // waiting, the next time it does.
+    virtual void Wake() = 0;
     // True once the user pressed Cancel or closed the window.
     virtual bool CancelRequested() const = 0;
     virtual void Close() = 0;
@@ -28,21 +35,39 @@ protected:
 
 // Feeds a progress window from a running conversion: opens it once the rules
 // say so, gives it the pages at the rules' pace, and stops the conversion
-// when the user cancels. The same for every toolkit.
+// when the user cancels. While Ghostscript runs it works on a thread of its
+// own and the window's thread waits for the user, so a job that never reads
+// again still leaves a window that answers; one that does not stop within
+// the rules' grace after a cancel is abandoned. The same for every toolkit.
 class ProgressPresenter : public ConversionProgress {
 public:
     using Now = std::function<ProgressRules::Clock::time_point()>;
+    // Ends the run at once as cancelled, taking what it made with it (in the
+    // program it never returns).
+    using Abandon = std::function<void()>;
 
-    explicit ProgressPresenter(ProgressView& view, Now now = &ProgressRules::Clock::now)
-        : m_view(view), m_now(std::move(now)) {}
+    ProgressPresenter(ProgressView& view, Abandon abandon, Now now = &ProgressRules::Clock::now)
+        : m_view(view), m_abandon(std::move(abandon)), m_now(std::move(now)) {}
 
     void Begin(const std::string& title, int totalPages) override;
     bool Continue(int pagesDone) override;
+    bool WhileGhostscriptRuns(const std::function<bool()>& ghostscript) override;
     void End() override;
 
 private:
+    // On the window's thread: shows the window and its pages when due and
+    // lets it handle its events, waiting for the user when `wait` says so.
+    // False once the user has cancelled.
+    bool Tend(int pagesDone, bool wait);
+
     ProgressView& m_view;
+    Abandon m_abandon;
     Now m_now;
     std::optional<ProgressRules> m_rules;
     bool m_open = false;
+    // While Ghostscript runs on its own thread: the pages it told of, and
+    // the answer it gets.
+    std::atomic<bool> m_ghostscriptElsewhere{false};
+    std::atomic<int> m_pagesDone{0};
+    std::atomic<bool> m_stopAsked{false};
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/progress_rules.h"
 
+#include <algorithm>
+
 bool ProgressRules::RefreshDue(Clock::time_point now) {
     if (!m_visible) {
         if (now - m_start < kShowAfter) return false;
@@ -10,6 +12,20 @@ bool ProgressRules::RefreshDue(Clock::time_point now) {
     }
     m_lastRefresh = now;
     return true;
+}
+
+void ProgressRules::Cancelled(Clock::time_point now) {
+    if (!m_cancelledAt) m_cancelledAt = now;
+}
+
+bool ProgressRules::GraceOver(Clock::time_point now) const {
+    return m_cancelledAt && now - *m_cancelledAt >= kCancelGrace;
+}
+
+ProgressRules::Clock::duration ProgressRules::WaitFrom(Clock::time_point now) const {
+    Clock::time_point due = m_visible ? m_lastRefresh + kRefreshEvery : m_start + kShowAfter;
+    if (m_cancelledAt) due = std::min(due, *m_cancelledAt + kCancelGrace);
+    return std::max(due - now, Clock::duration::zero());
 }
 
 std::string ProgressRules::TitleText() const {

@@ -2,16 +2,20 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 // What the progress window shows while a job converts, and when: it appears
 // only once a conversion has run for kShowAfter, so short jobs never flash
-// a window, and it is redrawn at most every kRefreshEvery.
+// a window, and it is redrawn at most every kRefreshEvery. After a cancel,
+// Ghostscript has kCancelGrace to stop; a job that loops without reading
+// never comes back to be told, so then the run is ended without it.
 class ProgressRules {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds kShowAfter{500};
     static constexpr std::chrono::milliseconds kRefreshEvery{40};
+    static constexpr std::chrono::milliseconds kCancelGrace{2000};
 
     ProgressRules(std::string title, int totalPages, Clock::time_point start)
         : m_title(std::move(title)), m_totalPages(totalPages), m_start(start) {}
@@ -20,6 +24,15 @@ public:
     // true makes it visible, and each true starts the next refresh interval.
     bool RefreshDue(Clock::time_point now);
     bool Visible() const { return m_visible; }
+
+    // The user cancelled at `now`; only the first cancel counts.
+    void Cancelled(Clock::time_point now);
+    // True once Ghostscript has had its grace after a cancel and not stopped.
+    bool GraceOver(Clock::time_point now) const;
+    // How long a window may wait for the user at `now` before something
+    // falls due: the window's first showing, its next refresh, or the end
+    // of the grace.
+    Clock::duration WaitFrom(Clock::time_point now) const;
 
     // The window's texts.
     std::string TitleText() const;
@@ -34,4 +47,5 @@ private:
     Clock::time_point m_start;
     Clock::time_point m_lastRefresh{};
     bool m_visible = false;
+    std::optional<Clock::time_point> m_cancelledAt;
 };

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int kCancellingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 int g_signalPipe[2] = {-1, -1};
+std::atomic<int> g_exitCode{1};
 
 void OnCancellingSignal(int signal) {
     const char byte = static_cast<char>(signal);
@@ -31,6 +33,7 @@ void OnCancellingSignal(int signal) {
 void RemoveRegisteredPathsOnCancel(int exitCode) {
     static std::once_flag once;
     std::call_once(once, [exitCode] {
+        g_exitCode.store(exitCode);
         // The handler must never block, even when signals pile up.
         if (::pipe2(g_signalPipe, O_CLOEXEC) != 0 ||
             ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK) != 0)
@@ -39,7 +42,7 @@ void RemoveRegisteredPathsOnCancel(int exitCode) {
             char signal = 0;
             while (::read(g_signalPipe[0], &signal, 1) != 1) {
             }
-            RemoveRegisteredPathsAndExit(exitCode);
+            CancelRunNow();
         }).detach();
         struct sigaction action {};
         action.sa_handler = OnCancellingSignal;
@@ -47,4 +50,8 @@ void RemoveRegisteredPathsOnCancel(int exitCode) {
         action.sa_flags = SA_RESTART;
         for (const int signal : kCancellingSignals) ::sigaction(signal, &action, nullptr);
     });
+}
+
+void CancelRunNow() {
+    RemoveRegisteredPathsAndExit(g_exitCode.load());
 }

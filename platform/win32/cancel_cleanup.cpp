@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include "platform/cancel_registry.h"
 
@@ -26,4 +27,11 @@ void RemoveRegisteredPathsOnCancel(int exitCode) {
     if (installed.exchange(true)) return;
     g_exitCode.store(exitCode);
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+void CancelRunNow() {
+    // As after a crash: Ghostscript's open C streams keep its files from
+    // being deleted.
+    _fcloseall();
+    RemoveRegisteredPathsAndExit(g_exitCode.load());
 }

@@ -239,9 +239,68 @@ FunctionEnd
 !insertmacro NameInsideInstallFolder ""
 !insertmacro NameInsideInstallFolder "un."
 
+; Whoever can write in the install folder (one chosen outside Program Files)
+; may put a junction or a symbolic link in place of one of its folders before
+; an administrator removes Scrivanto; a removal through it would delete
+; files of the same names wherever it leads. $R1 = a path; $0 = 1 when it is
+; a reparse point, which both are.
+!macro IsReparsePoint PREFIX
+  Function ${PREFIX}IsReparsePoint
+    StrCpy $0 0
+    System::Call 'kernel32::GetFileAttributes(t "$R1") i .R3'
+    ${If} $R3 != -1
+      IntOp $R3 $R3 & 0x400
+      ${If} $R3 != 0
+        StrCpy $0 1
+      ${EndIf}
+    ${EndIf}
+  FunctionEnd
+!macroend
+!insertmacro IsReparsePoint ""
+!insertmacro IsReparsePoint "un."
+
+; $1 = a name from the list, "" for the install folder itself; $0 = 1 when
+; the install folder, a folder on the way or the name itself is a reparse
+; point, then named by $R1.
+!macro NameCrossesLink PREFIX
+  Function ${PREFIX}NameCrossesLink
+    StrCpy $R1 $INSTDIR
+    StrCpy $R2 $1
+    ${Do}
+      Call ${PREFIX}IsReparsePoint
+      ${If} $0 == 1
+      ${OrIf} $R2 == ""
+        ${Break}
+      ${EndIf}
+      ; The next step of the name ends at "\" or "/", which Windows takes alike.
+      StrCpy $R3 0
+      ${Do}
+        StrCpy $R4 $R2 1 $R3
+        ${If} $R4 == ""
+        ${OrIf} $R4 == "\"
+        ${OrIf} $R4 == "/"
+          ${Break}
+        ${EndIf}
+        IntOp $R3 $R3 + 1
+      ${Loop}
+      StrCpy $R4 $R2 $R3
+      StrCpy $R1 "$R1\$R4"
+      IntOp $R3 $R3 + 1
+      StrCpy $R2 $R2 "" $R3
+    ${Loop}
+  FunctionEnd
+!macroend
+!insertmacro NameCrossesLink ""
+!insertmacro NameCrossesLink "un."
+
+!macro ReportLinkLeft PATH
+  !insertmacro Report "${PATH} is left as it is: $R1 is a junction or symbolic link, so it may lead to files that are not Scrivanto's."
+!macroend
+
 ; Removes what the list names: the files first, then the folders, deepest
 ; first and only when empty, then the install folder and the vendor folder
 ; above it where the setup created them and nothing else is left in them.
+; Nothing is removed through a junction or symbolic link, nor the link.
 !macro RemoveInstalledFiles PREFIX
   Function ${PREFIX}RemoveInstalledFiles
     SetOutPath "$TEMP"
@@ -257,30 +316,58 @@ FunctionEnd
       StrCpy $6 $4 2
       StrCpy $1 $4 "" 2
       ${If} $4 == "D ."
-        Push $INSTDIR
-      ${ElseIf} $4 == "D .."
-        ${GetParent} "$INSTDIR" $1
+      ${OrIf} $4 == "D .."
         Push $1
       ${Else}
         Call ${PREFIX}NameInsideInstallFolder
         ${If} $0 == 1
         ${AndIf} $6 == "F "
-          Delete "$INSTDIR\$1"
+          Call ${PREFIX}RemoveFileUnlessLinked
         ${ElseIf} $0 == 1
         ${AndIf} $6 == "D "
-          Push "$INSTDIR\$1"
+          Push $1
         ${EndIf}
       ${EndIf}
     ${Loop}
     FileClose $5
-    Delete "$INSTDIR\${INSTALLED_LIST}"
+    StrCpy $1 "${INSTALLED_LIST}"
+    Call ${PREFIX}RemoveFileUnlessLinked
     ${Do}
       Pop $1
       ${If} $1 == "|end|"
         ${Break}
+      ${ElseIf} $1 == ".."
+        ${GetParent} "$INSTDIR" $R1
+        Call ${PREFIX}IsReparsePoint
+        ${If} $0 == 1
+          !insertmacro ReportLinkLeft $R1
+        ${Else}
+          RMDir $R1
+        ${EndIf}
+      ${Else}
+        StrCpy $R5 "$INSTDIR\$1"
+        ${If} $1 == "."
+          StrCpy $1 ""
+          StrCpy $R5 $INSTDIR
+        ${EndIf}
+        Call ${PREFIX}NameCrossesLink
+        ${If} $0 == 1
+          !insertmacro ReportLinkLeft $R5
+        ${Else}
+          RMDir $R5
+        ${EndIf}
       ${EndIf}
-      RMDir $1
     ${Loop}
+  FunctionEnd
+
+  ; $1 = a file's name in the install folder.
+  Function ${PREFIX}RemoveFileUnlessLinked
+    Call ${PREFIX}NameCrossesLink
+    ${If} $0 == 1
+      !insertmacro ReportLinkLeft "$INSTDIR\$1"
+    ${Else}
+      Delete "$INSTDIR\$1"
+    ${EndIf}
   FunctionEnd
 !macroend
 !insertmacro RemoveInstalledFiles ""

@@ -17,10 +17,11 @@ class RecordingView : public ProgressView {
 public:
     void Open(const std::string& title) override { calls.push_back("open " + title); }
     void ShowPages(const std::string& pages) override { calls.push_back(pages); }
-    void HandleEvents() override {
+    void HandleEvents(Clock::duration) override {
         calls.push_back("events");
         if (cancelAtEvents) cancelled = true;
     }
+    void Wake() override {}
     bool CancelRequested() const override { return cancelled; }
     void Close() override { calls.push_back("close"); }
 
@@ -33,7 +34,8 @@ class ProgressPresenterTest : public testing::Test {
 protected:
     Clock::time_point m_now{};
     RecordingView m_view;
-    ProgressPresenter m_presenter{m_view, [this] { return m_now; }};
+    ProgressPresenter m_presenter{m_view, [] { FAIL() << "a run that stops is never abandoned"; },
+                                  [this] { return m_now; }};
 };
 
 TEST_F(ProgressPresenterTest, OpensLateRefreshesThrottledAndClosesAtTheEnd) {

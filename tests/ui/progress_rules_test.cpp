@@ -27,6 +27,35 @@ TEST(ProgressRules, WindowAppearsOnlyAfterHalfASecondThenRefreshesThrottled) {
     }
 }
 
+// The window waits for the user until the next thing falls due, never past
+// the end of a cancel's grace; Ghostscript's grace counts from the first
+// cancel.
+TEST(ProgressRules, WaitsEndWhenSomethingFallsDueAndTheGraceEndsOnce) {
+    const Clock::time_point start{};
+    ProgressRules rules("Report", 10, start);
+    struct Step {
+        std::chrono::milliseconds at;
+        bool refresh;  // RefreshDue is asked at this step
+        bool cancel;   // the user cancels at this step
+        std::chrono::milliseconds wait;
+        bool graceOver;
+    };
+    const std::vector<Step> steps = {
+        {0ms, true, false, 500ms, false},   {120ms, false, false, 380ms, false},
+        {500ms, true, false, 40ms, false},  {530ms, false, false, 10ms, false},
+        {600ms, true, true, 40ms, false},   {700ms, false, true, 0ms, false},
+        {2580ms, true, false, 20ms, false}, {2599ms, false, false, 1ms, false},
+        {2600ms, false, false, 0ms, true},  {9000ms, true, false, 0ms, true},
+    };
+    for (const Step& step : steps) {
+        const Clock::time_point now = start + step.at;
+        if (step.refresh) rules.RefreshDue(now);
+        if (step.cancel) rules.Cancelled(now);
+        EXPECT_EQ(rules.WaitFrom(now), step.wait) << step.at.count() << " ms";
+        EXPECT_EQ(rules.GraceOver(now), step.graceOver) << step.at.count() << " ms";
+    }
+}
+
 TEST(ProgressRules, TextsNameTheDocumentAndThePages) {
     struct Case {
         const char* title;

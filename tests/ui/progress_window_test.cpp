@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -128,6 +133,52 @@ private slots:
         QVERIFY(watcher.seen);
         const QStringList left = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{QStringLiteral("job.ps")});
+    }
+
+    // A job that loops without reading never comes back to be told of
+    // Cancel, yet the window answers and the run ends as cancelled within
+    // the grace, leaving neither file nor run folder. The end is the
+    // process's own, so the run goes on in a child of the test.
+    void cancelEndsAJobThatLoopsWithoutReading() {
+        QTemporaryDir home;
+        const QString job = home.path() + "/endless.ps";
+        QFile file(job);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("%!PS\n%%Title: Endless\n{ } loop\n");
+        file.close();
+        const QString temporary = home.path() + "/tmp";
+        QVERIFY(QDir().mkpath(temporary));
+        qputenv("TMPDIR", temporary.toUtf8());
+        QVERIFY(PrepareJobRun(home.path(), job));
+
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ProgressWatcher watcher(true);
+            CreatePdfAs(home.path() + QString::fromUtf8("/Отчёты 2026.pdf"));
+            RunDialogProgram();
+            // The run came back: Ghostscript was never left behind.
+            ::_exit(99);
+        }
+        QVERIFY(child > 0);
+        int status = 0;
+        for (int tries = 0; tries < 600 && ::waitpid(child, &status, WNOHANG) == 0; ++tries)
+            QTest::qWait(100);
+        if (::waitpid(child, &status, WNOHANG) == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            QFAIL("the run went on after Cancel");
+        }
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), int(ExitStatus::Cancelled));
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("endless.ps")});
+        QStringList runFolders;
+        QDirIterator entries(temporary, QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            if (const QString path = entries.next(); path.contains(QStringLiteral("run-")))
+                runFolders << path;
+        QCOMPARE(runFolders, QStringList{});
     }
 };
 

@@ -5,7 +5,9 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 
 ProgressWindow::ProgressWindow(QWidget* parent)
     : QDialog(parent), m_title(new QLabel(this)), m_pages(new QLabel(this)) {
@@ -48,6 +50,27 @@ void QtProgressView::ShowPages(const std::string& pages) {
     m_window->ShowPages(QString::fromStdString(pages));
 }
 
-void QtProgressView::HandleEvents() {
-    QApplication::processEvents();
+void QtProgressView::HandleEvents(ProgressRules::Clock::duration longest) {
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(longest).count();
+    if (milliseconds <= 0) {
+        QApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(milliseconds), &loop, &QEventLoop::quit);
+    m_waiting = &loop;
+    loop.exec();
+    m_waiting = nullptr;
+}
+
+// Queued to the GUI thread, which touches the loop alone; a wake that
+// arrives between two waits ends nothing, and the next check of the caller
+// finds what it woke for.
+void QtProgressView::Wake() {
+    QMetaObject::invokeMethod(
+        qApp,
+        [this] {
+            if (m_waiting) m_waiting->quit();
+        },
+        Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEventLoop>
 #include <optional>
 
 #include "ui/product_name.h"
@@ -11,8 +12,8 @@ class QLabel;
 
 // The small window that replaces the options dialog while a long job
 // converts: the document's title, the pages so far and a Cancel button.
-// Ghostscript runs on this (the GUI) thread, so the window stays alive by
-// handling the toolkit's events whenever the presenter asks.
+// It lives on the GUI thread, which waits for the toolkit's events while
+// Ghostscript runs on a thread of its own.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
@@ -37,10 +38,12 @@ class QtProgressView : public ProgressView {
 public:
     void Open(const std::string& title) override;
     void ShowPages(const std::string& pages) override;
-    void HandleEvents() override;
+    void HandleEvents(ProgressRules::Clock::duration longest) override;
+    void Wake() override;
     bool CancelRequested() const override { return m_window && m_window->CancelRequested(); }
     void Close() override { m_window.reset(); }
 
 private:
     std::optional<ProgressWindow> m_window;
+    QEventLoop* m_waiting = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/front_end.h"
+#include "platform/cancel_cleanup.h"
 #include "ui/qt/progress_window.h"
 #include "ui/qt/qt_dialog_services.h"
 
@@ -34,5 +35,5 @@ private:
     std::optional<QApplication> m_ownApplication;
     QtDialogServices m_services;
     QtProgressView m_progressView;
-    ProgressPresenter m_progress{m_progressView};
+    ProgressPresenter m_progress{m_progressView, &CancelRunNow};
 };

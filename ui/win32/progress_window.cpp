@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/win32/progress_window.h"
 
+#include <chrono>
+
 #include "platform/wide_text.h"
 #include "ui/product_name.h"
 
@@ -53,7 +55,11 @@ void Win32ProgressView::ShowPages(const std::string& pages) {
     if (m_window) SetText(m_window.Get(), kPagesId, pages);
 }
 
-void Win32ProgressView::HandleEvents() {
+void Win32ProgressView::HandleEvents(ProgressRules::Clock::duration longest) {
+    const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(longest).count();
+    if (milliseconds > 0)
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT,
+                                    MWMO_INPUTAVAILABLE);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         // The quit belongs to the loop that runs once the conversion is over.
@@ -65,6 +71,11 @@ void Win32ProgressView::HandleEvents() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+// A message of no window, which the loop above takes and drops.
+void Win32ProgressView::Wake() {
+    PostThreadMessageW(m_thread, WM_NULL, 0, 0);
 }
 
 void Win32ProgressView::Close() {

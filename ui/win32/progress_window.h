@@ -13,8 +13,8 @@ using UniqueWindow = UniqueHandle<NullHandleKind<HWND, &DestroyWindow>>;
 
 // The small window that takes the options dialog's place while a long job
 // converts: the document's title, the pages so far and Cancel. A modeless
-// dialog on the thread Ghostscript runs on, so it lives by the messages it
-// handles whenever the presenter asks.
+// dialog on the program's thread, which waits for its messages while
+// Ghostscript runs on a thread of its own.
 class Win32ProgressView : public ProgressView {
 public:
     // Its controls besides Cancel (IDCANCEL).
@@ -27,7 +27,8 @@ public:
 
     void Open(const std::string& title) override;
     void ShowPages(const std::string& pages) override;
-    void HandleEvents() override;
+    void HandleEvents(ProgressRules::Clock::duration longest) override;
+    void Wake() override;
     bool CancelRequested() const override { return m_cancelRequested; }
     void Close() override;
 
@@ -39,4 +40,5 @@ private:
     HICON m_icon;
     UniqueWindow m_window;
     bool m_cancelRequested = false;
+    DWORD m_thread = GetCurrentThreadId();
 };

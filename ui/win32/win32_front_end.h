@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/front_end.h"
+#include "platform/cancel_cleanup.h"
 #include "ui/progress_presenter.h"
 #include "ui/win32/progress_window.h"
 #include "ui/win32/win32_dialog_services.h"
@@ -24,5 +25,5 @@ private:
     bool m_comStarted = false;
     Win32DialogServices m_services;
     Win32ProgressView m_progressView;
-    ProgressPresenter m_progress{m_progressView};
+    ProgressPresenter m_progress{m_progressView, &CancelRunNow};
 };

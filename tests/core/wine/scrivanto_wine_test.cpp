@@ -116,12 +116,20 @@ public:
         processId = child.dwProcessId;
     }
 
-    // Waits for the program's end: its exit code and what it wrote.
-    RunResult Finish() {
+    // A program the test gave up on never runs on after it.
+    ~StartedProgram() {
+        if (m_process) TerminateProcess(m_process.Get(), kAbandoned);
+    }
+
+    // Waits up to `longest` for the program's end: its exit code (that of a
+    // program still running when none came) and what it wrote.
+    RunResult Finish(DWORD longest = 120000) {
         RunResult result{1000, {}};
         if (!m_process) return result;
-        WaitForSingleObject(m_process.Get(), 120000);
+        WaitForSingleObject(m_process.Get(), longest);
         GetExitCodeProcess(m_process.Get(), &result.exitCode);
+        TerminateProcess(m_process.Get(), kAbandoned);
+        WaitForSingleObject(m_process.Get(), INFINITE);
         m_errors = UniqueFile();
         result.errors = ReadWholeFile(m_errorsPath).value_or("");
         return result;
@@ -130,6 +138,8 @@ public:
     DWORD processId = 0;
 
 private:
+    static constexpr UINT kAbandoned = 1000;
+
     std::string m_errorsPath = OutputFolder() + "stderr.txt";
     UniqueFile m_job;
     UniqueFile m_errors;
@@ -576,6 +586,38 @@ TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
     EXPECT_EQ(run.exitCode, 4u) << run.errors;
     EXPECT_EQ(ReadWholeFile(pdf), std::optional<std::string>(old));
     EXPECT_EQ(Matching(folder + "*"), before);
+}
+
+// A job that loops without ever reading again never comes back to be told
+// of Cancel, yet the window still answers it, and the run ends as
+// cancelled within the grace it gives Ghostscript, leaving nothing beside
+// the chosen file and no run folder.
+TEST_F(ScrivantoWine, CancelEndsAJobThatLoopsWithoutReading) {
+    ConversionSettings settings = Defaults();
+    settings.AfterFinished = kDoNothingAfterwards;
+    ASSERT_TRUE(Save(settings));
+    const std::string folder = OutputFolder() + "Отчёты 2026\\";
+    CreateFolder(folder);
+    const std::string pdf = folder + "José's endless report.pdf";
+    RemoveFile(pdf);
+    const std::vector<std::string> before = Matching(folder + "*");
+
+    StartedProgram program(ProgramFolder() + "Scrivanto.exe", InputFolder() + "endless.ps", {});
+    const HWND options = kestrum::testing::WaitForDialog(L"Scrivanto", program.processId);
+    ASSERT_NE(options, nullptr);
+    PostMessageW(options, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(kestrum::testing::AnswerSaveDialog(WideFromUtf8(pdf), program.processId));
+    const HWND progress =
+        kestrum::testing::WaitForDialogWithControl(Win32ProgressView::kPagesId, program.processId);
+    ASSERT_NE(progress, nullptr) << "no progress window while the job loops";
+    const std::string runs = std::to_string(program.processId) + "-";
+    ASSERT_EQ(RunFolders(runs).size(), 1u);
+    PostMessageW(progress, WM_COMMAND, IDCANCEL, 0);
+
+    const RunResult run = program.Finish(30000);
+    EXPECT_EQ(run.exitCode, 4u) << run.errors;
+    EXPECT_EQ(Matching(folder + "*"), before);
+    EXPECT_EQ(RunFolders(runs), std::vector<std::string>{});
 }
 
 // A job still on its way when the user closes the dialog (its sender

@@ -485,5 +485,114 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
     EXPECT_EQ(ReadText(outside), "not in the folder");
 }
 
+// Wine names the host's files in UTF-8.
+std::wstring FromUtf8(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
+    wide.pop_back();
+    return wide;
+}
+
+bool IsReparsePoint(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Puts a symbolic link to the folder `target` at `link`, as a user who can
+// write in the folder may. Wine makes no link of CreateSymbolicLinkW and no
+// junction, but shows a link of its host's file system as a reparse point,
+// so there the host's own `ln` makes it.
+bool PlantLink(const std::wstring& link, const std::wstring& target) {
+    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) &&
+        IsReparsePoint(link))
+        return true;
+    using HostName = char*(CDECL*)(const wchar_t*);
+    // Through the generic function pointer type, as GetProcAddress's result is.
+    const auto hostName = reinterpret_cast<HostName>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (hostName == nullptr) return false;
+    char* hostLink = hostName(link.c_str());
+    char* hostTarget = hostName(target.c_str());
+    if (hostLink == nullptr || hostTarget == nullptr) return false;
+    const std::wstring command =
+        L"Z:\\bin\\ln -s \"" + FromUtf8(hostTarget) + L"\" \"" + FromUtf8(hostLink) + L"\"";
+    HeapFree(GetProcessHeap(), 0, hostLink);
+    HeapFree(GetProcessHeap(), 0, hostTarget);
+    RunToEnd(command);
+    // The host's program may end after Wine reports it ended.
+    for (int tries = 0; tries < 200 && !IsReparsePoint(link); ++tries) Sleep(50);
+    return IsReparsePoint(link);
+}
+
+// The names the setup recorded under `folder` ("DriverFiles\\"), without it.
+std::vector<std::string> RecordedFilesUnder(const std::string& listPath,
+                                            const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string list = ReadText(Wide(listPath));
+    for (std::size_t start = 0; start < list.size();) {
+        std::size_t end = list.find('\n', start);
+        if (end == std::string::npos) end = list.size();
+        std::string line = list.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.starts_with("F " + folder)) names.push_back(line.substr(2 + folder.size()));
+        start = end + 1;
+    }
+    return names;
+}
+
+// A user who can write in the install folder swaps one of its recorded
+// folders for a link to an administrator's folder holding files of the same
+// names; the uninstaller then removes the rest and leaves the link, what it
+// leads to, and a line about it in the log.
+TEST(UninstallerOnWine, LeavesAPlantedLinkAndWhatItLeadsTo) {
+    struct Case {
+        const char* recordedFolder;
+    };
+    const Case cases[] = {{"DriverFiles\\"}, {kMonitorFolder}};
+    for (const Case& row : cases) {
+        const std::string recorded = row.recordedFolder;
+        SCOPED_TRACE(recorded);
+        // A folder of its own for each case: the link stays.
+        const std::string index = std::to_string(&row - cases);
+        const std::string folder = "C:\\Outils " + index + "\\";
+        const ProgramRun install = RunSilentSetupInto(folder.substr(0, folder.size() - 1));
+        ASSERT_TRUE(install.finished) << install.boxes;
+        ASSERT_EQ(install.exitCode, 0u) << install.boxes << ReadText(Wide(SetupLog()));
+
+        const std::wstring victim = L"C:\\Fichiers de Jos\u00e9 " + Wide(index) + L"\\";
+        const std::vector<std::string> names =
+            RecordedFilesUnder(folder + "Scrivanto-installed.txt", recorded);
+        ASSERT_FALSE(names.empty());
+        CreateDirectoryW(victim.c_str(), nullptr);
+        for (const std::string& name : names) {
+            const std::size_t slash = name.find_last_of('\\');
+            if (slash != std::string::npos)
+                CreateDirectoryW((victim + Wide(name.substr(0, slash))).c_str(), nullptr);
+            WriteText(victim + Wide(name), "the administrator's " + name);
+        }
+        const std::wstring link = Wide(folder + recorded.substr(0, recorded.size() - 1));
+        ASSERT_TRUE(MoveFileW(link.c_str(), (link + L" (moved)").c_str()));
+        ASSERT_TRUE(PlantLink(link, victim.substr(0, victim.size() - 1)));
+
+        const ProgramRun uninstall = RunSilentUninstallerOf(folder);
+        ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
+        EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << ReadText(Wide(SetupLog()));
+        EXPECT_FALSE(PrinterListed());
+        for (const std::string& name : names)
+            EXPECT_EQ(ReadText(victim + Wide(name)), "the administrator's " + name) << name;
+        EXPECT_TRUE(IsReparsePoint(link));
+        EXPECT_FALSE(FileExists(folder + "Scrivanto.exe"));
+        EXPECT_NE(
+            ReadText(Wide(SetupLog()))
+                .find(folder + recorded + names.front() + " is left as it is: " + folder +
+                      recorded.substr(0, recorded.size() - 1) + " is a junction or symbolic link"),
+            std::string::npos)
+            << ReadText(Wide(SetupLog()));
+        EXPECT_FALSE(KeyExists(kUninstallKey));
+    }
+}
+
 }  // namespace
 }  // namespace kestrum::testing

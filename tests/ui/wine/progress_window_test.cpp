@@ -36,7 +36,7 @@ TEST(ProgressWindowWin32, ShowsTitleAndPagesInFrontWithTheProgramsLook) {
     Win32ProgressView view;
     view.Open("Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d");
     view.ShowPages("3 of 10 pages converted");
-    view.HandleEvents();
+    view.HandleEvents({});
     const HWND window = ShownProgressWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(window), "Scrivanto");
@@ -54,7 +54,7 @@ TEST(ProgressWindowWin32, ShowsTitleAndPagesInFrontWithTheProgramsLook) {
     RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     for (int round = 0; round < 30; ++round) {
-        view.HandleEvents();
+        view.HandleEvents({});
         Sleep(10);
     }
     EXPECT_TRUE(SaveScreenshot(window, folder + "\\progress-window.bmp"));
@@ -85,7 +85,7 @@ TEST(ProgressWindowWin32, CancelButtonEscapeAndCloseBoxEachCancel) {
         ASSERT_NE(window, nullptr);
         way.send(window);
         for (int round = 0; round < 100 && !view.CancelRequested(); ++round) {
-            view.HandleEvents();
+            view.HandleEvents({});
             Sleep(10);
         }
         EXPECT_TRUE(view.CancelRequested());
