@@ -119,6 +119,15 @@ std::optional<std::wstring> InteractiveSetup::DirectoryPageFolder() {
     return TextOf(field);
 }
 
+bool InteractiveSetup::ChooseFolder(const std::wstring& folder) {
+    const HWND field = PageControl(Window(), kFolderField);
+    DWORD_PTR taken = 0;
+    return field != nullptr &&
+           SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()),
+                               SMTO_ABORTIFHUNG, kAnswerMilliseconds, &taken) != 0 &&
+           taken == TRUE;
+}
+
 void InteractiveSetup::Press(int button) {
     PostMessageW(Window(), WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }

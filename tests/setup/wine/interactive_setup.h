@@ -24,6 +24,8 @@ public:
     HWND Window();
     // The folder in the directory page's field while that page is shown.
     std::optional<std::wstring> DirectoryPageFolder();
+    // Types a folder into the directory page's field; whether it took it.
+    bool ChooseFolder(const std::wstring& folder);
     // A button of the setup's window, as if clicked: IDOK goes on (Next,
     // Install, Close), IDCANCEL cancels.
     void Press(int button);

@@ -121,27 +121,57 @@ TEST_F(SetupIntoUserFolder, YesInstallsBesideTheUserFile) {
     EXPECT_EQ(ReadText(UserFile()), kUserText);
 }
 
-TEST(SetupIntoSystemFolder, StopsAtInstallAndInstallsNothing) {
-    const std::wstring windows = Wide(Expanded("%WINDIR%"));
-    InteractiveSetup setup(windows);
-    ASSERT_NE(setup.Window(), nullptr) << "the setup showed no window";
-    setup.Press(IDOK);
-    const HWND stop = setup.WaitForMessageBox();
-    ASSERT_NE(stop, nullptr) << "no word at a system folder";
-    EXPECT_EQ(TextOf(GetDlgItem(stop, kMessageText)),
-              L"Scrivanto cannot be installed in " + windows +
-                  L": it is the Windows folder. Choose a folder of its own.");
-    Answer(stop, IDOK);
-    ASSERT_TRUE(setup.WaitForAnswerTaken(stop)) << "the message stayed";
+// The setup started with Windows' folder, which it refuses.
+class SetupIntoSystemFolder : public ::testing::Test {
+protected:
+    // Presses Install and takes note of the stop, back on the directory page.
+    void StopAtInstall() {
+        ASSERT_NE(m_setup.Window(), nullptr) << "the setup showed no window";
+        m_setup.Press(IDOK);
+        const HWND stop = m_setup.WaitForMessageBox();
+        ASSERT_NE(stop, nullptr) << "no word at a system folder";
+        EXPECT_EQ(TextOf(GetDlgItem(stop, kMessageText)),
+                  L"Scrivanto cannot be installed in " + m_windows +
+                      L": it is the Windows folder. Choose a folder of its own.");
+        Answer(stop, IDOK);
+        ASSERT_TRUE(m_setup.WaitForAnswerTaken(stop)) << "the message stayed";
+        EXPECT_EQ(m_setup.DirectoryPageFolder(), m_windows) << "back on the directory page";
+        ExpectNothingInstalled();
+    }
 
-    EXPECT_EQ(setup.DirectoryPageFolder(), windows) << "back on the directory page";
-    setup.Press(IDCANCEL);
-    EXPECT_EQ(setup.WaitForEnd(), 1u) << "a cancelled setup ends as cancelled";
+    const std::wstring m_windows = Wide(Expanded("%WINDIR%"));
+    InteractiveSetup m_setup{m_windows};
+};
+
+TEST_F(SetupIntoSystemFolder, CancelAfterTheStopInstallsNothing) {
+    ASSERT_NO_FATAL_FAILURE(StopAtInstall());
+    m_setup.Press(IDCANCEL);
+
+    EXPECT_EQ(m_setup.WaitForEnd(), 1u) << "a cancelled setup ends as cancelled";
     ExpectNothingInstalled();
     for (const wchar_t* name : {L"\\Scrivanto.exe", L"\\Kestrum.dll", L"\\Uninstall.exe",
                                 L"\\Scrivanto-installed.txt", L"\\DriverFiles"}) {
-        EXPECT_EQ(GetFileAttributesW((windows + name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+        EXPECT_EQ(GetFileAttributesW((m_windows + name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
     }
+}
+
+// The stop is the user's to mend: the folder chosen next installs, and the
+// setup ends as installed.
+TEST_F(SetupIntoSystemFolder, FolderChosenAfterTheStopInstalls) {
+    ASSERT_NO_FATAL_FAILURE(StopAtInstall());
+    const std::wstring folder = L"C:\\Drucker Jos\u00e9";
+    ASSERT_TRUE(m_setup.ChooseFolder(folder));
+    m_setup.Press(IDOK);
+    ASSERT_TRUE(m_setup.WaitForInstallingToEnd().has_value()) << "the installation did not end";
+    m_setup.Press(IDOK);
+
+    EXPECT_EQ(m_setup.WaitForEnd(), 0u);
+    EXPECT_TRUE(PrinterListed());
+    const ProgramRun uninstall = RunSilentUninstallerOf(folder + L"\\");
+    ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
+    EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes;
+    ExpectNothingInstalled();
+    EXPECT_EQ(GetFileAttributesW(folder.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
