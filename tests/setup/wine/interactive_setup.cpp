@@ -137,6 +137,11 @@ HWND InteractiveSetup::WaitForMessageBox() {
     return Poll([this] { return TopWindow(m_process.dwProcessId, m_window); });
 }
 
+std::wstring InteractiveSetup::ShownMessage() const {
+    const HWND box = m_window ? TopWindow(m_process.dwProcessId, m_window) : nullptr;
+    return box ? TextOf(GetDlgItem(box, kMessageText)) : L"";
+}
+
 bool InteractiveSetup::WaitForAnswerTaken(HWND box) {
     const bool closed = Poll([box] { return IsWindow(box) ? nullptr : box; }) != nullptr;
     // The window's thread takes a message sent to it only once it waits for

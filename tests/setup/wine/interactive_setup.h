@@ -31,6 +31,9 @@ public:
     void Press(int button);
     // The message box the setup shows over its window, once shown.
     HWND WaitForMessageBox();
+    // The text of a message box shown now, for a failure to name what the
+    // setup waits for; empty when none is.
+    std::wstring ShownMessage() const;
     // Whether the message box is gone and the setup has done what its
     // answer asked for.
     bool WaitForAnswerTaken(HWND box);
@@ -44,6 +47,9 @@ private:
     PROCESS_INFORMATION m_process{};
     HWND m_window = nullptr;
 };
+
+// The static control that holds a message box's text.
+inline constexpr int kMessageText = 0xFFFF;
 
 // What a window or control shows; empty when it does not answer in time.
 std::wstring TextOf(HWND window);

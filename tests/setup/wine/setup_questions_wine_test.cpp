@@ -20,7 +20,6 @@
 namespace kestrum::testing {
 namespace {
 
-constexpr int kMessageText = 0xFFFF;  // the static control that holds a message box's text
 const char kUserText[] = "the user's own notes";
 
 std::vector<std::wstring> FolderEntries(const std::wstring& folder) {
@@ -43,6 +42,7 @@ void ExpectNothingInstalled() {
     EXPECT_FALSE(MonitorRegistered());
     EXPECT_FALSE(DriverRegistered());
     EXPECT_FALSE(KeyExists(kUninstallKey));
+    EXPECT_FALSE(FileExists(Expanded("%WINDIR%\\system32\\Tavrolmonnt.dll")));
 }
 
 // The setup started with a folder that holds one file of the user's.
@@ -104,7 +104,8 @@ TEST_F(SetupIntoUserFolder, YesInstallsBesideTheUserFile) {
     ASSERT_NE(question, nullptr);
     Answer(question, IDYES);
     const std::optional<std::wstring> close = m_setup->WaitForInstallingToEnd();
-    ASSERT_TRUE(close.has_value()) << "the installation did not end";
+    ASSERT_TRUE(close.has_value()) << "the installation did not end; shown: "
+                                   << ::testing::PrintToString(m_setup->ShownMessage());
     EXPECT_EQ(*close, L"&Close");
     m_setup->Press(IDOK);
     EXPECT_EQ(m_setup->WaitForEnd(), 0u);
@@ -162,7 +163,9 @@ TEST_F(SetupIntoSystemFolder, FolderChosenAfterTheStopInstalls) {
     const std::wstring folder = L"C:\\Drucker Jos\u00e9";
     ASSERT_TRUE(m_setup.ChooseFolder(folder));
     m_setup.Press(IDOK);
-    ASSERT_TRUE(m_setup.WaitForInstallingToEnd().has_value()) << "the installation did not end";
+    ASSERT_TRUE(m_setup.WaitForInstallingToEnd().has_value())
+        << "the installation did not end; shown: "
+        << ::testing::PrintToString(m_setup.ShownMessage());
     m_setup.Press(IDOK);
 
     EXPECT_EQ(m_setup.WaitForEnd(), 0u);
