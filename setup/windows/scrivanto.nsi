@@ -126,6 +126,7 @@ Function .onInit
   ${If} ${Silent}
     Call CheckInstallFolder
     ${If} $0 != ""
+      SetErrorLevel 2
       Quit
     ${EndIf}
   ${EndIf}
@@ -160,7 +161,9 @@ FunctionEnd
 
 ; Stops at a system folder, and asks before installing into a folder that
 ; already holds files (a silent setup goes on: the files stay untouched).
-; $0 = empty when the setup may go on.
+; $0 = empty when the setup may go on. It sets no exit code: an interactive
+; setup stays on its page, and one set there would outlast the installation
+; into the folder the user chooses next.
 Function CheckInstallFolder
   ; "C:" alone is the current folder of drive C to GetFullPathName.
   StrCpy $1 $INSTDIR "" 1
@@ -177,7 +180,6 @@ Function CheckInstallFolder
   ${If} $0 != ""
     !insertmacro Report "Scrivanto cannot be installed in $1: $0."
     MessageBox MB_ICONSTOP|MB_OK "Scrivanto cannot be installed in $1: $0. Choose a folder of its own." /SD IDOK
-    SetErrorLevel 2
     Return
   ${EndIf}
   ${DirState} "$INSTDIR" $2

@@ -15,14 +15,9 @@ struct DialogSearch {
 
 BOOL CALLBACK VisitForDialog(HWND window, LPARAM context) {
     auto& search = *reinterpret_cast<DialogSearch*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t name[16] = {};
     wchar_t text[128] = {};
-    GetClassNameW(window, name, 16);
     GetWindowTextW(window, text, 128);
-    if ((search.process != 0 && owner != search.process) || std::wstring(name) != L"#32770" ||
-        !IsWindowVisible(window) || (search.caption && *search.caption != text) ||
+    if (!IsShownDialog(window, search.process) || (search.caption && *search.caption != text) ||
         (search.control != 0 && !GetDlgItem(window, search.control)))
         return TRUE;
     search.found = window;
@@ -38,6 +33,15 @@ HWND WaitFor(DialogSearch search) {
 }
 
 }  // namespace
+
+bool IsShownDialog(HWND window, DWORD process) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return (process == 0 || owner == process) && std::wstring(name) == L"#32770" &&
+           IsWindowVisible(window);
+}
 
 HWND WaitForDialog(const std::wstring& caption, DWORD process) {
     return WaitFor({&caption, process});

@@ -8,6 +8,10 @@
 
 namespace kestrum::testing {
 
+// Whether the window is a shown dialog, message boxes too, of `process`, or
+// of any process when it is 0.
+bool IsShownDialog(HWND window, DWORD process);
+
 // The shown dialog with this caption, of `process` or of any process when
 // it is 0, once it appears; none after a minute.
 HWND WaitForDialog(const std::wstring& caption, DWORD process = 0);

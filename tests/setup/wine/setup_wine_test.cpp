@@ -17,6 +17,7 @@
 #include "dialog_answers.h"
 #include "message_box_watcher.h"
 #include "print_jobs.h"
+#include "setup_runs.h"
 #include "spooler_state.h"
 #include "text_file.h"
 
@@ -28,21 +29,11 @@ const char kDocumentNameUtf8[] =
     "Bericht \xc3\xbc"
     "ber Gr\xc3\xb6\xc3\x9f"
     "e";
-const char kUninstallKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Scrivanto";
 constexpr std::size_t kLargeJobBytes = 20u * 1024 * 1024;
-// Far longer than any program here takes; one that waits on a message box
-// is ended after it instead of holding the suite.
-constexpr DWORD kProgramMilliseconds = 180000;
 
 // Of the edition this tree builds.
 const char kGhostscriptDll[] = SETUP_GHOSTSCRIPT_DLL;
 const char kMonitorFolder[] = SETUP_MONITOR_FOLDER;
-
-std::string Expanded(const char* text) {
-    char expanded[MAX_PATH + 1] = {};
-    ExpandEnvironmentStringsA(text, expanded, sizeof expanded);
-    return expanded;
-}
 
 // Where the setup installs when not told otherwise.
 std::string InstallFolder() {
@@ -64,50 +55,8 @@ std::string DriverFolder() {
     return std::string(folder) + "\\3\\";
 }
 
-bool FileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-struct ProgramRun {
-    bool finished = false;
-    DWORD exitCode = 0;
-    std::string boxes;  // the texts of the message boxes it showed
-};
-
-// Runs a command line to its end, a few minutes at most; message boxes are
-// answered and kept.
-ProgramRun RunToEnd(std::wstring commandLine) {
-    ProgramRun run;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        run.boxes = "CreateProcess failed: " + std::to_string(GetLastError());
-        return run;
-    }
-    {
-        const MessageBoxWatcher watcher(process.dwProcessId);
-        run.finished = WaitForSingleObject(process.hProcess, kProgramMilliseconds) == WAIT_OBJECT_0;
-        if (!run.finished) TerminateProcess(process.hProcess, 1);
-        GetExitCodeProcess(process.hProcess, &run.exitCode);
-        for (const SeenBox& box : watcher.Boxes()) run.boxes += "[" + box.text + "] ";
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return run;
-}
-
-std::wstring Wide(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
-    wide.pop_back();
-    return wide;
-}
-
 ProgramRun RunSilentSetup(const std::string& options = "") {
-    return RunToEnd(L"\"" + Wide(ProgramFolder()) + L"scrivanto-setup.exe\" /S" + Wide(options));
+    return RunToEnd(L"\"" + SetupProgram() + L"\" /S" + Wide(options));
 }
 
 // /D must come last and unquoted.
@@ -115,28 +64,8 @@ ProgramRun RunSilentSetupInto(const std::string& folder) {
     return RunSilentSetup(" /D=" + folder);
 }
 
-// The uninstaller run from a copy outside the install folder, which waits
-// for the removal and gives its exit code; the uninstaller itself cannot (it
-// hands over to a copy of itself and returns at once).
-ProgramRun RunSilentUninstallerOf(const std::string& folder) {
-    const std::string copy = Expanded("%TEMP%\\scrivanto-uninstall.exe");
-    if (!CopyFileA((folder + "Uninstall.exe").c_str(), copy.c_str(), FALSE)) {
-        return ProgramRun{false, 0, "no uninstaller in " + folder};
-    }
-    const ProgramRun run =
-        RunToEnd(L"\"" + Wide(copy) + L"\" /S _?=" + Wide(folder.substr(0, folder.size() - 1)));
-    DeleteFileA(copy.c_str());
-    return run;
-}
-
 std::string SetupLog() {
     return Expanded("%TEMP%\\Scrivanto-setup.log");
-}
-
-bool PrinterListed() {
-    const std::vector<Queue> queues = LocalQueues();
-    return std::any_of(queues.begin(), queues.end(),
-                       [](const Queue& queue) { return queue.name == "Scrivanto"; });
 }
 
 std::string PortCommand() {
@@ -394,7 +323,7 @@ TEST_F(DialogPrintingOnWine, GdiDocumentBecomesAPdfThroughTheDialog) {
 
 TEST(UninstallerOnWine, SilentUninstallLeavesNothingBehind) {
     const std::string folder = InstallFolder();
-    const ProgramRun run = RunSilentUninstallerOf(folder);
+    const ProgramRun run = RunSilentUninstallerOf(Wide(folder));
 
     ASSERT_TRUE(run.finished) << run.boxes;
     EXPECT_EQ(run.exitCode, 0u);
@@ -466,7 +395,7 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
     const std::wstring list = wideFolder + L"Scrivanto-installed.txt";
     WriteText(list,
               ReadText(list) + "F ..\\outside.txt\r\nF C:\\outside.txt\r\nF \\outside.txt\r\n");
-    const ProgramRun uninstall = RunSilentUninstallerOf(folder);
+    const ProgramRun uninstall = RunSilentUninstallerOf(Wide(folder));
 
     ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
     EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << ReadText(Wide(SetupLog()));
