@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/pdf_merge.h"
+
+#include "convert/identical_streams.h"
+#include "convert/strict_pdf_reading.h"
+#include "platform/file_system.h"
+
+#include <qpdf/PDFVersion.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// What a reader sees of the document as a whole rather than of a page.
+constexpr const char* kDocumentEntries[] = {"/Metadata", "/OutputIntents", "/ViewerPreferences",
+                                            "/PageMode", "/PageLayout",    "/Lang"};
+
+// qpdf's warnings fail the merge, as they fail the post-pass: a part that
+// needed them may lose pages or text in silence.
+void RefuseWarnings(QPDF& pdf) {
+    const std::string warning = WarningText(pdf);
+    if (!warning.empty()) throw std::runtime_error(warning);
+}
+
+// Every part, read whole before anything is copied from it; the copies
+// read their stream data from the parts until the merged file is written.
+std::vector<std::unique_ptr<QPDF>> ReadParts(const std::vector<std::string>& paths) {
+    std::vector<std::unique_ptr<QPDF>> parts;
+    for (const std::string& path : paths) {
+        parts.push_back(std::make_unique<QPDF>());
+        ReadPdfStrictly(*parts.back(), path);
+        RefuseWarnings(*parts.back());
+    }
+    return parts;
+}
+
+QPDFObjectHandle PageOf(QPDF& part, const PartPage& wanted) {
+    const std::vector<QPDFObjectHandle>& pages = part.getAllPages();
+    if (wanted.page < 0 || static_cast<std::size_t>(wanted.page) >= pages.size())
+        throw std::runtime_error("part " + std::to_string(wanted.part) + " has no page " +
+                                 std::to_string(wanted.page + 1));
+    return pages[static_cast<std::size_t>(wanted.page)];
+}
+
+// `value` of `from` as `to` holds it, with everything it refers to copied
+// along. qpdf copies only indirect objects, so a direct value goes through
+// an indirect wrapper and comes out direct again, as the part wrote it.
+QPDFObjectHandle CopiedValue(QPDF& from, QPDF& to, QPDFObjectHandle value) {
+    if (value.isIndirect()) return to.copyForeignObject(value);
+    return to.copyForeignObject(from.makeIndirectObject(value)).shallowCopy();
+}
+
+void CopyDocumentEntries(QPDF& from, QPDF& to) {
+    QPDFObjectHandle source = from.getRoot();
+    QPDFObjectHandle target = to.getRoot();
+    for (const char* key : kDocumentEntries)
+        if (source.hasKey(key)) target.replaceKey(key, CopiedValue(from, to, source.getKey(key)));
+    QPDFObjectHandle info = from.getTrailer().getKey("/Info");
+    if (info.isDictionary()) to.getTrailer().replaceKey("/Info", CopiedValue(from, to, info));
+}
+
+void Merge(const std::vector<std::string>& paths, const std::vector<PartPage>& order,
+           const std::string& output) {
+    if (paths.empty()) throw std::runtime_error("there are no parts");
+    std::vector<std::unique_ptr<QPDF>> parts = ReadParts(paths);
+    QPDF merged;
+    merged.emptyPDF();
+    merged.setSuppressWarnings(true);
+    for (const PartPage& wanted : order) {
+        if (wanted.part >= parts.size())
+            throw std::runtime_error("there is no part " + std::to_string(wanted.part));
+        merged.addPage(PageOf(*parts[wanted.part], wanted), false);
+    }
+    CopyDocumentEntries(*parts.front(), merged);
+    MergeIdenticalStreams(merged);
+
+    PDFVersion version;
+    for (const std::unique_ptr<QPDF>& part : parts)
+        version.updateIfGreater(part->getVersionAsPDFVersion());
+    QPDFWriter writer(merged, output.c_str());
+    writer.setMinimumPDFVersion(version);
+    writer.write();
+    RefuseWarnings(merged);
+    for (const std::unique_ptr<QPDF>& part : parts) RefuseWarnings(*part);
+}
+
+}  // namespace
+
+MergeResult MergePdfParts(const std::vector<std::string>& parts, const std::vector<PartPage>& order,
+                          const std::string& output) {
+    try {
+        Merge(parts, order, output);
+        return {true, {}};
+    } catch (const std::exception& error) {
+        RemoveFile(output);
+        return {false, std::string("The converted parts could not be joined into one PDF: ") +
+                           error.what()};
+    }
+}
