@@ -27,6 +27,8 @@ void RefuseWarnings(QPDF& pdf) {
     if (!warning.empty()) throw std::runtime_error(warning);
 }
 
+const PDFVersion kFirstWithObjectStreams(1, 5);
+
 // Every part, read whole before anything is copied from it; the copies
 // read their stream data from the parts until the merged file is written.
 std::vector<std::unique_ptr<QPDF>> ReadParts(const std::vector<std::string>& paths) {
@@ -84,6 +86,10 @@ void Merge(const std::vector<std::string>& paths, const std::vector<PartPage>& o
         version.updateIfGreater(part->getVersionAsPDFVersion());
     QPDFWriter writer(merged, output.c_str());
     writer.setMinimumPDFVersion(version);
+    // Each part carries its own font subsets, which no two parts share;
+    // packing the small objects into compressed object streams wins that
+    // back where the version allows them.
+    if (!(version < kFirstWithObjectStreams)) writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     RefuseWarnings(merged);
     for (const std::unique_ptr<QPDF>& part : parts) RefuseWarnings(*part);

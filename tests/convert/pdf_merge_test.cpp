@@ -115,11 +115,11 @@ TEST_F(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHigh
         int secondLevel;
         bool archive;
         const char* version;
+        bool objectStreams;  // only from 1.5 on do readers know them
     };
-    const Case cases[] = {{kArchive, 1, true, "1.7"},
-                          {1, kArchive, false, "1.7"},
-                          {1, 3, false, "1.6"},
-                          {3, 1, false, "1.6"}};
+    const Case cases[] = {{kArchive, 1, true, "1.7", true}, {1, kArchive, false, "1.7", true},
+                          {1, 3, false, "1.6", true},       {3, 1, false, "1.6", true},
+                          {0, 1, false, "1.4", false},      {2, 0, false, "1.5", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.firstLevel) + " then " + std::to_string(c.secondLevel));
         settings().PDFCompatibility = c.firstLevel;
@@ -139,7 +139,9 @@ TEST_F(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHigh
         EXPECT_EQ(PdfInfoField(info, "Title"), "Отчёты 2026") << info;
         EXPECT_EQ(PdfInfoField(info, "Author"), "José Núñez") << info;
         EXPECT_EQ(PdfInfoField(info, "Pages"), "2") << info;
-        EXPECT_EQ(ReadTextFile(merged).substr(0, 8), std::string("%PDF-") + c.version);
+        const std::string raw = ReadTextFile(merged);
+        EXPECT_EQ(raw.substr(0, 8), std::string("%PDF-") + c.version);
+        EXPECT_EQ(raw.find("/ObjStm") != std::string::npos, c.objectStreams);
         const std::string body = UncompressedPdf(merged);
         EXPECT_EQ(body.find("/OutputIntents") != std::string::npos, c.archive);
         EXPECT_EQ(body.find("/DestOutputProfile") != std::string::npos, c.archive);
