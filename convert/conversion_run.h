@@ -44,6 +44,10 @@ struct ConversionRequest {
 struct ConversionResult {
     ConversionOutcome outcome = ConversionOutcome::Failed;
     std::string outputPath;  // the PDF's path, once one was chosen
+    // How many Ghostscript instances converted the pages: 1 unless the job
+    // was split. Declared here for the split-conversion tests until the
+    // splitter that sets it joins this branch.
+    int workers = 1;
 };
 
 // Converts the job to PDF with `settings` and tells `ui` everything the user

@@ -33,6 +33,10 @@ struct ConversionSettings {
     int32_t PermissionsAlways = 0;
     int32_t PDFCompatibility = 0;
     int32_t EncryptionMethod = 0;
+    // On: a large conforming job is converted by several Ghostscript
+    // instances at once. Declared here for the split-conversion tests until
+    // the splitter that reads it joins this branch.
+    int32_t ParallelConversion = 0;
     // The folder the last PDF was saved to; the save dialog starts there.
     std::string LastFolder;
 

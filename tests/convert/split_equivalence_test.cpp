@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// A job converted whole and converted in parts by several Ghostscript
+// instances must come out the same: the same outcome and messages, the
+// same number of pages, and every page the same to the last pixel when
+// rendered. Only the time may differ.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix/subprocess.h"
+#include "tests/convert/conversion_fixture.h"
+
+namespace {
+
+struct SplitJob {
+    std::string name;
+    // A job the small-job script writes, or a document of the system's
+    // documentation turned into PostScript.
+    std::string file;
+    ConversionOutcome outcome;
+    // False where a splitter may rightly decline: a font from a page that
+    // later pages use, a job cut short, a job that fails.
+    bool mustSplit;
+};
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Run(const std::vector<std::string>& argv) {
+    const auto run = RunProcess(argv);
+    return run && run->exitCode == 0;
+}
+
+// The jobs, made once for the whole suite in a folder of its own.
+class JobFolder {
+public:
+    JobFolder() {
+        Run({"sh", SCRIVANTO_SPLIT_JOBS "/make-jobs", m_folder.path()});
+        for (const char* document : {"bzip2/manual.pdf.gz", "nettle-dev/nettle.pdf.gz",
+                                     "valgrind/valgrind_manual.pdf.gz"}) {
+            const std::string source = std::string("/usr/share/doc/") + document;
+            const std::string name = fs::path(document).stem().stem().string();
+            const std::string pdf = m_folder.file(name + ".pdf");
+            if (fs::exists(source) && Run({"sh", "-c", "zcat \"$0\" > \"$1\"", source, pdf}))
+                Run({"pdftops", pdf, m_folder.file(name + ".ps")});
+        }
+    }
+    std::string Path(const std::string& file) const { return m_folder.file(file); }
+
+private:
+    TempFolder m_folder;
+};
+
+const JobFolder& Jobs() {
+    static const JobFolder jobs;
+    return jobs;
+}
+
+// Each page of `pdf` as pdftoppm renders it in grey at 50 dpi, as files in
+// a new folder `into`, in page order.
+std::vector<std::string> RenderedPages(const std::string& pdf, const std::string& into) {
+    fs::create_directory(into);
+    if (!Run({"pdftoppm", "-r", "50", "-gray", pdf, into + "/page"})) return {};
+    std::vector<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(into)) pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+struct Conversion {
+    ConversionOutcome outcome;
+    int workers;
+    std::vector<std::string> errors;
+    std::vector<std::string> notes;
+    std::vector<std::string> written;  // the folder's files afterwards
+};
+
+void PrintTo(const SplitJob& job, std::ostream* out) {
+    *out << job.file;
+}
+
+class SplitEquivalenceTest : public ConversionRunTest,
+                             public ::testing::WithParamInterface<SplitJob> {
+protected:
+    // Converts the job into `folder`/out.pdf with splitting on or off.
+    Conversion ConvertInto(const std::string& job, const std::string& folder, int parallel) {
+        fs::create_directory(folder);
+        settings().ParallelConversion = parallel;
+        ui.errors.clear();
+        ui.notes.clear();
+        ConversionRequest request;
+        request.outputPath = folder + "/out.pdf";
+        request.runAfterFinishedAction = false;
+        const ConversionOutcome outcome = Convert(job, request);
+        return {outcome, last.workers, ui.errors, ui.notes, Leftovers(folder)};
+    }
+};
+
+TEST_P(SplitEquivalenceTest, SplitConversionGivesTheSamePdfPageForPage) {
+    const SplitJob& job = GetParam();
+    const std::string path = Jobs().Path(job.file);
+    if (!fs::exists(path)) GTEST_SKIP() << job.file << " is not installed here";
+    const std::string text = FileText(path);
+
+    const Conversion whole = ConvertInto(text, out.file("whole"), 0);
+    const Conversion split = ConvertInto(text, out.file("split"), 1);
+
+    EXPECT_EQ(whole.outcome, job.outcome) << (whole.errors.empty() ? "" : whole.errors[0]);
+    EXPECT_EQ(split.outcome, whole.outcome);
+    EXPECT_EQ(split.errors, whole.errors);
+    EXPECT_EQ(split.notes, whole.notes);
+    EXPECT_EQ(split.written, whole.written);
+    EXPECT_EQ(whole.workers, 1);
+    if (job.mustSplit) {
+        EXPECT_GT(split.workers, 1) << "the job was not split";
+    }
+    if (job.outcome == ConversionOutcome::Failed) return;
+
+    const std::vector<std::string> wholePages =
+        RenderedPages(out.file("whole/out.pdf"), out.file("whole-pages"));
+    const std::vector<std::string> splitPages =
+        RenderedPages(out.file("split/out.pdf"), out.file("split-pages"));
+    ASSERT_FALSE(wholePages.empty());
+    ASSERT_EQ(splitPages.size(), wholePages.size());
+    for (std::size_t page = 0; page < wholePages.size(); ++page)
+        EXPECT_TRUE(FileText(splitPages[page]) == FileText(wholePages[page]))
+            << "page " << page + 1 << " differs";
+}
+
+constexpr ConversionOutcome kWritten = ConversionOutcome::Written;
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, SplitEquivalenceTest,
+    ::testing::Values(SplitJob{"PrologFonts", "prolog-fonts.ps", kWritten, true},
+                      SplitJob{"FontFromPageOne", "font-from-page-one.ps", kWritten, false},
+                      SplitJob{"PageSizes", "page-sizes.ps", kWritten, true},
+                      SplitJob{"PagesAtEnd", "pages-atend.ps", kWritten, true},
+                      SplitJob{"CutOff", "cut-off.ps", ConversionOutcome::WrittenFromCutJob, false},
+                      SplitJob{"ErrorOnPageTwo", "error-on-page-two.ps", ConversionOutcome::Failed,
+                               false},
+                      SplitJob{"Bzip2Manual", "manual.ps", kWritten, true},
+                      SplitJob{"NettleManual", "nettle.ps", kWritten, true},
+                      SplitJob{"ValgrindManual", "valgrind_manual.ps", kWritten, true}),
+    [](const ::testing::TestParamInfo<SplitJob>& info) { return info.param.name; });
+
+}  // namespace
