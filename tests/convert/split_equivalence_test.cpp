@@ -7,31 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/posix/subprocess.h"
 #include "tests/convert/conversion_fixture.h"
+#include "tests/convert/split_jobs/split_jobs.h"
 
 namespace {
-
-struct SplitJob {
-    std::string name;
-    // A job the small-job script writes, or a document of the system's
-    // documentation turned into PostScript.
-    std::string file;
-    ConversionOutcome outcome;
-    // False where a splitter may rightly decline: a font from a page that
-    // later pages use, a job cut short, a job that fails.
-    bool mustSplit;
-};
-
-std::string FileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool Run(const std::vector<std::string>& argv) {
     const auto run = RunProcess(argv);
@@ -82,10 +63,6 @@ struct Conversion {
     std::vector<std::string> written;  // the folder's files afterwards
 };
 
-void PrintTo(const SplitJob& job, std::ostream* out) {
-    *out << job.file;
-}
-
 class SplitEquivalenceTest : public ConversionRunTest,
                              public ::testing::WithParamInterface<SplitJob> {
 protected:
@@ -107,7 +84,7 @@ TEST_P(SplitEquivalenceTest, SplitConversionGivesTheSamePdfPageForPage) {
     const SplitJob& job = GetParam();
     const std::string path = Jobs().Path(job.file);
     if (!fs::exists(path)) GTEST_SKIP() << job.file << " is not installed here";
-    const std::string text = FileText(path);
+    const std::string text = ReadTextFile(path);
 
     const Conversion whole = ConvertInto(text, out.file("whole"), 0);
     const Conversion split = ConvertInto(text, out.file("split"), 1);
@@ -130,24 +107,20 @@ TEST_P(SplitEquivalenceTest, SplitConversionGivesTheSamePdfPageForPage) {
     ASSERT_FALSE(wholePages.empty());
     ASSERT_EQ(splitPages.size(), wholePages.size());
     for (std::size_t page = 0; page < wholePages.size(); ++page)
-        EXPECT_TRUE(FileText(splitPages[page]) == FileText(wholePages[page]))
+        EXPECT_TRUE(ReadTextFile(splitPages[page]) == ReadTextFile(wholePages[page]))
             << "page " << page + 1 << " differs";
 }
 
 constexpr ConversionOutcome kWritten = ConversionOutcome::Written;
 
-INSTANTIATE_TEST_SUITE_P(
-    Jobs, SplitEquivalenceTest,
-    ::testing::Values(SplitJob{"PrologFonts", "prolog-fonts.ps", kWritten, true},
-                      SplitJob{"FontFromPageOne", "font-from-page-one.ps", kWritten, false},
-                      SplitJob{"PageSizes", "page-sizes.ps", kWritten, true},
-                      SplitJob{"PagesAtEnd", "pages-atend.ps", kWritten, true},
-                      SplitJob{"CutOff", "cut-off.ps", ConversionOutcome::WrittenFromCutJob, false},
-                      SplitJob{"ErrorOnPageTwo", "error-on-page-two.ps", ConversionOutcome::Failed,
-                               false},
-                      SplitJob{"Bzip2Manual", "manual.ps", kWritten, true},
-                      SplitJob{"NettleManual", "nettle.ps", kWritten, true},
-                      SplitJob{"ValgrindManual", "valgrind_manual.ps", kWritten, true}),
-    [](const ::testing::TestParamInfo<SplitJob>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SmallJobs, SplitEquivalenceTest, ::testing::ValuesIn(kSmallSplitJobs),
+                         [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Manuals, SplitEquivalenceTest,
+                         ::testing::Values(SplitJob{"Bzip2", "manual.ps", kWritten, true},
+                                           SplitJob{"Nettle", "nettle.ps", kWritten, true},
+                                           SplitJob{"Valgrind", "valgrind_manual.ps", kWritten,
+                                                    true}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
