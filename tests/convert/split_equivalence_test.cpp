@@ -55,11 +55,7 @@ std::vector<std::string> RenderedPages(const std::string& pdf, const std::string
     return pages;
 }
 
-struct Conversion {
-    ConversionOutcome outcome;
-    int workers;
-    std::vector<std::string> errors;
-    std::vector<std::string> notes;
+struct Conversion : SplitConversion {
     std::vector<std::string> written;  // the folder's files afterwards
 };
 
@@ -76,7 +72,7 @@ protected:
         request.outputPath = folder + "/out.pdf";
         request.runAfterFinishedAction = false;
         const ConversionOutcome outcome = Convert(job, request);
-        return {outcome, last.workers, ui.errors, ui.notes, Leftovers(folder)};
+        return {{outcome, last.workers, ui.errors, ui.notes}, Leftovers(folder)};
     }
 };
 
@@ -89,15 +85,8 @@ TEST_P(SplitEquivalenceTest, SplitConversionGivesTheSamePdfPageForPage) {
     const Conversion whole = ConvertInto(text, out.file("whole"), 0);
     const Conversion split = ConvertInto(text, out.file("split"), 1);
 
-    EXPECT_EQ(whole.outcome, job.outcome) << (whole.errors.empty() ? "" : whole.errors[0]);
-    EXPECT_EQ(split.outcome, whole.outcome);
-    EXPECT_EQ(split.errors, whole.errors);
-    EXPECT_EQ(split.notes, whole.notes);
+    ExpectSameEnding(job, whole, split);
     EXPECT_EQ(split.written, whole.written);
-    EXPECT_EQ(whole.workers, 1);
-    if (job.mustSplit) {
-        EXPECT_GT(split.workers, 1) << "the job was not split";
-    }
     if (job.outcome == ConversionOutcome::Failed) return;
 
     const std::vector<std::string> wholePages =

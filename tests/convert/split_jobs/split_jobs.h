@@ -3,8 +3,11 @@
 // for the native and the Windows suites.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "convert/conversion_run.h"
 
@@ -32,3 +35,25 @@ inline const SplitJob kSmallSplitJobs[] = {
     {"CutOff", "cut-off.ps", ConversionOutcome::WrittenFromCutJob, false},
     {"ErrorOnPageTwo", "error-on-page-two.ps", ConversionOutcome::Failed, false},
 };
+
+// How one conversion of a job ended.
+struct SplitConversion {
+    ConversionOutcome outcome;
+    int workers;
+    std::vector<std::string> errors;
+    std::vector<std::string> notes;
+};
+
+// The split conversion must end as the whole one did, and the whole one as
+// the job's table entry says.
+inline void ExpectSameEnding(const SplitJob& job, const SplitConversion& whole,
+                             const SplitConversion& split) {
+    EXPECT_EQ(whole.outcome, job.outcome) << (whole.errors.empty() ? "" : whole.errors[0]);
+    EXPECT_EQ(split.outcome, whole.outcome);
+    EXPECT_EQ(split.errors, whole.errors);
+    EXPECT_EQ(split.notes, whole.notes);
+    EXPECT_EQ(whole.workers, 1);
+    if (job.mustSplit) {
+        EXPECT_GT(split.workers, 1) << "the job was not split";
+    }
+}

@@ -21,14 +21,7 @@ std::string ProgramFolder() {
     return FolderOfPath(RunningProgramPath());
 }
 
-struct Conversion {
-    ConversionOutcome outcome;
-    int workers;
-    std::vector<std::string> errors;
-    std::vector<std::string> notes;
-};
-
-Conversion Convert(const std::string& job, const std::string& output, int parallel) {
+SplitConversion Convert(const std::string& job, const std::string& output, int parallel) {
     ConversionSettings settings;
     settings.AfterFinished = 2;  // no viewer during tests
     settings.PDFCompatibility = 1;
@@ -54,17 +47,10 @@ TEST_P(SplitEquivalenceWin32, SplitConversionEndsAsTheWholeOneDoes) {
     text << file.rdbuf();
     const std::string output = ProgramFolder() + "split-output\\" + job.name;
 
-    const Conversion whole = Convert(text.str(), output + "-whole.pdf", 0);
-    const Conversion split = Convert(text.str(), output + "-split.pdf", 1);
+    const SplitConversion whole = Convert(text.str(), output + "-whole.pdf", 0);
+    const SplitConversion split = Convert(text.str(), output + "-split.pdf", 1);
 
-    EXPECT_EQ(whole.outcome, job.outcome) << (whole.errors.empty() ? "" : whole.errors[0]);
-    EXPECT_EQ(split.outcome, whole.outcome);
-    EXPECT_EQ(split.errors, whole.errors);
-    EXPECT_EQ(split.notes, whole.notes);
-    EXPECT_EQ(whole.workers, 1);
-    if (job.mustSplit) {
-        EXPECT_GT(split.workers, 1) << "the job was not split";
-    }
+    ExpectSameEnding(job, whole, split);
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallJobs, SplitEquivalenceWin32, ::testing::ValuesIn(kSmallSplitJobs),
