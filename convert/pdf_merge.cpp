@@ -11,8 +11,10 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -66,6 +68,31 @@ void CopyDocumentEntries(QPDF& from, QPDF& to) {
     if (info.isDictionary()) to.getTrailer().replaceKey("/Info", CopiedValue(from, to, info));
 }
 
+// qpdf turns a link to a page it has not copied yet into a link to
+// nothing, so the pages come over without their annotations, which follow
+// once every page is in.
+void CopyPages(const std::vector<std::unique_ptr<QPDF>>& parts, const std::vector<PartPage>& order,
+               QPDF& merged) {
+    std::map<std::pair<std::size_t, int>, QPDFObjectHandle> heldAnnotations;
+    for (const PartPage& wanted : order) {
+        if (wanted.part >= parts.size())
+            throw std::runtime_error("there is no part " + std::to_string(wanted.part));
+        QPDFObjectHandle page = PageOf(*parts[wanted.part], wanted);
+        if (page.hasKey("/Annots")) {
+            heldAnnotations.emplace(std::pair(wanted.part, wanted.page), page.getKey("/Annots"));
+            page.removeKey("/Annots");
+        }
+        merged.addPage(page, false);
+    }
+    std::vector<QPDFObjectHandle> pages = merged.getAllPages();
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const auto held = heldAnnotations.find(std::pair(order[at].part, order[at].page));
+        if (held != heldAnnotations.end())
+            pages[at].replaceKey("/Annots",
+                                 CopiedValue(*parts[order[at].part], merged, held->second));
+    }
+}
+
 void Merge(const std::vector<std::string>& paths, const std::vector<PartPage>& order,
            const std::string& output) {
     if (paths.empty()) throw std::runtime_error("there are no parts");
@@ -73,11 +100,7 @@ void Merge(const std::vector<std::string>& paths, const std::vector<PartPage>& o
     QPDF merged;
     merged.emptyPDF();
     merged.setSuppressWarnings(true);
-    for (const PartPage& wanted : order) {
-        if (wanted.part >= parts.size())
-            throw std::runtime_error("there is no part " + std::to_string(wanted.part));
-        merged.addPage(PageOf(*parts[wanted.part], wanted), false);
-    }
+    CopyPages(parts, order, merged);
     CopyDocumentEntries(*parts.front(), merged);
     MergeIdenticalStreams(merged);
 

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "convert/pdf_merge.h"
+
+#include <qpdf/QPDF.hh>
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
 
@@ -175,6 +177,48 @@ TEST_F(PdfMergeTest, StreamsThePartsRepeatAreKeptOnce) {
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), 1u);
     EXPECT_LT(fs::file_size(merged), fs::file_size(parts[0]) + fs::file_size(parts[1]) / 2);
+}
+
+// The merged page a link on merged page `from` leads to (1-based); 0 when
+// it leads nowhere.
+int LinkTarget(const std::string& pdf, int from) {
+    QPDF merged;
+    merged.processFile(pdf.c_str());
+    std::vector<QPDFObjectHandle> pages = merged.getAllPages();
+    QPDFObjectHandle annotations = pages.at(static_cast<std::size_t>(from - 1)).getKey("/Annots");
+    if (!annotations.isArray() || annotations.getArrayNItems() != 1) return 0;
+    QPDFObjectHandle target = annotations.getArrayItem(0).getKey("/Dest").getArrayItem(0);
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        if (target.isIndirect() && pages[page].getObjGen() == target.getObjGen())
+            return static_cast<int>(page) + 1;
+    return 0;
+}
+
+// Links inside a part lead to the same pages after the merge, whether the
+// page they lead to comes before or after them.
+TEST_F(PdfMergeTest, LinksKeepLeadingToTheirPages) {
+    const std::string link =
+        "[ /Rect [70 590 300 630] /Page 3 /View [/XYZ null null null] "
+        "/Subtype /Link /Border [0 0 0] /ANN pdfmark ";
+    const std::string back =
+        "[ /Rect [70 590 300 630] /Page 1 /View [/XYZ null null null] "
+        "/Subtype /Link /Border [0 0 0] /ANN pdfmark ";
+    const std::string job =
+        "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
+        "72 600 moveto (Contents) show " +
+        link +
+        "showpage\n"
+        "72 600 moveto (Middle) show showpage\n"
+        "72 600 moveto (End) show " +
+        back + "showpage\n";
+    const std::vector<std::string> parts = {Part(job, "a.pdf"), Part(WordsJob({"Other"}), "b.pdf")};
+    const std::string merged = out.file("merged.pdf");
+
+    const MergeResult result = MergePdfParts(parts, {{0, 0}, {1, 0}, {0, 1}, {0, 2}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(LinkTarget(merged, 1), 4);
+    EXPECT_EQ(LinkTarget(merged, 4), 1);
 }
 
 TEST_F(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
