@@ -5,12 +5,14 @@
 // where check_split_equivalence compares them page for page on this side.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "convert/conversion_run.h"
 #include "platform/folder_paths.h"
 #include "platform/known_folders.h"
+#include "platform/wide_text.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/convert/split_jobs/split_jobs.h"
 #include "tests/convert/string_source.h"
@@ -41,7 +43,10 @@ class SplitEquivalenceWin32 : public ::testing::TestWithParam<SplitJob> {};
 
 TEST_P(SplitEquivalenceWin32, SplitConversionEndsAsTheWholeOneDoes) {
     const SplitJob& job = GetParam();
-    std::ifstream file(ProgramFolder() + "split-input\\" + job.file, std::ios::binary);
+    // The build folder may lie outside the ANSI code page.
+    std::ifstream file(
+        std::filesystem::path(WideFromUtf8(ProgramFolder() + "split-input\\" + job.file)),
+        std::ios::binary);
     ASSERT_TRUE(file) << job.file << " is missing: check_split_equivalence writes it";
     std::ostringstream text;
     text << file.rdbuf();
