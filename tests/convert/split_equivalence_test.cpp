@@ -87,7 +87,10 @@ TEST_P(SplitEquivalenceTest, SplitConversionGivesTheSamePdfPageForPage) {
 
     ExpectSameEnding(job, whole, split);
     EXPECT_EQ(split.written, whole.written);
-    if (job.outcome == ConversionOutcome::Failed) return;
+    if (job.outcome == ConversionOutcome::Failed) {
+        EXPECT_TRUE(whole.written.empty()) << whole.written[0];
+        return;
+    }
 
     const std::vector<std::string> wholePages =
         RenderedPages(out.file("whole/out.pdf"), out.file("whole-pages"));
