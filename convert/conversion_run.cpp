@@ -301,7 +301,7 @@ private:
             if (!count.pages) return Fail(FailureMessage(count.reason));
             partPages.push_back(*count.pages);
         }
-        const auto order = MergeOrder(split, partPages);
+        const auto order = MergeOrder(split, partPages, m_job.EndedWithoutEndMark());
         if (!order) return Fail(FailureMessage(kPagesDisagree));
         const MergeResult merged = MergePdfParts(parts, *order, m_ghostscriptOutput);
         return merged.ok || Fail(FailureMessage(merged.reason));

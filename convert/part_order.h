@@ -11,6 +11,9 @@
 // serial tail, the rest of part 0. A part that was dealt no pages holds only
 // Ghostscript's blank page and is left out. Nothing when a part holds other
 // than the pages it was dealt (a page that drew no page, or two): joining
-// would put pages out of place.
+// would put pages out of place. In a job cut off before its end mark, the
+// last page dealt may have drawn nothing, as one instance would draw nothing
+// of it either.
 std::optional<std::vector<PartPage>> MergeOrder(const SplitResult& split,
-                                                const std::vector<int>& partPages);
+                                                const std::vector<int>& partPages,
+                                                bool cutShort = false);

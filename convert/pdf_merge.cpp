@@ -1,28 +1,121 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/pdf_merge.h"
 
+#include "convert/identical_streams.h"
+#include "convert/strict_pdf_reading.h"
+#include "platform/file_system.h"
+
+#include <qpdf/PDFVersion.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
+#include <map>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 
-void CopyDocumentEntries(QPDF& from, QPDF& to) {
-    QPDFObjectHandle info = from.getTrailer().getKey("/Info");
-    if (info.isIndirect()) to.getTrailer().replaceKey("/Info", to.copyForeignObject(info));
-    QPDFObjectHandle fromRoot = from.getRoot();
-    QPDFObjectHandle toRoot = to.getRoot();
-    for (const char* key : {"/Metadata", "/OutputIntents", "/ViewerPreferences", "/PageMode",
-                            "/PageLayout", "/Lang"}) {
-        QPDFObjectHandle entry = fromRoot.getKey(key);
-        if (entry.isNull()) continue;
-        // qpdf copies only indirect objects between documents.
-        if (!entry.isIndirect()) entry = from.makeIndirectObject(entry);
-        toRoot.replaceKey(key, to.copyForeignObject(entry));
+// What a reader sees of the document as a whole rather than of a page.
+constexpr const char* kDocumentEntries[] = {"/Metadata", "/OutputIntents", "/ViewerPreferences",
+                                            "/PageMode", "/PageLayout",    "/Lang"};
+
+// qpdf's warnings fail the merge, as they fail the post-pass: a part that
+// needed them may lose pages or text in silence.
+void RefuseWarnings(QPDF& pdf) {
+    const std::string warning = WarningText(pdf);
+    if (!warning.empty()) throw std::runtime_error(warning);
+}
+
+const PDFVersion kFirstWithObjectStreams(1, 5);
+
+// Every part, read whole before anything is copied from it; the copies
+// read their stream data from the parts until the merged file is written.
+std::vector<std::unique_ptr<QPDF>> ReadParts(const std::vector<std::string>& paths) {
+    std::vector<std::unique_ptr<QPDF>> parts;
+    for (const std::string& path : paths) {
+        parts.push_back(std::make_unique<QPDF>());
+        ReadPdfStrictly(*parts.back(), path);
+        RefuseWarnings(*parts.back());
     }
+    return parts;
+}
+
+QPDFObjectHandle PageOf(QPDF& part, const PartPage& wanted) {
+    const std::vector<QPDFObjectHandle>& pages = part.getAllPages();
+    if (wanted.page < 0 || static_cast<std::size_t>(wanted.page) >= pages.size())
+        throw std::runtime_error("part " + std::to_string(wanted.part) + " has no page " +
+                                 std::to_string(wanted.page + 1));
+    return pages[static_cast<std::size_t>(wanted.page)];
+}
+
+// `value` of `from` as `to` holds it, with everything it refers to copied
+// along. qpdf copies only indirect objects, so a direct value goes through
+// an indirect wrapper and comes out direct again, as the part wrote it.
+QPDFObjectHandle CopiedValue(QPDF& from, QPDF& to, QPDFObjectHandle value) {
+    if (value.isIndirect()) return to.copyForeignObject(value);
+    return to.copyForeignObject(from.makeIndirectObject(value)).shallowCopy();
+}
+
+void CopyDocumentEntries(QPDF& from, QPDF& to) {
+    QPDFObjectHandle source = from.getRoot();
+    QPDFObjectHandle target = to.getRoot();
+    for (const char* key : kDocumentEntries)
+        if (source.hasKey(key)) target.replaceKey(key, CopiedValue(from, to, source.getKey(key)));
+    QPDFObjectHandle info = from.getTrailer().getKey("/Info");
+    if (info.isDictionary()) to.getTrailer().replaceKey("/Info", CopiedValue(from, to, info));
+}
+
+// qpdf turns a link to a page it has not copied yet into a link to
+// nothing, so the pages come over without their annotations, which follow
+// once every page is in.
+void CopyPages(const std::vector<std::unique_ptr<QPDF>>& parts, const std::vector<PartPage>& order,
+               QPDF& merged) {
+    std::map<std::pair<std::size_t, int>, QPDFObjectHandle> heldAnnotations;
+    for (const PartPage& wanted : order) {
+        if (wanted.part >= parts.size())
+            throw std::runtime_error("there is no part " + std::to_string(wanted.part));
+        QPDFObjectHandle page = PageOf(*parts[wanted.part], wanted);
+        if (page.hasKey("/Annots")) {
+            heldAnnotations.emplace(std::pair(wanted.part, wanted.page), page.getKey("/Annots"));
+            page.removeKey("/Annots");
+        }
+        merged.addPage(page, false);
+    }
+    std::vector<QPDFObjectHandle> pages = merged.getAllPages();
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const auto held = heldAnnotations.find(std::pair(order[at].part, order[at].page));
+        if (held != heldAnnotations.end())
+            pages[at].replaceKey("/Annots",
+                                 CopiedValue(*parts[order[at].part], merged, held->second));
+    }
+}
+
+void Merge(const std::vector<std::string>& paths, const std::vector<PartPage>& order,
+           const std::string& output) {
+    if (paths.empty()) throw std::runtime_error("there are no parts");
+    std::vector<std::unique_ptr<QPDF>> parts = ReadParts(paths);
+    QPDF merged;
+    merged.emptyPDF();
+    merged.setSuppressWarnings(true);
+    CopyPages(parts, order, merged);
+    CopyDocumentEntries(*parts.front(), merged);
+    MergeIdenticalStreams(merged);
+
+    PDFVersion version;
+    for (const std::unique_ptr<QPDF>& part : parts)
+        version.updateIfGreater(part->getVersionAsPDFVersion());
+    QPDFWriter writer(merged, output.c_str());
+    writer.setMinimumPDFVersion(version);
+    // Each part carries its own font subsets, which no two parts share;
+    // packing the small objects into compressed object streams wins that
+    // back where the version allows them.
+    if (!(version < kFirstWithObjectStreams)) writer.setObjectStreamMode(qpdf_o_generate);
+    writer.write();
+    RefuseWarnings(merged);
+    for (const std::unique_ptr<QPDF>& part : parts) RefuseWarnings(*part);
 }
 
 }  // namespace
@@ -30,26 +123,11 @@ void CopyDocumentEntries(QPDF& from, QPDF& to) {
 MergeResult MergePdfParts(const std::vector<std::string>& parts, const std::vector<PartPage>& order,
                           const std::string& output) {
     try {
-        std::vector<std::unique_ptr<QPDF>> inputs;
-        std::vector<std::vector<QPDFPageObjectHelper>> pages;
-        for (const std::string& part : parts) {
-            inputs.push_back(std::make_unique<QPDF>());
-            inputs.back()->setSuppressWarnings(true);
-            inputs.back()->processFile(part.c_str());
-            pages.push_back(QPDFPageDocumentHelper(*inputs.back()).getAllPages());
-        }
-        QPDF merged;
-        merged.emptyPDF();
-        QPDFPageDocumentHelper mergedPages(merged);
-        for (const PartPage& entry : order)
-            mergedPages.addPage(pages.at(entry.part).at(static_cast<std::size_t>(entry.page)),
-                                false);
-        if (!inputs.empty()) CopyDocumentEntries(*inputs.front(), merged);
-        QPDFWriter writer(merged, output.c_str());
-        for (const auto& input : inputs) writer.setMinimumPDFVersion(input->getPDFVersion());
-        writer.write();
+        Merge(parts, order, output);
         return {true, {}};
     } catch (const std::exception& error) {
-        return {false, std::string("The parts of the PDF could not be joined: ") + error.what()};
+        RemoveFile(output);
+        return {false, std::string("The converted parts could not be joined into one PDF: ") +
+                           error.what()};
     }
 }

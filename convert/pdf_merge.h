@@ -5,19 +5,24 @@
 #include <string>
 #include <vector>
 
+// One page of the merged file: which part it comes from, and which page of
+// that part's PDF it is (0-based).
 struct PartPage {
     std::size_t part;
-    int page;  // 0-based within that part's PDF
+    int page;
 };
 
 struct MergeResult {
     bool ok = false;
-    std::string reason;  // the product's words + qpdf's
+    std::string reason;  // the product's words, then qpdf's
 };
 
 // Writes `output` holding the pages named by `order`, in that order. The
 // document-level entries (Info, the catalog's Metadata, OutputIntents,
 // ViewerPreferences, PageMode/PageLayout, Lang) come from part 0. The PDF
-// version is the highest of the parts'.
+// version is the highest of the parts'. Streams the parts repeat (fonts,
+// images, colour profiles) are kept once. A damaged part, a page that does
+// not exist or any warning of qpdf's fails the merge, and then no `output`
+// is left behind. Paths are UTF-8.
 MergeResult MergePdfParts(const std::vector<std::string>& parts, const std::vector<PartPage>& order,
                           const std::string& output);

@@ -3,6 +3,7 @@
 
 #include "convert/ghostscript_arguments.h"
 #include "convert/permissions.h"
+#include "convert/strict_pdf_reading.h"
 #include "platform/markup_text.h"
 
 #include <qpdf/Buffer.hh>
@@ -97,9 +98,7 @@ PostPassResult RewritePdf(const std::string& plainPdf, const std::string& output
                           int pagesDone) {
     try {
         QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(false);
-        pdf.processFile(plainPdf.c_str());
+        ReadPdfStrictly(pdf, plainPdf);
         if (!request.archiveTexts.empty()) FillArchiveTexts(pdf, request.archiveTexts);
         QPDFWriter writer(pdf, outputPath.c_str());
         writer.setMinimumPDFVersion(request.version);

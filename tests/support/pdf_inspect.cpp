@@ -49,6 +49,10 @@ std::string PdfFonts(const std::string& path) {
     return OutputOf({"pdffonts", path});
 }
 
+std::string PdfImages(const std::string& path) {
+    return OutputOf({"pdfimages", "-list", path});
+}
+
 std::string UncompressedPdf(const std::string& path) {
     return OutputOf({"qpdf", "--qdf", "--object-streams=disable", path, "-"});
 }

@@ -20,5 +20,7 @@ std::string PdfText(const std::string& path, const std::string& passwordOption =
 std::string PdfMetadata(const std::string& path);
 // pdffonts' table of the fonts.
 std::string PdfFonts(const std::string& path);
+// pdfimages' table of the images each page shows.
+std::string PdfImages(const std::string& path);
 // The whole PDF with its streams uncompressed (qpdf's QDF form), to search.
 std::string UncompressedPdf(const std::string& path);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-// The Ghostscript DLL beside this program, under Wine, gives one instance at
-// a time (it is built without Ghostscript's thread-safe option), so a job the
-// splitter would deal to two instances converts whole in the one it gets.
+// The Ghostscript DLL beside this program, under Wine, gives an instance to
+// each of several threads (it is built with Windows' own thread module), so a
+// job the splitter deals to two instances is converted by both at once.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,17 +43,17 @@ public:
     void ErrorOutput(std::string_view) override {}
 };
 
-TEST(SplitConversionUnderWine, WithOneInstanceAtATimeTheJobConvertsWholeInIt) {
+TEST(SplitConversionUnderWine, TwoInstancesConvertTheirPagesAtOnce) {
     GhostscriptLoad load = LoadGhostscriptLibrary(ProgramFolder());
     ASSERT_TRUE(load.library) << load.error;
     {
         NoStreams first, second;
         const auto one = load.library->NewInstance(first);
         ASSERT_TRUE(one);
-        EXPECT_FALSE(load.library->NewInstance(second))
-            << "the DLL now gives a second instance: Windows can split jobs";
+        EXPECT_TRUE(load.library->NewInstance(second))
+            << "the DLL gives one instance at a time: Windows cannot split jobs";
     }
-    const std::string folder = ProgramFolder() + "\\split-conversion-output";
+    const std::string folder = ProgramFolder() + "\\Отчёты 2026 in Teilen";
     CreateDirectoryW(WideFromUtf8(folder).c_str(), nullptr);
 
     StringSource source(StructuredJob(40), 4096);
@@ -68,7 +69,7 @@ TEST(SplitConversionUnderWine, WithOneInstanceAtATimeTheJobConvertsWholeInIt) {
                                                 "-dBATCH",
                                                 "-dSAFER",
                                                 "-sDEVICE=pdfwrite",
-                                                "-sOutputFile=" + ShortPathOf(output),
+                                                "-sOutputFile=" + output,
                                                 "-_"};
             },
         .wholeOutput = folder + "\\whole.pdf",
@@ -79,9 +80,15 @@ TEST(SplitConversionUnderWine, WithOneInstanceAtATimeTheJobConvertsWholeInIt) {
     const SplitResult split =
         SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = 4}, workers);
     ASSERT_TRUE(workers.Finish()) << (workers.Failed() ? workers.Failed()->ErrorLine() : "");
-    EXPECT_EQ(split.workers, 1);
-    EXPECT_EQ(workers.Outputs(), std::vector<std::string>{folder + "\\whole.pdf"});
-    EXPECT_EQ(CountPdfPages(folder + "\\whole.pdf").pages, 40);
+    ASSERT_EQ(split.workers, 2);
+    ASSERT_EQ(workers.Outputs().size(), 2u);
+    ASSERT_EQ(split.dealt.size(), 40u);
+    for (std::size_t part = 0; part < 2; ++part) {
+        const auto dealt = std::ranges::count_if(
+            split.dealt, [part](const PartPage& page) { return page.part == part; });
+        EXPECT_GT(dealt, 0) << part;
+        EXPECT_EQ(CountPdfPages(workers.Outputs()[part]).pages, dealt) << part;
+    }
 }
 
 }  // namespace

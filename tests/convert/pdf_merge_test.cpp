@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+// Joining PDF parts that the real Ghostscript library wrote, as a split
+// conversion makes them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "convert/pdf_merge.h"
+
+#include <qpdf/QPDF.hh>
+#include "tests/convert/conversion_fixture.h"
+#include "tests/support/pdf_inspect.h"
+
+namespace {
+
+constexpr int kArchive = 6;
+
+// A job whose pages each show one word in a large font.
+std::string WordsJob(const std::vector<std::string>& words, const std::string& extra = "") {
+    std::string pages;
+    for (const std::string& word : words)
+        pages += "72 600 moveto (" + word + ") show " + extra + "showpage\n";
+    return "%!PS-Adobe-3.0\n%%EndComments\n/Helvetica findfont 30 scalefont setfont\n" + pages +
+           "%%EOF\n";
+}
+
+// Draws the same 64x64 grey picture of noise on a page.
+const std::string kPicture = [] {
+    std::string hex;
+    unsigned value = 12345;
+    for (int i = 0; i < 64 * 64; ++i) {
+        value = value * 1103515245u + 12345u;
+        const char* digits = "0123456789abcdef";
+        hex += digits[(value >> 16) & 15];
+        hex += digits[(value >> 20) & 15];
+    }
+    return "gsave 100 100 translate 200 200 scale 64 64 8 [64 0 0 -64 0 64] <" + hex +
+           "> image grestore ";
+}();
+
+std::vector<std::string> PageTexts(const std::string& pdf) {
+    std::vector<std::string> pages;
+    std::istringstream text(PdfText(pdf));
+    std::string page;
+    while (std::getline(text, page, '\f')) {
+        std::istringstream words(page);
+        std::string word, joined;
+        while (words >> word) joined += (joined.empty() ? "" : " ") + word;
+        pages.push_back(joined);
+    }
+    if (!pages.empty() && pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// The object number of each image shown, page by page.
+std::vector<std::string> ImageObjects(const std::string& pdf) {
+    std::istringstream table(PdfImages(pdf));
+    std::vector<std::string> objects;
+    std::string line;
+    std::getline(table, line);  // heading
+    std::getline(table, line);  // rule
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> row{std::istream_iterator<std::string>(fields), {}};
+        if (row.size() > 10) objects.push_back(row[10]);
+    }
+    return objects;
+}
+
+class PdfMergeTest : public ConversionRunTest {
+protected:
+    // Converts `job` into a part named `name` inside `folder`.
+    std::string Part(const std::string& job, const std::string& name,
+                     const std::string& folder = {}) {
+        const std::string path = (folder.empty() ? out.path() : folder) + "/" + name;
+        ConversionRequest request;
+        request.outputPath = path;
+        request.runAfterFinishedAction = false;
+        EXPECT_EQ(Convert(job, request), ConversionOutcome::Written)
+            << (ui.errors.empty() ? "" : ui.errors[0]);
+        return path;
+    }
+};
+
+TEST_F(PdfMergeTest, PagesComeInTheOrderGivenAcrossPartsInFoldersOfAnyName) {
+    const std::string folder = out.file("Отчёты 2026");
+    fs::create_directory(folder);
+    const std::vector<std::string> parts = {
+        Part(WordsJob({"Alpha", "Gamma", "Epsilon"}), "José 1.pdf", folder),
+        Part(WordsJob({"Beta", "Delta"}), "José 2.pdf", folder)};
+    const std::string merged = folder + "/José.pdf";
+
+    const MergeResult result =
+        MergePdfParts(parts, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(PageTexts(merged),
+              (std::vector<std::string>{"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}));
+}
+
+// The document information, XMP metadata and output intent come from part
+// 0 alone, whichever part is the archive one; the version is the highest.
+TEST_F(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHighest) {
+    struct Case {
+        int firstLevel;
+        int secondLevel;
+        bool archive;
+        const char* version;
+        bool objectStreams;  // only from 1.5 on do readers know them
+    };
+    const Case cases[] = {{kArchive, 1, true, "1.7", true}, {1, kArchive, false, "1.7", true},
+                          {1, 3, false, "1.6", true},       {3, 1, false, "1.6", true},
+                          {0, 1, false, "1.4", false},      {2, 0, false, "1.5", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.firstLevel) + " then " + std::to_string(c.secondLevel));
+        settings().PDFCompatibility = c.firstLevel;
+        settings().PDFTitle = "Отчёты 2026";
+        settings().PDFAuthor = "José Núñez";
+        const std::string first = Part(WordsJob({"One"}), "first.pdf");
+        settings().PDFCompatibility = c.secondLevel;
+        settings().PDFTitle = "Someone else's";
+        settings().PDFAuthor = "Nobody";
+        const std::string second = Part(WordsJob({"Two"}), "second.pdf");
+        const std::string merged = out.file("merged.pdf");
+
+        const MergeResult result = MergePdfParts({first, second}, {{0, 0}, {1, 0}}, merged);
+
+        ASSERT_TRUE(result.ok) << result.reason;
+        const std::string info = PdfInfo(merged);
+        EXPECT_EQ(PdfInfoField(info, "Title"), "Отчёты 2026") << info;
+        EXPECT_EQ(PdfInfoField(info, "Author"), "José Núñez") << info;
+        EXPECT_EQ(PdfInfoField(info, "Pages"), "2") << info;
+        const std::string raw = ReadTextFile(merged);
+        EXPECT_EQ(raw.substr(0, 8), std::string("%PDF-") + c.version);
+        EXPECT_EQ(raw.find("/ObjStm") != std::string::npos, c.objectStreams);
+        const std::string body = UncompressedPdf(merged);
+        EXPECT_EQ(body.find("/OutputIntents") != std::string::npos, c.archive);
+        EXPECT_EQ(body.find("/DestOutputProfile") != std::string::npos, c.archive);
+        EXPECT_EQ(body.find("/Encrypt"), std::string::npos);
+        EXPECT_NE(body.find("/ID ["), std::string::npos);
+        const std::string xmp = PdfMetadata(merged);
+        EXPECT_EQ(xmp.find("pdfaid:part") != std::string::npos, c.archive) << xmp;
+        if (c.archive) {
+            EXPECT_NE(xmp.find("Отчёты 2026"), std::string::npos) << xmp;
+        }
+        EXPECT_EQ(xmp.find("Someone else"), std::string::npos) << xmp;
+    }
+}
+
+// Each part embeds the picture and the font subset; the merged file holds
+// one of each, and both pages still show them.
+TEST_F(PdfMergeTest, StreamsThePartsRepeatAreKeptOnce) {
+    settings().PDFCompatibility = kArchive;
+    const std::string job = WordsJob({"Same"}, kPicture);
+    const std::vector<std::string> parts = {Part(job, "a.pdf"), Part(job, "b.pdf")};
+    const std::string merged = out.file("merged.pdf");
+
+    const MergeResult result = MergePdfParts(parts, {{0, 0}, {1, 0}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    const std::string body = UncompressedPdf(merged);
+    EXPECT_EQ(Count(body, "/Subtype /Image"), 1u);
+    EXPECT_EQ(Count(body, "/Subtype /Type1C"), 1u);  // the font program
+    EXPECT_EQ(PageTexts(merged), (std::vector<std::string>{"Same", "Same"}));
+    const std::vector<std::string> shown = ImageObjects(merged);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), 1u);
+    EXPECT_LT(fs::file_size(merged), fs::file_size(parts[0]) + fs::file_size(parts[1]) / 2);
+}
+
+// The merged page a link on merged page `from` leads to (1-based); 0 when
+// it leads nowhere.
+int LinkTarget(const std::string& pdf, int from) {
+    QPDF merged;
+    merged.processFile(pdf.c_str());
+    std::vector<QPDFObjectHandle> pages = merged.getAllPages();
+    QPDFObjectHandle annotations = pages.at(static_cast<std::size_t>(from - 1)).getKey("/Annots");
+    if (!annotations.isArray() || annotations.getArrayNItems() != 1) return 0;
+    QPDFObjectHandle target = annotations.getArrayItem(0).getKey("/Dest").getArrayItem(0);
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        if (target.isIndirect() && pages[page].getObjGen() == target.getObjGen())
+            return static_cast<int>(page) + 1;
+    return 0;
+}
+
+// Links inside a part lead to the same pages after the merge, whether the
+// page they lead to comes before or after them.
+TEST_F(PdfMergeTest, LinksKeepLeadingToTheirPages) {
+    const std::string link =
+        "[ /Rect [70 590 300 630] /Page 3 /View [/XYZ null null null] "
+        "/Subtype /Link /Border [0 0 0] /ANN pdfmark ";
+    const std::string back =
+        "[ /Rect [70 590 300 630] /Page 1 /View [/XYZ null null null] "
+        "/Subtype /Link /Border [0 0 0] /ANN pdfmark ";
+    const std::string job =
+        "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
+        "72 600 moveto (Contents) show " +
+        link +
+        "showpage\n"
+        "72 600 moveto (Middle) show showpage\n"
+        "72 600 moveto (End) show " +
+        back + "showpage\n";
+    const std::vector<std::string> parts = {Part(job, "a.pdf"), Part(WordsJob({"Other"}), "b.pdf")};
+    const std::string merged = out.file("merged.pdf");
+
+    const MergeResult result = MergePdfParts(parts, {{0, 0}, {1, 0}, {0, 1}, {0, 2}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(LinkTarget(merged, 1), 4);
+    EXPECT_EQ(LinkTarget(merged, 4), 1);
+}
+
+TEST_F(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
+    const std::string good = Part(WordsJob({"Fine", "Also fine"}), "good.pdf");
+    const std::string whole = ReadTextFile(good);
+    WriteTextFile(out.file("cut.pdf"), whole.substr(0, whole.size() / 2));
+    WriteTextFile(out.file("text.pdf"), "not a PDF at all\n");
+    std::string bent = whole;
+    bent.replace(bent.rfind("startxref") + 10, 3, "999");
+    WriteTextFile(out.file("bent.pdf"), bent);
+    struct Case {
+        const char* name;
+        std::vector<std::string> parts;
+        std::vector<PartPage> order;
+        const char* because;
+    };
+    const Case cases[] = {
+        {"cut short", {good, out.file("cut.pdf")}, {{0, 0}, {1, 0}}, "cut.pdf"},
+        {"not a PDF", {good, out.file("text.pdf")}, {{0, 0}, {1, 0}}, "text.pdf"},
+        {"wrong cross-reference", {out.file("bent.pdf")}, {{0, 0}}, "bent.pdf"},
+        {"missing", {good, out.file("gone.pdf")}, {{0, 0}}, "gone.pdf"},
+        {"no such page", {good}, {{0, 0}, {0, 2}}, "part 0 has no page 3"},
+        {"no such part", {good}, {{1, 0}}, "there is no part 1"},
+        {"no parts", {}, {}, "there are no parts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string merged = out.file("José merged.pdf");
+
+        const MergeResult result = MergePdfParts(c.parts, c.order, merged);
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.reason.rfind("The converted parts could not be joined into one PDF: ", 0),
+                  0u)
+            << result.reason;
+        EXPECT_NE(result.reason.find(c.because), std::string::npos) << result.reason;
+        EXPECT_FALSE(fs::exists(merged));
+    }
+}
+
+}  // namespace
