@@ -313,8 +313,13 @@ TEST_F(DialogPrintingOnWine, GdiDocumentBecomesAPdfThroughTheDialog) {
     ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
     CloseHandle(file);
     EXPECT_EQ(content.rfind("%PDF-", 0), 0u);
-    EXPECT_EQ(Count(content, "/Type/Page") - Count(content, "/Type/Pages"), 2u)
-        << "the two printed pages";
+    // Ghostscript writes "/Type/Page", libqpdf (a job converted in parts)
+    // "/Type /Page".
+    const auto pageObjects = [&](const char* type) {
+        return Count(content, std::string("/Type/") + type) +
+               Count(content, std::string("/Type /") + type);
+    };
+    EXPECT_EQ(pageObjects("Page") - pageObjects("Pages"), 2u) << "the two printed pages";
     // The document information's title, in the metadata's UTF-8.
     EXPECT_NE(content.find(std::string("<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>") +
                            kDocumentNameUtf8 + "</rdf:li>"),
@@ -505,7 +510,7 @@ TEST(UninstallerOnWine, LeavesAPlantedLinkAndWhatItLeadsTo) {
         ASSERT_TRUE(MoveFileW(link.c_str(), (link + L" (moved)").c_str()));
         ASSERT_TRUE(PlantLink(link, victim.substr(0, victim.size() - 1)));
 
-        const ProgramRun uninstall = RunSilentUninstallerOf(folder);
+        const ProgramRun uninstall = RunSilentUninstallerOf(Wide(folder));
         ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
         EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << ReadText(Wide(SetupLog()));
         EXPECT_FALSE(PrinterListed());
