@@ -29,3 +29,23 @@ public:
     // whichever way.
     virtual void End() = 0;
 };
+
+// When an observer is next due to hear of the pages: at every new page, and
+// otherwise every so many calls, which keeps a window alive on pages without
+// markers at no cost.
+class ProgressPace {
+public:
+    bool Due(int pages) {
+        if (pages == m_pagesTold && ++m_callsSinceTold < kCallsBetweenChecks) return false;
+        m_pagesTold = pages;
+        m_callsSinceTold = 0;
+        return true;
+    }
+    // The next call is due whatever the pages.
+    void DueNow() { m_callsSinceTold = kCallsBetweenChecks; }
+
+private:
+    static constexpr unsigned kCallsBetweenChecks = 256;
+    int m_pagesTold = 0;
+    unsigned m_callsSinceTold = 0;
+};

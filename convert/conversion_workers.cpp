@@ -1,14 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/conversion_workers.h"
 
-namespace {
-
-// The observer hears of every new page, and otherwise every so many
-// changes, which keeps a window alive on pages without markers.
-constexpr unsigned kChangesBetweenChecks = 256;
-
-}  // namespace
-
 struct ConversionWorkers::Worker {
     Worker(WorkerSignals& signals, std::size_t capacity, int index)
         : input(signals, capacity), index(index) {}
@@ -117,9 +109,7 @@ void ConversionWorkers::AskObserver() {
     if (!m_setup.progress) return;
     int pages = 0;
     for (const auto& worker : m_workers) pages += worker->input.PagesPassed();
-    if (pages == m_pagesTold && ++m_changesSinceTold < kChangesBetweenChecks) return;
-    m_pagesTold = pages;
-    m_changesSinceTold = 0;
+    if (!m_pace.Due(pages)) return;
     if (m_setup.progress->Continue(pages)) return;
     m_cancelled = true;
     StopAll();
@@ -142,7 +132,7 @@ bool ConversionWorkers::Finish() {
     lock.unlock();
     // The observer hears the last pages even when they came between two waits.
     if (!stopped) {
-        m_changesSinceTold = kChangesBetweenChecks;
+        m_pace.DueNow();
         AskObserver();
     }
     for (const auto& worker : m_workers) worker->thread.join();

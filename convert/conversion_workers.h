@@ -75,6 +75,5 @@ private:
     int m_failed = -1;
     int m_running = 0;
     bool m_cancelled = false;
-    int m_pagesTold = 0;
-    unsigned m_changesSinceTold = 0;
+    ProgressPace m_pace;
 };

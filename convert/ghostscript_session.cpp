@@ -7,9 +7,6 @@ namespace {
 
 // The normal end of a run with -dBATCH: Ghostscript's "quit", not an error.
 constexpr int kGhostscriptQuit = -101;
-// Ghostscript reads the job a line at a time: asking the observer every so
-// many lines keeps a window alive on pages without markers, at no cost.
-constexpr unsigned kReadsBetweenChecks = 256;
 // What the input callback returns to make Ghostscript stop reading: an
 // input error ends the run at once, where an early end would finish a PDF.
 constexpr int kStopReading = -1;
@@ -40,10 +37,7 @@ int GhostscriptSession::ReadInput(char* buffer, int length) {
     const int read = m_job.GsStdinRead(buffer, length);
     if (!m_progress) return read;
     const int pages = m_job.PagesPassed();
-    if (pages == m_pagesTold && ++m_readsSinceTold < kReadsBetweenChecks) return read;
-    m_pagesTold = pages;
-    m_readsSinceTold = 0;
-    if (m_progress->Continue(pages)) return read;
+    if (!m_pace.Due(pages) || m_progress->Continue(pages)) return read;
     m_cancelled = true;
     return kStopReading;
 }

@@ -45,8 +45,7 @@ private:
 
     JobReader& m_job;
     ConversionProgress* m_progress;
-    int m_pagesTold = 0;
-    unsigned m_readsSinceTold = 0;
+    ProgressPace m_pace;
     bool m_cancelled = false;
     GhostscriptMessages m_messages;
     std::unique_ptr<GhostscriptInstance> m_instance;

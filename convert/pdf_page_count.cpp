@@ -5,11 +5,12 @@
 
 #include <exception>
 
+#include "convert/strict_pdf_reading.h"
+
 PageCount CountPdfPages(const std::string& path) {
     try {
         QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.processFile(path.c_str());
+        ReadPdfStrictly(pdf, path);
         return {static_cast<int>(pdf.getAllPages().size()), {}};
     } catch (const std::exception& error) {
         return {std::nullopt, std::string("A part of the PDF cannot be read: ") + error.what()};
