@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/conversion_workers.h"
 
+#include <algorithm>
+
 struct ConversionWorkers::Worker {
     Worker(WorkerSignals& signals, std::size_t capacity, int index)
         : input(signals, capacity), index(index) {}
@@ -79,9 +81,7 @@ bool ConversionWorkers::Send(int worker, std::string_view bytes) {
     WorkerInput& input = m_workers.at(static_cast<std::size_t>(worker))->input;
     while (!bytes.empty()) {
         if (m_signals.stopping) return false;
-        const std::size_t taken = input.Take(bytes);
-        bytes.remove_prefix(taken);
-        if (taken > 0) m_signals.changed.notify_all();
+        bytes.remove_prefix(input.Take(bytes));
         if (!bytes.empty() && !WaitForChange(lock)) return false;
     }
     // A job that streams in slower than the instances read never fills an
@@ -92,13 +92,21 @@ bool ConversionWorkers::Send(int worker, std::string_view bytes) {
     return !m_signals.stopping;
 }
 
-std::size_t ConversionWorkers::Waiting(int worker) const {
-    const std::lock_guard lock(m_signals.mutex);
-    return m_workers.at(static_cast<std::size_t>(worker))->input.Waiting();
+int ConversionWorkers::NextWorker() {
+    std::unique_lock lock(m_signals.mutex);
+    for (;;) {
+        if (m_signals.stopping) return -1;
+        const auto least = std::ranges::min_element(
+            m_workers, {}, [](const auto& worker) { return worker->input.Waiting(); });
+        if ((*least)->input.RunningLow()) return (*least)->index;
+        if (!WaitForChange(lock)) return -1;
+    }
 }
 
 bool ConversionWorkers::WaitForChange(std::unique_lock<std::mutex>& lock) {
+    m_signals.dealerWaiting = true;
     m_signals.changed.wait(lock);
+    m_signals.dealerWaiting = false;
     lock.unlock();
     AskObserver();
     lock.lock();
@@ -116,17 +124,15 @@ void ConversionWorkers::AskObserver() {
 }
 
 void ConversionWorkers::StopAll() {
-    {
-        const std::lock_guard lock(m_signals.mutex);
-        m_signals.stopping = true;
-    }
+    const std::lock_guard lock(m_signals.mutex);
+    m_signals.stopping = true;
     m_signals.changed.notify_all();
+    for (const auto& worker : m_workers) worker->input.Wake();
 }
 
 bool ConversionWorkers::Finish() {
     std::unique_lock lock(m_signals.mutex);
     for (const auto& worker : m_workers) worker->input.Close();
-    m_signals.changed.notify_all();
     while (m_running > 0) WaitForChange(lock);
     const bool stopped = m_signals.stopping;
     lock.unlock();

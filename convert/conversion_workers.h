@@ -31,7 +31,7 @@ public:
         std::function<std::optional<std::string>()> newPart;
         std::string temporaryFolder;
         ConversionProgress* progress = nullptr;
-        std::size_t inputCapacity = 2 * 1024 * 1024;
+        std::size_t inputCapacity = 512 * 1024;
     };
 
     explicit ConversionWorkers(Setup setup);
@@ -44,7 +44,7 @@ public:
     // none when it gives none.
     int Start(int workers) override;
     bool Send(int worker, std::string_view bytes) override;
-    std::size_t Waiting(int worker) const override;
+    int NextWorker() override;
 
     // Ends every input and waits for every instance. True when each one
     // finished without an error and nobody cancelled.

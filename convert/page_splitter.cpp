@@ -155,20 +155,17 @@ private:
 
     bool Deal(const std::string& page) {
         if (m_chunkLeft == 0) {
-            m_chunkWorker = LeastWaiting();
+            m_chunkWorker = m_sink.NextWorker();
+            if (m_chunkWorker < 0) {
+                m_result.stopped = true;
+                return false;
+            }
             m_chunkLeft = m_plan.chunkPages;
         }
         --m_chunkLeft;
         const auto worker = static_cast<std::size_t>(m_chunkWorker);
         m_result.dealt.push_back({worker, m_counts[worker]++});
         return Send(m_chunkWorker, page);
-    }
-
-    int LeastWaiting() const {
-        int least = 0;
-        for (int worker = 1; worker < m_workers; ++worker)
-            if (m_sink.Waiting(worker) < m_sink.Waiting(least)) least = worker;
-        return least;
     }
 
     void SerialTail(const std::string& held, std::string_view piece) {

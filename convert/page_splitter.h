@@ -19,8 +19,9 @@ public:
     // Hands `bytes` to `worker`, waiting while its input is full. False
     // when the run stops (cancelled, or an instance failed).
     virtual bool Send(int worker, std::string_view bytes) = 0;
-    // The bytes sent to `worker` that it has not read yet.
-    virtual std::size_t Waiting(int worker) const = 0;
+    // The instance the next chunk of pages goes to: once one has run low,
+    // the one with the least still to read. Negative when the run stops.
+    virtual int NextWorker() = 0;
 
 protected:
     ~SplitSink() = default;
@@ -51,7 +52,7 @@ struct SplitResult {
 // document-structuring conventions, announces enough pages and holds
 // everything it sets up before its first page is split: the preamble (all
 // before the first "%%Page:") and the trailer go to every instance, the
-// pages in chunks to the instance with the least waiting. From the first
+// pages in chunks to the instance the sink names for each. From the first
 // page that may leave state behind for the pages after it (a resource, a
 // feature, an embedded document, data, setpagedevice or pdfmark), instance 0
 // takes every remaining page in order.

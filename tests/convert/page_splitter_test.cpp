@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -14,8 +15,8 @@
 
 namespace {
 
-// Keeps what each worker was sent; what waits is everything sent, so the
-// dealing depends on nothing but the bytes.
+// Keeps what each worker was sent and names the one that was sent least
+// for each chunk, so the dealing depends on nothing but the bytes.
 class RecordingSink : public SplitSink {
 public:
     int Start(int workers) override {
@@ -29,8 +30,10 @@ public:
         inputs.at(static_cast<std::size_t>(worker)) += bytes;
         return true;
     }
-    std::size_t Waiting(int worker) const override {
-        return inputs.at(static_cast<std::size_t>(worker)).size();
+    int NextWorker() override {
+        const auto least = std::ranges::min_element(
+            inputs, {}, [](const std::string& input) { return input.size(); });
+        return static_cast<int>(least - inputs.begin());
     }
 
     int starts = 0;
