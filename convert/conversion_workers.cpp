@@ -72,8 +72,8 @@ void ConversionWorkers::RunWorker(Worker& worker, const std::string& output) {
             m_failed = worker.index;
             m_signals.stopping = true;
         }
+        WakeEveryone();
     }
-    m_signals.changed.notify_all();
 }
 
 bool ConversionWorkers::Send(int worker, std::string_view bytes) {
@@ -126,6 +126,10 @@ void ConversionWorkers::AskObserver() {
 void ConversionWorkers::StopAll() {
     const std::lock_guard lock(m_signals.mutex);
     m_signals.stopping = true;
+    WakeEveryone();
+}
+
+void ConversionWorkers::WakeEveryone() {
     m_signals.changed.notify_all();
     for (const auto& worker : m_workers) worker->input.Wake();
 }

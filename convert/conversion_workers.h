@@ -65,6 +65,8 @@ private:
     bool WaitForChange(std::unique_lock<std::mutex>& lock);
     void AskObserver();
     void StopAll();
+    // With the lock held: the dealer and every reader look again.
+    void WakeEveryone();
 
     Setup m_setup;
     mutable WorkerSignals m_signals;
