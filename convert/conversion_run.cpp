@@ -14,12 +14,11 @@
 #include "convert/output_target.h"
 #include "convert/part_order.h"
 #include "convert/pdf_encryption.h"
-#include "convert/pdf_merge.h"
-#include "convert/pdf_page_count.h"
 #include "convert/pdf_post_pass.h"
 #include "convert/pdfmark.h"
 #include "convert/scoped_file.h"
 #include "convert/split_choice.h"
+#include "convert/split_parts.h"
 #include "convert/written_pdf.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
@@ -294,16 +293,14 @@ private:
         return *part;
     }
 
-    bool MergeParts(const SplitResult& split, const std::vector<std::string>& parts) {
-        std::vector<int> partPages;
-        for (const std::string& part : parts) {
-            const PageCount count = CountPdfPages(part);
-            if (!count.pages) return Fail(FailureMessage(count.reason));
-            partPages.push_back(*count.pages);
-        }
-        const auto order = MergeOrder(split, partPages, m_job.EndedWithoutEndMark());
+    bool MergeParts(const SplitResult& split, const std::vector<std::string>& paths) {
+        SplitParts parts(paths);
+        std::string unreadable;
+        const auto partPages = parts.PageCounts(unreadable);
+        if (!partPages) return Fail(FailureMessage(unreadable));
+        const auto order = MergeOrder(split, *partPages, m_job.EndedWithoutEndMark());
         if (!order) return Fail(FailureMessage(kPagesDisagree));
-        const MergeResult merged = MergePdfParts(parts, *order, m_ghostscriptOutput);
+        const MergeResult merged = parts.Join(*order, m_ghostscriptOutput);
         return merged.ok || Fail(FailureMessage(merged.reason));
     }
 

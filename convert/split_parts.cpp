@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "convert/split_parts.h"
+
+#include <exception>
+
+#include "convert/pdf_copy_join.h"
+#include "convert/pdf_page_count.h"
+#include "platform/file_system.h"
+
+SplitParts::SplitParts(std::vector<std::string> paths) : m_paths(std::move(paths)) {
+    try {
+        for (const std::string& path : m_paths) m_copyable.emplace_back(path);
+    } catch (const std::exception&) {
+        m_copyable.clear();
+    }
+}
+
+std::optional<std::vector<int>> SplitParts::PageCounts(std::string& reason) const {
+    std::vector<int> counts;
+    for (std::size_t part = 0; part < m_paths.size(); ++part) {
+        if (!m_copyable.empty()) {
+            counts.push_back(static_cast<int>(m_copyable[part].Pages().size()));
+            continue;
+        }
+        const PageCount count = CountPdfPages(m_paths[part]);
+        if (!count.pages) {
+            reason = count.reason;
+            return std::nullopt;
+        }
+        counts.push_back(*count.pages);
+    }
+    return counts;
+}
+
+MergeResult SplitParts::Join(const std::vector<PartPage>& order, const std::string& output) {
+    if (!m_copyable.empty()) {
+        try {
+            CopyJoinParts(m_copyable, order, output);
+            return {true, {}};
+        } catch (const std::exception&) {
+            // libqpdf reads what the copy could not, or says why it cannot either.
+            RemoveFile(output);
+        }
+    }
+    return MergePdfParts(m_paths, order, output);
+}

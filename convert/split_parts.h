@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/pdf_merge.h"
+#include "convert/pdf_part.h"
+
+// The PDF parts of a split conversion, each read once, for counting their
+// pages and joining them. Parts of the plain shape Ghostscript writes are
+// joined by copying their objects (fast, and a few dozen bytes of memory
+// per object); any other part, or a copy that fails, is joined by libqpdf,
+// which builds every object in memory.
+class SplitParts {
+public:
+    explicit SplitParts(std::vector<std::string> paths);
+
+    // The pages each part holds, in part order; nothing, with the product's
+    // reason, when a part cannot be read.
+    std::optional<std::vector<int>> PageCounts(std::string& reason) const;
+    MergeResult Join(const std::vector<PartPage>& order, const std::string& output);
+
+private:
+    std::vector<std::string> m_paths;
+    std::vector<PdfPart> m_copyable;  // empty unless every part is of the plain shape
+};
