@@ -36,6 +36,7 @@ MergeResult SplitParts::Join(const std::vector<PartPage>& order, const std::stri
     if (!m_copyable.empty()) {
         try {
             CopyJoinParts(m_copyable, order, output);
+            m_joinedByCopy = true;
             return {true, {}};
         } catch (const std::exception&) {
             // libqpdf reads what the copy could not, or says why it cannot either.

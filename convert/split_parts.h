@@ -21,8 +21,11 @@ public:
     // reason, when a part cannot be read.
     std::optional<std::vector<int>> PageCounts(std::string& reason) const;
     MergeResult Join(const std::vector<PartPage>& order, const std::string& output);
+    // After Join: the objects were copied rather than rebuilt by libqpdf.
+    bool JoinedByCopy() const { return m_joinedByCopy; }
 
 private:
     std::vector<std::string> m_paths;
     std::vector<PdfPart> m_copyable;  // empty unless every part is of the plain shape
+    bool m_joinedByCopy = false;
 };

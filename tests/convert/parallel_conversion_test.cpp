@@ -3,6 +3,9 @@
 // share: the pages of the joined PDF, a page's error, a cancel, the setting.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -10,6 +13,7 @@
 
 #include "convert/split_choice.h"
 #include "tests/convert/conversion_fixture.h"
+#include "tests/convert/faulty_file_ops.h"
 #include "tests/support/pdf_inspect.h"
 
 namespace {
@@ -29,9 +33,9 @@ std::string NumberedJob(int pages, int special = 0, const std::string& body = ""
 }
 
 // The text of each page, in page order (pdftotext ends each with a form feed).
-std::vector<std::string> PageTexts(const std::string& pdf) {
+std::vector<std::string> PageTexts(const std::string& pdf, const std::string& password = {}) {
     std::vector<std::string> pages;
-    std::istringstream text(PdfText(pdf));
+    std::istringstream text(password.empty() ? PdfText(pdf) : PdfText(pdf, "-upw", password));
     for (std::string page; std::getline(text, page, '\f');) {
         while (!page.empty() && (page.back() == '\n' || page.front() == '\n'))
             page.erase(page.back() == '\n' ? page.size() - 1 : 0, 1);
@@ -131,6 +135,119 @@ TEST_F(ParallelConversionTest, APageErrorFailsWithGhostscriptsErrorLine) {
     EXPECT_GT(last.workers, 1);
     ASSERT_EQ(ui.errors.size(), 2u);
     EXPECT_EQ(ui.errors[1], alone);
+    EXPECT_TRUE(Leftovers(out.path()).empty());
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+// A post-pass finishes the joined pages as it finishes one instance's:
+// every page, in order, encrypted or archived, at the version asked for,
+// and no unencrypted copy is left anywhere.
+TEST_F(ParallelConversionTest, APostPassFinishesTheJoinedPages) {
+    constexpr int kAes = 0;
+    constexpr int kArchive = 6;
+    struct Case {
+        const char* name;
+        int level;
+        const char* password;  // AES-256 to open; none: no encryption
+        const char* version;
+    };
+    const Case cases[] = {{"AES-256", 1, "Пароль-José", "1.7"},
+                          {"AES-256 at PDF 2.0", 5, "Пароль-José", "2.0"},
+                          {"PDF/A-2b", kArchive, "", "1.7"}};
+    settings().PDFTitle = "Отчёты 2026";
+    settings().EncryptionMethod = kAes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().PDFCompatibility = c.level;
+        settings().UserPasswordUser = *c.password ? 1 : 0;
+        settings().UserPassword = c.password;
+
+        ASSERT_EQ(Convert(NumberedJob(45)), ConversionOutcome::Written)
+            << (ui.errors.empty() ? "" : ui.errors.back());
+
+        const std::string pdf = out.file("out.pdf");
+        EXPECT_GT(last.workers, 1);
+        EXPECT_EQ(PageTexts(pdf, c.password), Numbered(45));
+        const std::string raw = ReadTextFile(pdf);
+        EXPECT_EQ(raw.substr(0, 8), std::string("%PDF-") + c.version);
+        if (*c.password) {
+            EXPECT_NE(ShowEncryption(pdf, c.password).find("AESv3"), std::string::npos);
+            EXPECT_TRUE(PageTexts(pdf).empty());
+        } else {
+            EXPECT_NE(PdfMetadata(pdf).find("Отчёты 2026"), std::string::npos);
+            EXPECT_NE(UncompressedPdf(pdf).find("/OutputIntents"), std::string::npos);
+        }
+        EXPECT_TRUE(Leftovers(out.path()) == std::vector<std::string>{"out.pdf"});
+        EXPECT_TRUE(RunFolders().empty());
+    }
+}
+
+// Stops once the finished file is being written beside the target: only
+// the post-pass writes there.
+struct StopWhileFinishing : ConversionProgress {
+    explicit StopWhileFinishing(std::string folder) : folder(std::move(folder)) {}
+    void Begin(const std::string&, int) override {}
+    bool Continue(int) override {
+        for (const auto& entry : fs::directory_iterator(folder))
+            stopped = stopped || (entry.path().filename() != "out.pdf" && entry.file_size() > 0);
+        return !stopped;
+    }
+    void End() override {}
+
+    std::string folder;
+    bool stopped = false;
+};
+
+TEST_F(ParallelConversionTest, CancelWhileThePostPassWritesTheJoinLeavesNothing) {
+    settings().UserPasswordUser = 1;
+    settings().UserPassword = "José";
+    std::ofstream(out.file("out.pdf")) << "an older file";
+    StopWhileFinishing progress(out.path());
+    ConversionRequest request;
+    request.progress = &progress;
+
+    EXPECT_EQ(Convert(NumberedJob(200), request), ConversionOutcome::Cancelled);
+
+    EXPECT_GT(last.workers, 1);
+    EXPECT_TRUE(progress.stopped);
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(ReadTextFile(out.file("out.pdf")), "an older file");
+    EXPECT_EQ(Leftovers(out.path()), std::vector<std::string>{"out.pdf"});
+    EXPECT_TRUE(RunFolders().empty());
+}
+
+// The system's files, except that the second part is a link to the null
+// device: Ghostscript writes it without error, and nothing can be read back.
+class LostPartFiles : public FaultyFileOps {
+public:
+    FileResult<std::string> CreateUniqueFile(const std::string& folder, const std::string& prefix,
+                                             const std::string& suffix) override {
+        auto path = FaultyFileOps::CreateUniqueFile(folder, prefix, suffix);
+        if (path && prefix == "part-" && ++m_parts == 2) {
+            ::unlink(path->c_str());
+            EXPECT_EQ(::symlink("/dev/null", path->c_str()), 0);
+        }
+        return path;
+    }
+
+private:
+    int m_parts = 0;
+};
+
+// A part that cannot be read ends the run with qpdf's reason, and nothing
+// is left behind.
+TEST_F(ParallelConversionTest, AnUnreadablePartFailsWithQpdfsReason) {
+    LostPartFiles files;
+    ConversionRequest request;
+    request.files = &files;
+
+    EXPECT_EQ(Convert(NumberedJob(45), request), ConversionOutcome::Failed);
+
+    EXPECT_GT(last.workers, 1);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_EQ(ui.errors[0].rfind(FailureMessage("A part of the PDF cannot be read: "), 0), 0u)
+        << ui.errors[0];
+    EXPECT_NE(ui.errors[0].find("can't find startxref"), std::string::npos) << ui.errors[0];
     EXPECT_TRUE(Leftovers(out.path()).empty());
     EXPECT_TRUE(RunFolders().empty());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // Joining PDF parts that the real Ghostscript library wrote, as a split
-// conversion makes them.
+// conversion makes them: by copying their objects, and by libqpdf, which
+// joins whatever the copy cannot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include <sstream>
 
 #include "convert/pdf_merge.h"
+#include "convert/split_parts.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
 
@@ -78,7 +81,31 @@ std::vector<std::string> ImageObjects(const std::string& pdf) {
     return objects;
 }
 
-class PdfMergeTest : public ConversionRunTest {
+struct Joiner {
+    const char* name;
+    // Joins, and says whether the parts' objects were copied.
+    MergeResult (*join)(const std::vector<std::string>&, const std::vector<PartPage>&,
+                        const std::string&, bool& copied);
+    bool objectStreams;  // packs small objects from PDF 1.5 on
+};
+
+MergeResult CopyJoin(const std::vector<std::string>& parts, const std::vector<PartPage>& order,
+                     const std::string& output, bool& copied) {
+    SplitParts split(parts);
+    const MergeResult result = split.Join(order, output);
+    copied = split.JoinedByCopy();
+    return result;
+}
+
+MergeResult QpdfJoin(const std::vector<std::string>& parts, const std::vector<PartPage>& order,
+                     const std::string& output, bool& copied) {
+    copied = false;
+    return MergePdfParts(parts, order, output);
+}
+
+const Joiner kJoiners[] = {{"Copied", CopyJoin, false}, {"Libqpdf", QpdfJoin, true}};
+
+class PartsTest : public ConversionRunTest {
 protected:
     // Converts `job` into a part named `name` inside `folder`.
     std::string Part(const std::string& job, const std::string& name,
@@ -93,7 +120,22 @@ protected:
     }
 };
 
-TEST_F(PdfMergeTest, PagesComeInTheOrderGivenAcrossPartsInFoldersOfAnyName) {
+class PdfMergeTest : public PartsTest, public ::testing::WithParamInterface<Joiner> {
+protected:
+    // A join of Ghostscript's own parts that succeeds must have taken the
+    // way the parameter names, not the other one.
+    MergeResult Join(const std::vector<std::string>& parts, const std::vector<PartPage>& order,
+                     const std::string& output) {
+        bool copied = false;
+        const MergeResult result = GetParam().join(parts, order, output, copied);
+        if (result.ok) {
+            EXPECT_EQ(copied, GetParam().join == CopyJoin);
+        }
+        return result;
+    }
+};
+
+TEST_P(PdfMergeTest, PagesComeInTheOrderGivenAcrossPartsInFoldersOfAnyName) {
     const std::string folder = out.file("Отчёты 2026");
     fs::create_directory(folder);
     const std::vector<std::string> parts = {
@@ -101,8 +143,7 @@ TEST_F(PdfMergeTest, PagesComeInTheOrderGivenAcrossPartsInFoldersOfAnyName) {
         Part(WordsJob({"Beta", "Delta"}), "José 2.pdf", folder)};
     const std::string merged = folder + "/José.pdf";
 
-    const MergeResult result =
-        MergePdfParts(parts, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}, merged);
+    const MergeResult result = Join(parts, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}}, merged);
 
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(PageTexts(merged),
@@ -111,7 +152,7 @@ TEST_F(PdfMergeTest, PagesComeInTheOrderGivenAcrossPartsInFoldersOfAnyName) {
 
 // The document information, XMP metadata and output intent come from part
 // 0 alone, whichever part is the archive one; the version is the highest.
-TEST_F(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHighest) {
+TEST_P(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHighest) {
     struct Case {
         int firstLevel;
         int secondLevel;
@@ -134,7 +175,7 @@ TEST_F(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHigh
         const std::string second = Part(WordsJob({"Two"}), "second.pdf");
         const std::string merged = out.file("merged.pdf");
 
-        const MergeResult result = MergePdfParts({first, second}, {{0, 0}, {1, 0}}, merged);
+        const MergeResult result = Join({first, second}, {{0, 0}, {1, 0}}, merged);
 
         ASSERT_TRUE(result.ok) << result.reason;
         const std::string info = PdfInfo(merged);
@@ -143,7 +184,8 @@ TEST_F(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHigh
         EXPECT_EQ(PdfInfoField(info, "Pages"), "2") << info;
         const std::string raw = ReadTextFile(merged);
         EXPECT_EQ(raw.substr(0, 8), std::string("%PDF-") + c.version);
-        EXPECT_EQ(raw.find("/ObjStm") != std::string::npos, c.objectStreams);
+        EXPECT_EQ(raw.find("/ObjStm") != std::string::npos,
+                  c.objectStreams && GetParam().objectStreams);
         const std::string body = UncompressedPdf(merged);
         EXPECT_EQ(body.find("/OutputIntents") != std::string::npos, c.archive);
         EXPECT_EQ(body.find("/DestOutputProfile") != std::string::npos, c.archive);
@@ -160,13 +202,13 @@ TEST_F(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHigh
 
 // Each part embeds the picture and the font subset; the merged file holds
 // one of each, and both pages still show them.
-TEST_F(PdfMergeTest, StreamsThePartsRepeatAreKeptOnce) {
+TEST_P(PdfMergeTest, StreamsThePartsRepeatAreKeptOnce) {
     settings().PDFCompatibility = kArchive;
     const std::string job = WordsJob({"Same"}, kPicture);
     const std::vector<std::string> parts = {Part(job, "a.pdf"), Part(job, "b.pdf")};
     const std::string merged = out.file("merged.pdf");
 
-    const MergeResult result = MergePdfParts(parts, {{0, 0}, {1, 0}}, merged);
+    const MergeResult result = Join(parts, {{0, 0}, {1, 0}}, merged);
 
     ASSERT_TRUE(result.ok) << result.reason;
     const std::string body = UncompressedPdf(merged);
@@ -196,7 +238,7 @@ int LinkTarget(const std::string& pdf, int from) {
 
 // Links inside a part lead to the same pages after the merge, whether the
 // page they lead to comes before or after them.
-TEST_F(PdfMergeTest, LinksKeepLeadingToTheirPages) {
+TEST_P(PdfMergeTest, LinksKeepLeadingToTheirPages) {
     const std::string link =
         "[ /Rect [70 590 300 630] /Page 3 /View [/XYZ null null null] "
         "/Subtype /Link /Border [0 0 0] /ANN pdfmark ";
@@ -214,14 +256,14 @@ TEST_F(PdfMergeTest, LinksKeepLeadingToTheirPages) {
     const std::vector<std::string> parts = {Part(job, "a.pdf"), Part(WordsJob({"Other"}), "b.pdf")};
     const std::string merged = out.file("merged.pdf");
 
-    const MergeResult result = MergePdfParts(parts, {{0, 0}, {1, 0}, {0, 1}, {0, 2}}, merged);
+    const MergeResult result = Join(parts, {{0, 0}, {1, 0}, {0, 1}, {0, 2}}, merged);
 
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(LinkTarget(merged, 1), 4);
     EXPECT_EQ(LinkTarget(merged, 4), 1);
 }
 
-TEST_F(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
+TEST_P(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
     const std::string good = Part(WordsJob({"Fine", "Also fine"}), "good.pdf");
     const std::string whole = ReadTextFile(good);
     WriteTextFile(out.file("cut.pdf"), whole.substr(0, whole.size() / 2));
@@ -248,7 +290,7 @@ TEST_F(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
         SCOPED_TRACE(c.name);
         const std::string merged = out.file("José merged.pdf");
 
-        const MergeResult result = MergePdfParts(c.parts, c.order, merged);
+        const MergeResult result = Join(c.parts, c.order, merged);
 
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.reason.rfind("The converted parts could not be joined into one PDF: ", 0),
@@ -258,5 +300,60 @@ TEST_F(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
         EXPECT_FALSE(fs::exists(merged));
     }
 }
+
+int PageObjects(const std::string& pdf) {
+    QPDF read;
+    read.processFile(pdf.c_str());
+    int pages = 0;
+    for (QPDFObjectHandle object : read.getAllObjects())
+        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Page")) ++pages;
+    return pages;
+}
+
+// A page left out of the join (the last of a job cut off) is not carried
+// along unseen in the file.
+TEST_F(PartsTest, OnlyThePagesJoinedAreCopied) {
+    SplitParts parts(
+        {Part(WordsJob({"Alpha", "Beta", "Gamma"}), "a.pdf"), Part(WordsJob({"Delta"}), "b.pdf")});
+    std::string reason;
+    EXPECT_EQ(parts.PageCounts(reason), (std::vector<int>{3, 1})) << reason;
+    const std::string merged = out.file("merged.pdf");
+
+    const MergeResult result = parts.Join({{0, 0}, {1, 0}, {0, 1}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_TRUE(parts.JoinedByCopy());
+    EXPECT_EQ(PageTexts(merged), (std::vector<std::string>{"Alpha", "Delta", "Beta"}));
+    EXPECT_EQ(PageObjects(merged), 3);
+}
+
+// A part that libqpdf rewrote with its small objects packed into object
+// streams is not of the shape Ghostscript writes; libqpdf counts and joins.
+TEST_F(PartsTest, PartsOfAnotherShapeAreJoinedByLibqpdf) {
+    settings().PDFCompatibility = 4;
+    const std::string plain = Part(WordsJob({"One"}), "plain.pdf");
+    const std::string written = Part(WordsJob({"Two", "Three"}), "written.pdf");
+    const std::string packed = out.file("packed.pdf");
+    {
+        QPDF read;
+        read.processFile(written.c_str());
+        QPDFWriter writer(read, packed.c_str());
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+    }
+    SplitParts parts({plain, packed});
+    std::string reason;
+    EXPECT_EQ(parts.PageCounts(reason), (std::vector<int>{1, 2})) << reason;
+    const std::string merged = out.file("merged.pdf");
+
+    const MergeResult result = parts.Join({{1, 0}, {0, 0}, {1, 1}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_FALSE(parts.JoinedByCopy());
+    EXPECT_EQ(PageTexts(merged), (std::vector<std::string>{"Two", "One", "Three"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, PdfMergeTest, ::testing::ValuesIn(kJoiners),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
