@@ -35,7 +35,7 @@ struct ConversionSettings {
     int32_t EncryptionMethod = 0;
     // Whether a long job's pages may be converted by several Ghostscript
     // instances at once.
-    int32_t ParallelConversion = 0;
+    int32_t ParallelConversion = 1;
     // The folder the last PDF was saved to; the save dialog starts there.
     std::string LastFolder;
 

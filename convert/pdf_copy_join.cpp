@@ -27,6 +27,7 @@ public:
         : m_parts(parts), m_order(order), m_sameAs(parts.size()), m_number(parts.size()) {
         for (std::size_t part = 0; part < parts.size(); ++part)
             m_sameAs[part].resize(static_cast<std::size_t>(parts[part].ObjectCount()));
+        for (const PartPage& page : order) m_pageTree.push_back(PageObject(page));
         // The streams are compared among what the pages reach; a stream kept
         // once no longer reaches its own length object, so what is copied is
         // found once more with the shared streams as ends.
@@ -35,6 +36,8 @@ public:
     }
 
     int Size() const { return m_pagesRoot + 1; }
+    // The page objects in job order, as their parts number them.
+    const std::vector<int>& PageTree() const { return m_pageTree; }
     int PagesRoot() const { return m_pagesRoot; }
 
     // The joined file's number for object `number` of `part`.
@@ -75,8 +78,8 @@ private:
                 pending.push_back(pdf.Root());
                 if (pdf.Info()) pending.push_back(*pdf.Info());
             }
-            for (const PartPage& page : m_order)
-                if (page.part == part) pending.push_back(PageObject(page));
+            for (std::size_t at = 0; at < m_order.size(); ++at)
+                if (m_order[at].part == part) pending.push_back(m_pageTree[at]);
             while (!pending.empty()) {
                 const int number = pending.back();
                 pending.pop_back();
@@ -138,6 +141,7 @@ private:
     const std::vector<PartPage>& m_order;
     std::vector<std::vector<std::optional<ObjectId>>> m_sameAs;
     std::vector<std::vector<int>> m_number;
+    std::vector<int> m_pageTree;
     int m_pagesRoot = 0;
 };
 
@@ -234,10 +238,8 @@ void CopyJoinParts(std::vector<PdfPart>& parts, const std::vector<PartPage>& ord
     offsets[static_cast<std::size_t>(plan.PagesRoot())] = file.Written();
     std::string tree = std::to_string(plan.PagesRoot()) + " 0 obj\n<</Type/Pages/Count " +
                        std::to_string(order.size()) + "/Kids[";
-    for (const PartPage& page : order)
-        tree += std::to_string(plan.Renumbered(
-                    page.part, parts[page.part].Pages()[static_cast<std::size_t>(page.page)])) +
-                " 0 R\n";
+    for (std::size_t at = 0; at < order.size(); ++at)
+        tree += std::to_string(plan.Renumbered(order[at].part, plan.PageTree()[at])) + " 0 R\n";
     file.Put(tree + "]>>\nendobj\n");
 
     const std::uint64_t table = file.Written();

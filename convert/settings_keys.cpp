@@ -57,7 +57,7 @@ std::vector<SettingsKey> BuildKeys() {
     keys.push_back(Flag("PermissionsAlways", &S::PermissionsAlways, kAlways, 0, 1));
     keys.push_back(List("PDFCompatibility", &S::PDFCompatibility, 1, kCompatibilityLevels.size()));
     keys.push_back(List("EncryptionMethod", &S::EncryptionMethod, 0, kEncryptionMethods.size()));
-    keys.push_back(Flag("ParallelConversion", &S::ParallelConversion, kAlways, 0, 1));
+    keys.push_back(Flag("ParallelConversion", &S::ParallelConversion, kAlways, 1, 1));
     keys.push_back(Text("LastFolder", &S::LastFolder, kAlways));
     return keys;
 }

@@ -5,10 +5,12 @@
 #include "convert/page_splitter.h"
 #include "convert/security_variant.h"
 
-// The fewest pages a job must announce before splitting it pays: below
-// this, the extra instances' start, their copies of the preamble (fonts
-// above all) and the join cost more than they save on light text pages.
-inline constexpr int kSplitBreakEvenPages = 32;
+// The fewest pages a job must announce before it is split. On light text
+// pages two instances are already as fast as one at 8 pages, but below
+// about 40 they save less than a tenth of the time, while each part embeds
+// its own subsets of the same fonts: a 38-page manual came out 15% larger
+// split than whole.
+inline constexpr int kSplitBreakEvenPages = 40;
 // Pages dealt to one instance at a time.
 inline constexpr int kSplitChunkPages = 4;
 // More instances than this gain little: they share the memory bandwidth.

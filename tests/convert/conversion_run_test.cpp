@@ -386,7 +386,10 @@ TEST_F(ConversionRunTest, ProgressHearsTheTitleAndEveryPage) {
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Pages"), "40");
 }
 
+// One instance tells of every page as it comes, so the stop comes at the
+// page asked for (a split run's instances tell of theirs in bursts).
 TEST_F(ConversionRunTest, ProgressThatStopsCancelsAndLeavesNoFile) {
+    settings().ParallelConversion = 0;
     RecordingProgress progress;
     progress.stopAt = 5;
     ConversionRequest request;

@@ -48,12 +48,6 @@ protected:
         std::ofstream(work.file(name), std::ios::binary) << text;
         return work.file(name);
     }
-    // The user's settings allow long jobs to be converted in parts.
-    void AllowSplitting() {
-        std::filesystem::create_directories(home.file("config/Tavrol/Scrivanto"));
-        std::ofstream(home.file("config/Tavrol/Scrivanto/Settings.ini"))
-            << "[General Settings]\nParallelConversion=1\n";
-    }
 
     TempFolder home;
     TempFolder work;
@@ -185,7 +179,6 @@ std::string PageWithoutShowpageJob() {
 
 TEST_F(HeadlessCliTest, SingleInstanceConvertsAJobThatCannotBeSplit) {
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor never splits";
-    AllowSplitting();
     const std::string job = Job("job.ps", PageWithoutShowpageJob());
     CliRun split = Scrivanto("--output '" + work.file("split.pdf") + "'", job);
     EXPECT_EQ(split.exitCode, 1);
@@ -335,7 +328,6 @@ TEST_F(CancelledRunTest, CrashRemovesEverythingTheRunMadeAndSaysWhy) {
 // page, a crash still names Ghostscript and takes every part with the run.
 TEST_F(CancelledRunTest, CrashWhileSplitRemovesEveryPartAndSaysWhy) {
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor never splits";
-    AllowSplitting();
     std::string text =
         "%!PS-Adobe-3.0\n%%Title: Endless\n%%Pages: 40\n%%EndComments\n%%EndProlog\n";
     for (int page = 1; page <= 40; ++page)

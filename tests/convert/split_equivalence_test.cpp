@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(SmallJobs, SplitEquivalenceTest, ::testing::ValuesIn(kS
                          [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Manuals, SplitEquivalenceTest,
-                         ::testing::Values(SplitJob{"Bzip2", "manual.ps", kWritten, true},
+                         ::testing::Values(SplitJob{"Bzip2", "manual.ps", kWritten, false},
                                            SplitJob{"Nettle", "nettle.ps", kWritten, true},
                                            SplitJob{"Valgrind", "valgrind_manual.ps", kWritten,
                                                     true}),

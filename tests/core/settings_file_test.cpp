@@ -23,6 +23,7 @@ ConversionSettings Defaults(const std::string& specificFolder) {
     s.SpecificFolderPath = specificFolder;
     s.PermissionsCopy = 1;
     s.PDFCompatibility = 1;
+    s.ParallelConversion = 1;
     return s;
 }
 
@@ -58,7 +59,7 @@ ConversionSettings FullRecord() {
     s.PermissionsAlways = 1;
     s.PDFCompatibility = 2;
     s.EncryptionMethod = 1;
-    s.ParallelConversion = 1;
+    s.ParallelConversion = 0;
     return s;
 }
 
@@ -378,7 +379,7 @@ TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
         "junk line\n"
         "SaveAs=0\nAfterFinished=0\nSpecificFolderPath=/d/\n"
         "PropertiesAlways=0\nPermissionsAlways=0\nPDFCompatibility=1\nEncryptionMethod="
-        "0\nParallelConversion=0\nLastFolder=\n"
+        "0\nParallelConversion=1\nLastFolder=\n"
         "\n"
         "[Recent]\nFile1=/tmp/a.pdf\n";
     WriteTextFile(m_app.m_settingsFilePath, before);

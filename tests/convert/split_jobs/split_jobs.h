@@ -18,7 +18,8 @@ struct SplitJob {
     std::string file;
     ConversionOutcome outcome;
     // False where a splitter may rightly decline: a font from a page that
-    // later pages use, a job cut short, a job that fails.
+    // later pages use, a job cut short, a job that fails, fewer pages than
+    // splitting pays for.
     bool mustSplit;
 };
 
