@@ -6,24 +6,24 @@
 #include <string>
 #include <vector>
 
-#include <qpdf/QPDF.hh>
-
-#include "convert/pdf_merge.h"
+#include "convert/split_parts.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "Usage: bench_join OUT PART...\n");
         return 2;
     }
-    const std::vector<std::string> parts(argv + 2, argv + argc);
-    std::vector<PartPage> order;
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-        QPDF pdf;
-        pdf.processFile(parts[part].c_str());
-        const int pages = static_cast<int>(pdf.getAllPages().size());
-        for (int page = 0; page < pages; ++page) order.push_back({part, page});
+    SplitParts parts(std::vector<std::string>(argv + 2, argv + argc));
+    std::string reason;
+    const auto pages = parts.PageCounts(reason);
+    if (!pages) {
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        return 1;
     }
-    const MergeResult result = MergePdfParts(parts, order, argv[1]);
+    std::vector<PartPage> order;
+    for (std::size_t part = 0; part < pages->size(); ++part)
+        for (int page = 0; page < (*pages)[part]; ++page) order.push_back({part, page});
+    const MergeResult result = parts.Join(order, argv[1]);
     if (!result.ok) std::fprintf(stderr, "%s\n", result.reason.c_str());
     return result.ok ? 0 : 1;
 }

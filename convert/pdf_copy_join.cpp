@@ -115,8 +115,7 @@ private:
                 if (!reached[part][static_cast<std::size_t>(number)] || !object.sharable) continue;
                 std::vector<ObjectId>& alike = kept[object.contentHash];
                 const auto same = std::ranges::find_if(alike, [&](const ObjectId& earlier) {
-                    return m_parts[earlier.part].Identity(earlier.number) ==
-                           m_parts[part].Identity(number);
+                    return SameStream(m_parts[earlier.part], earlier.number, m_parts[part], number);
                 });
                 if (same != alike.end())
                     m_sameAs[part][static_cast<std::size_t>(number)] = *same;

@@ -60,10 +60,10 @@ std::optional<int> ReferenceValue(const std::vector<PdfToken>& tokens,
     return ReferenceAt(tokens, value->begin);
 }
 
-// What makes a stream the same as another: its dictionary without its
-// length (written directly in one part, as an object of its own in
-// another), and its bytes.
-std::string StreamIdentity(const std::vector<PdfToken>& tokens, std::string_view stream) {
+// What makes a stream's dictionary the same as another's: its entries
+// without the length, which one part writes directly and another as an
+// object of its own.
+std::string DictionaryIdentity(const std::vector<PdfToken>& tokens) {
     const auto length = DictionaryValue(tokens, 0, "/Length");
     std::string identity;
     for (std::size_t at = 0; at < tokens.size(); ++at) {
@@ -74,7 +74,6 @@ std::string StreamIdentity(const std::vector<PdfToken>& tokens, std::string_view
         identity += tokens[at].text;
         identity += ' ';
     }
-    identity += stream;
     return identity;
 }
 
@@ -237,7 +236,8 @@ void PdfPart::Scan(int number, const std::string& region) {
     const bool lengthIsReference = length && ReferenceAt(*tokens, length->begin);
     object.sharable = object.references == (lengthIsReference ? 1u : 0u);
     if (!object.sharable) return;
-    object.contentHash = std::hash<std::string>{}(StreamIdentity(*tokens, text.stream));
+    object.contentHash = std::hash<std::string>{}(DictionaryIdentity(*tokens)) ^
+                         (std::hash<std::string_view>{}(text.stream) * 31);
 }
 
 void PdfPart::FindPages() {
@@ -267,10 +267,13 @@ std::string PdfPart::Region(int number) {
     return ReadAt(object.offset, static_cast<std::size_t>(object.end - object.offset));
 }
 
-std::string PdfPart::Identity(int number) {
-    const std::string region = Region(number);
-    const PdfObjectText text = SplitObject(region, number);
-    const auto tokens = ReadPdfTokens(text.value);
-    if (!tokens) Refuse("object " + std::to_string(number) + " is damaged");
-    return StreamIdentity(*tokens, text.stream);
+bool SameStream(PdfPart& first, int firstNumber, PdfPart& second, int secondNumber) {
+    const std::string firstRegion = first.Region(firstNumber);
+    const std::string secondRegion = second.Region(secondNumber);
+    const PdfObjectText a = SplitObject(firstRegion, firstNumber);
+    const PdfObjectText b = SplitObject(secondRegion, secondNumber);
+    if (a.stream != b.stream) return false;
+    const auto aTokens = ReadPdfTokens(a.value);
+    const auto bTokens = ReadPdfTokens(b.value);
+    return aTokens && bTokens && DictionaryIdentity(*aTokens) == DictionaryIdentity(*bTokens);
 }

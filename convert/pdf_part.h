@@ -54,9 +54,6 @@ public:
 
     // The bytes of one object, from its "n g obj" to where the next begins.
     std::string Region(int number);
-    // What two sharable streams must have in common to be one: their
-    // dictionaries without the length, and their bytes.
-    std::string Identity(int number);
 
 private:
     std::string ReadAt(std::uint64_t offset, std::size_t length);
@@ -90,3 +87,7 @@ struct PdfObjectText {
 };
 // Throws std::runtime_error when `region` is not one object numbered `number`.
 PdfObjectText SplitObject(const std::string& region, int number);
+
+// Two sharable streams are one when their dictionaries agree but for the
+// length, and their bytes agree.
+bool SameStream(PdfPart& first, int firstNumber, PdfPart& second, int secondNumber);
