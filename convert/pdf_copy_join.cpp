@@ -14,6 +14,10 @@
 
 namespace {
 
+[[noreturn]] void RefersToNothing(std::size_t part, int number) {
+    RefersToNothing(part, number);
+}
+
 struct ObjectId {
     std::size_t part;
     int number;
@@ -43,15 +47,11 @@ public:
     // The joined file's number for object `number` of `part`.
     int Renumbered(std::size_t part, int number) const {
         if (number == m_parts[part].PagesRoot()) return m_pagesRoot;
-        if (number <= 0 || number >= m_parts[part].ObjectCount())
-            throw std::runtime_error("part " + std::to_string(part) + " refers to object " +
-                                     std::to_string(number) + ", which it does not hold");
+        if (number <= 0 || number >= m_parts[part].ObjectCount()) RefersToNothing(part, number);
         if (const auto& same = m_sameAs[part][static_cast<std::size_t>(number)])
             return Renumbered(same->part, same->number);
         const int renumbered = m_number[part][static_cast<std::size_t>(number)];
-        if (renumbered == 0)
-            throw std::runtime_error("part " + std::to_string(part) + " refers to object " +
-                                     std::to_string(number) + ", which it does not hold");
+        if (renumbered == 0) RefersToNothing(part, number);
         return renumbered;
     }
 
@@ -85,8 +85,7 @@ private:
                 pending.pop_back();
                 if (number == pdf.PagesRoot()) continue;
                 if (number <= 0 || number >= pdf.ObjectCount() || pdf.Object(number).offset == 0)
-                    throw std::runtime_error("part " + std::to_string(part) + " refers to object " +
-                                             std::to_string(number) + ", which it does not hold");
+                    RefersToNothing(part, number);
                 char& mark = reached[part][static_cast<std::size_t>(number)];
                 if (mark) continue;
                 mark = 1;
