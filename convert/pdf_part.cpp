@@ -213,7 +213,6 @@ void PdfPart::Scan(int number, const std::string& region) {
 
     if (const auto type = DictionaryValue(*tokens, 0, "/Type")) {
         const std::string_view name = (*tokens)[type->begin].text;
-        if (name == "/Catalog") object.type = PdfPartObject::Type::Catalog;
         if (name == "/Pages") object.type = PdfPartObject::Type::Pages;
         if (name == "/Page") object.type = PdfPartObject::Type::Page;
     }

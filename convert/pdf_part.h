@@ -17,7 +17,7 @@
 // what it holds. Nothing of an object is kept but that, so reading a part
 // of any size takes a few dozen bytes per object.
 struct PdfPartObject {
-    enum class Type : std::uint8_t { Other, Catalog, Pages, Page };
+    enum class Type : std::uint8_t { Other, Pages, Page };
     std::uint64_t offset = 0;  // 0: the part has no such object
     std::uint64_t end = 0;     // where the next object (or the cross-reference table) starts
     std::uint32_t firstReference = 0;
@@ -79,8 +79,8 @@ private:
 };
 
 // What an object of a part holds, split for copying: the object's value
-// (a stream's dictionary) as text and as tokens, and a stream's bytes from
-// "stream" through "endstream", copied untouched.
+// (a stream's dictionary) as text, and a stream's bytes from "stream"
+// through "endstream", copied untouched.
 struct PdfObjectText {
     std::string_view value;
     std::string_view stream;  // empty for an object that is no stream

@@ -17,12 +17,10 @@ SplitParts::SplitParts(std::vector<std::string> paths) : m_paths(std::move(paths
 
 std::optional<std::vector<int>> SplitParts::PageCounts(std::string& reason) const {
     std::vector<int> counts;
-    for (std::size_t part = 0; part < m_paths.size(); ++part) {
-        if (!m_copyable.empty()) {
-            counts.push_back(static_cast<int>(m_copyable[part].Pages().size()));
-            continue;
-        }
-        const PageCount count = CountPdfPages(m_paths[part]);
+    for (const PdfPart& part : m_copyable) counts.push_back(static_cast<int>(part.Pages().size()));
+    if (!m_copyable.empty()) return counts;
+    for (const std::string& path : m_paths) {
+        const PageCount count = CountPdfPages(path);
         if (!count.pages) {
             reason = count.reason;
             return std::nullopt;

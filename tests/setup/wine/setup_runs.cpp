@@ -16,10 +16,10 @@ std::string Expanded(const char* text) {
     return expanded;
 }
 
-std::wstring Wide(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+std::wstring Wide(const std::string& text, UINT codePage) {
+    const int size = MultiByteToWideChar(codePage, 0, text.c_str(), -1, nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), size);
+    MultiByteToWideChar(codePage, 0, text.c_str(), -1, wide.data(), size);
     wide.pop_back();
     return wide;
 }

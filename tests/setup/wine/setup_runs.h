@@ -16,8 +16,8 @@ inline constexpr char kUninstallKey[] =
 inline constexpr DWORD kProgramMilliseconds = 180000;
 
 std::string Expanded(const char* text);
-// In the ANSI code page, as the narrow calls take it.
-std::wstring Wide(const std::string& text);
+// In the ANSI code page, as the narrow calls take it, unless another is named.
+std::wstring Wide(const std::string& text, UINT codePage = CP_ACP);
 bool FileExists(const std::string& path);
 bool PrinterListed();
 

@@ -419,15 +419,6 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
     EXPECT_EQ(ReadText(outside), "not in the folder");
 }
 
-// Wine names the host's files in UTF-8.
-std::wstring FromUtf8(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), size);
-    wide.pop_back();
-    return wide;
-}
-
 bool IsReparsePoint(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES &&
@@ -450,8 +441,9 @@ bool PlantLink(const std::wstring& link, const std::wstring& target) {
     char* hostLink = hostName(link.c_str());
     char* hostTarget = hostName(target.c_str());
     if (hostLink == nullptr || hostTarget == nullptr) return false;
-    const std::wstring command =
-        L"Z:\\bin\\ln -s \"" + FromUtf8(hostTarget) + L"\" \"" + FromUtf8(hostLink) + L"\"";
+    // Wine names the host's files in UTF-8.
+    const std::wstring command = L"Z:\\bin\\ln -s \"" + Wide(hostTarget, CP_UTF8) + L"\" \"" +
+                                 Wide(hostLink, CP_UTF8) + L"\"";
     HeapFree(GetProcessHeap(), 0, hostLink);
     HeapFree(GetProcessHeap(), 0, hostTarget);
     RunToEnd(command);
