@@ -25,8 +25,9 @@ protected:
     void SetUp() override {
         PrintingTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (Shell("command -v Xvfb && command -v xdotool").exitCode != 0)
-            GTEST_SKIP() << "Xvfb and xdotool are needed (tools/install-deps installs them)";
+        if (Shell("command -v Xvfb && command -v xdotool && command -v xmodmap").exitCode != 0)
+            GTEST_SKIP()
+                << "Xvfb, xdotool and xmodmap are needed (tools/install-deps installs them)";
         display = std::make_unique<VirtualDisplay>(cups->Root() + "/log/xvfb");
         documents = SetDocumentsFolder(*user);
         // "DoNothing" after the conversion, so no viewer starts; the

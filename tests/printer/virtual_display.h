@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
 
 private:
     Ran Xdotool(const std::string& arguments) const;
+    bool BindKeysFor(const std::string& text) const;
 
     std::unique_ptr<Background> m_server;
     std::string m_name;
+    mutable std::set<char32_t> m_boundCharacters;
 };
