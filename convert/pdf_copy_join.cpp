@@ -15,7 +15,8 @@
 namespace {
 
 [[noreturn]] void RefersToNothing(std::size_t part, int number) {
-    RefersToNothing(part, number);
+    throw std::runtime_error("part " + std::to_string(part) + " refers to object " +
+                             std::to_string(number) + ", which it does not hold");
 }
 
 struct ObjectId {

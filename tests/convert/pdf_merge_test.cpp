@@ -353,6 +353,32 @@ TEST_F(PartsTest, PartsOfAnotherShapeAreJoinedByLibqpdf) {
     EXPECT_EQ(PageTexts(merged), (std::vector<std::string>{"Two", "One", "Three"}));
 }
 
+// A part whose page refers to an object its cross-reference table calls
+// free cannot be copied; libqpdf, which reads such a reference as null,
+// joins it instead.
+TEST_F(PartsTest, APartReferringToAFreeObjectIsJoinedByLibqpdf) {
+    const std::string good = Part(WordsJob({"Alpha", "Beta"}), "good.pdf");
+    std::string bytes = ReadTextFile(good);
+    const std::size_t contents = bytes.find("/Contents ");
+    ASSERT_NE(contents, std::string::npos);
+    const int number = std::atoi(bytes.c_str() + contents + 10);
+    const std::size_t table = bytes.rfind("\nxref\n");
+    ASSERT_NE(table, std::string::npos);
+    // "xref", "0 n" and the free entry 0 come first; entries are 20 bytes.
+    const std::size_t entry = bytes.find('\n', bytes.find('\n', table + 1) + 1) + 1 + 20 * number;
+    bytes.replace(entry, 18, "0000000000 65535 f");
+    const std::string freed = out.file("freed.pdf");
+    WriteTextFile(freed, bytes);
+    SplitParts parts({freed});
+    const std::string merged = out.file("merged.pdf");
+
+    const MergeResult result = parts.Join({{0, 0}, {0, 1}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_FALSE(parts.JoinedByCopy());
+    EXPECT_EQ(PdfInfoField(PdfInfo(merged), "Pages"), "2");
+}
+
 INSTANTIATE_TEST_SUITE_P(Joins, PdfMergeTest, ::testing::ValuesIn(kJoiners),
                          [](const auto& info) { return std::string(info.param.name); });
 
