@@ -134,7 +134,9 @@ private:
             if (IsPageStart(line) || StartsWith(line, "%%Trailer")) {
                 if (!Deal(page)) return;
                 page.clear();
-                if (!IsPageStart(line)) return BroadcastRest(piece->bytes);
+                // The trailer may mark up the document (pdfmark), which only
+                // the instance holding a page for every page can do.
+                if (!IsPageStart(line)) return SendRest(0, piece->bytes);
             } else if (LeavesStateBehind(line) || PieceMentionsStateToken(*piece, carry)) {
                 return SerialTail(page, piece->bytes);
             }
@@ -142,7 +144,7 @@ private:
             if (page.size() > m_plan.holdLimit) return SerialTail(page, {});
         }
         // A job cut off mid-page still hands on what came of the page.
-        if (!page.empty()) Deal(page);
+        if (!page.empty() && Deal(page)) Send(0, {});
     }
 
     static bool PieceMentionsStateToken(const JobPiece& piece, std::string& carry) {
@@ -164,19 +166,22 @@ private:
         }
         --m_chunkLeft;
         const auto worker = static_cast<std::size_t>(m_chunkWorker);
-        m_result.dealt.push_back({worker, m_counts[worker]++});
+        PartPage placed{worker, m_counts[worker]++};
+        if (worker != 0) {
+            placed.standIn = m_counts[0]++;
+            ++m_standInsDue;
+        }
+        m_result.dealt.push_back(placed);
         return Send(m_chunkWorker, page);
     }
 
     void SerialTail(const std::string& held, std::string_view piece) {
         m_result.serialTail = true;
-        if (Send(0, held) && Send(0, piece)) PassRest(0);
+        if (Send(0, held)) SendRest(0, piece);
     }
 
-    void BroadcastRest(std::string_view trailerLine) {
-        if (!Broadcast(trailerLine)) return;
-        while (const std::optional<std::string_view> block = m_lines.NextBlock())
-            if (!Broadcast(*block)) return;
+    void SendRest(int worker, std::string_view piece) {
+        if (Send(worker, piece)) PassRest(worker);
     }
 
     void PassRest(int worker) {
@@ -190,7 +195,14 @@ private:
         return true;
     }
 
+    // The stand-ins instance 0 is due go ahead of whatever it is sent next,
+    // so it waits for none of them while the other instances are fed.
     bool Send(int worker, std::string_view bytes) {
+        if (worker == 0 && m_standInsDue > 0) {
+            const std::string standIns = StandInPages(m_standInsDue);
+            m_standInsDue = 0;
+            if (!Send(0, standIns)) return false;
+        }
         if (bytes.empty() || m_sink.Send(worker, bytes)) return true;
         m_result.stopped = true;
         return false;
@@ -204,9 +216,15 @@ private:
     std::vector<int> m_counts;
     int m_chunkWorker = 0;
     int m_chunkLeft = 0;
+    int m_standInsDue = 0;  // pages dealt elsewhere that instance 0 has not stood in for
 };
 
 }  // namespace
+
+std::string StandInPages(int count) {
+    // Ghostscript's own showpage, whatever the job made of the name.
+    return std::to_string(count) + " {systemdict /showpage get exec} repeat\n";
+}
 
 SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink) {
     return Splitter(job, plan, sink).Run();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +42,8 @@ struct SplitPlan {
 struct SplitResult {
     int workers = 1;
     // The pages dealt, in job order: which instance got each, and where it
-    // stands in that instance's output.
+    // stands in that instance's output and, for another than instance 0, in
+    // instance 0's, which draws an empty page in its place.
     std::vector<PartPage> dealt;
     // After the dealt pages, instance 0 converted the rest of the job.
     bool serialTail = false;
@@ -51,9 +53,15 @@ struct SplitResult {
 // Reads the whole job and deals it to the sink. A job that follows the
 // document-structuring conventions, announces enough pages and holds
 // everything it sets up before its first page is split: the preamble (all
-// before the first "%%Page:") and the trailer go to every instance, the
-// pages in chunks to the instance the sink names for each. From the first
+// before the first "%%Page:") goes to every instance, the pages in chunks to
+// the instance the sink names for each, and the trailer to instance 0, which
+// draws an empty page for each page dealt elsewhere, so that its page
+// numbers are the job's. From the first
 // page that may leave state behind for the pages after it (a resource, a
 // feature, an embedded document, data, setpagedevice or pdfmark), instance 0
 // takes every remaining page in order.
 SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink);
+
+// What instance 0 is sent to draw `count` empty pages in place of pages
+// dealt to the others.
+std::string StandInPages(int count);

@@ -32,7 +32,13 @@ public:
         : m_parts(parts), m_order(order), m_sameAs(parts.size()), m_number(parts.size()) {
         for (std::size_t part = 0; part < parts.size(); ++part)
             m_sameAs[part].resize(static_cast<std::size_t>(parts[part].ObjectCount()));
-        for (const PartPage& page : order) m_pageTree.push_back(PageObject(page));
+        for (const PartPage& page : order) {
+            m_pageTree.push_back(PageObject(page));
+            // What refers to the empty page standing in for it means it.
+            if (page.standIn >= 0)
+                m_sameAs[0][static_cast<std::size_t>(PageObject({0, page.standIn}))] =
+                    ObjectId{page.part, m_pageTree.back()};
+        }
         // The streams are compared among what the pages reach; a stream kept
         // once no longer reaches its own length object, so what is copied is
         // found once more with the shared streams as ends.

@@ -11,7 +11,8 @@
 // parts' objects byte for byte under new numbers: only what the chosen pages
 // and part 0's catalog and document information reach, one page tree in job
 // order, and each stream that several parts hold alike (a font, an image, a
-// colour profile) once. Part 0's catalog keeps everything it says of the
+// colour profile) once. A reference to a page of part 0 that stands in for
+// another part's page leads to that page. Part 0's catalog keeps everything it says of the
 // document as a whole. The version is the highest of the parts'. Unlike a
 // join that builds every object in memory, this holds only a few numbers per
 // object, whatever the job's size. Throws std::runtime_error saying why it

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,23 +24,26 @@ public:
         ++starts;
         const int started = std::min(workers, available);
         inputs.assign(static_cast<std::size_t>(started), {});
+        pageBytes.assign(static_cast<std::size_t>(started), 0);
         return started;
     }
     bool Send(int worker, std::string_view bytes) override {
         if (sendsLeft-- == 0) return false;
         inputs.at(static_cast<std::size_t>(worker)) += bytes;
+        if (!bytes.ends_with(" repeat\n"))
+            pageBytes[static_cast<std::size_t>(worker)] += bytes.size();
         return true;
     }
+    // Stand-ins left out, so the dealing depends on the pages alone.
     int NextWorker() override {
-        const auto least = std::ranges::min_element(
-            inputs, {}, [](const std::string& input) { return input.size(); });
-        return static_cast<int>(least - inputs.begin());
+        return static_cast<int>(std::ranges::min_element(pageBytes) - pageBytes.begin());
     }
 
     int starts = 0;
     int available = 8;    // instances the library would give
     long sendsLeft = -1;  // negative: never refuses
     std::vector<std::string> inputs;
+    std::vector<std::size_t> pageBytes;
 };
 
 struct Split {
@@ -95,36 +99,39 @@ std::string Job(int pages = 12) {
     return Preamble() + Pages(1, pages) + kTrailer;
 }
 
-using Placement = std::pair<std::size_t, int>;  // part, page within it
+using Placement = std::tuple<std::size_t, int, int>;  // part, page within it, stand-in
 
 std::vector<Placement> Placements(const std::vector<PartPage>& pages) {
     std::vector<Placement> placements;
-    for (const PartPage& page : pages) placements.emplace_back(page.part, page.page);
+    for (const PartPage& page : pages) placements.emplace_back(page.part, page.page, page.standIn);
     return placements;
 }
 
-TEST(PageSplitter, DealsChunksToTheLeastWaitingAndGivesEveryWorkerThePreambleAndTrailer) {
+// Worker 0 stands in for every page dealt elsewhere, so its page numbers are
+// the job's; it alone gets the trailer.
+TEST(PageSplitter, DealsChunksToTheLeastWaitingAndGivesEveryWorkerThePreamble) {
     const Split split = SplitText(Job());
 
     ASSERT_EQ(split.result.workers, 3);
     EXPECT_EQ(split.sink.starts, 1);
     EXPECT_FALSE(split.result.serialTail);
     EXPECT_FALSE(split.result.stopped);
-    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + Pages(7, 8) + kTrailer);
-    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(9, 10) + kTrailer);
-    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(11, 12) + kTrailer);
-    EXPECT_EQ(Placements(split.result.dealt), (std::vector<Placement>{{0, 0},
-                                                                      {0, 1},
-                                                                      {1, 0},
-                                                                      {1, 1},
-                                                                      {2, 0},
-                                                                      {2, 1},
-                                                                      {0, 2},
-                                                                      {0, 3},
-                                                                      {1, 2},
-                                                                      {1, 3},
-                                                                      {2, 2},
-                                                                      {2, 3}}));
+    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + StandInPages(4) + Pages(7, 8) +
+                                        StandInPages(4) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(9, 10));
+    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(11, 12));
+    EXPECT_EQ(Placements(split.result.dealt), (std::vector<Placement>{{0, 0, -1},
+                                                                      {0, 1, -1},
+                                                                      {1, 0, 2},
+                                                                      {1, 1, 3},
+                                                                      {2, 0, 4},
+                                                                      {2, 1, 5},
+                                                                      {0, 6, -1},
+                                                                      {0, 7, -1},
+                                                                      {1, 2, 8},
+                                                                      {1, 3, 9},
+                                                                      {2, 2, 10},
+                                                                      {2, 3, 11}}));
 }
 
 TEST(PageSplitter, ALongerPageSendsTheNextChunkToAWorkerWithLessWaiting) {
@@ -132,10 +139,10 @@ TEST(PageSplitter, ALongerPageSendsTheNextChunkToAWorkerWithLessWaiting) {
     const Split split = SplitText(Preamble() + Pages(1, 2, 1, body) + Pages(3, 12) + kTrailer);
 
     // Worker 0 holds the long page, so after workers 1 and 2 it is passed over once.
-    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2, 1, body) + kTrailer);
-    EXPECT_EQ(split.sink.inputs[1],
-              Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12) + kTrailer);
-    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(9, 10) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[0],
+              Preamble() + Pages(1, 2, 1, body) + StandInPages(10) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12));
+    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(9, 10));
 }
 
 struct DecisionCase {
@@ -215,8 +222,7 @@ TEST(PageSplitter, ASingleWorkerOrAPreambleAboveTheHoldLimitNeverSplits) {
 TEST(PageSplitter, DealsToTheInstancesTheLibraryGave) {
     const Split two = SplitText(Job(), ThreeWorkers(), -1, 2);
     EXPECT_EQ(two.result.workers, 2);
-    EXPECT_EQ(two.sink.inputs[1],
-              Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12) + kTrailer);
+    EXPECT_EQ(two.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12));
 
     const Split one = SplitText(Job(), ThreeWorkers(), -1, 1);
     EXPECT_EQ(one.result.workers, 1);
@@ -234,20 +240,20 @@ struct TailCase {
 
 class SerialTail : public ::testing::TestWithParam<TailCase> {};
 
-// Pages 1 to 4 went out in two chunks; from page 5 worker 0 takes the rest
-// in order, trailer included.
+// Pages 1 to 4 went out in two chunks; from page 5 worker 0, which stood in
+// for pages 3 and 4, takes the rest in order, trailer included.
 TEST_P(SerialTail, FromThePageThatLeavesStateWorkerZeroTakesTheRest) {
     const std::string job = Preamble() + Pages(1, 12, 5, GetParam().body) + kTrailer;
     const Split split = SplitText(job);
 
     ASSERT_EQ(split.result.workers, 3);
     EXPECT_TRUE(split.result.serialTail);
-    EXPECT_EQ(split.sink.inputs[0],
-              Preamble() + Pages(1, 2) + Pages(5, 12, 5, GetParam().body) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + StandInPages(2) +
+                                        Pages(5, 12, 5, GetParam().body) + kTrailer);
     EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4));
     EXPECT_EQ(split.sink.inputs[2], Preamble());
     EXPECT_EQ(Placements(split.result.dealt),
-              (std::vector<Placement>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+              (std::vector<Placement>{{0, 0, -1}, {0, 1, -1}, {1, 0, 2}, {1, 1, 3}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,8 +286,8 @@ TEST(PageSplitter, APageThatSetsItsOwnPaperByAProcedureStaysParallel) {
 
     EXPECT_FALSE(split.result.serialTail);
     EXPECT_EQ(split.result.dealt.size(), 12u);
-    EXPECT_EQ(split.sink.inputs[2], Preamble() + Page(5, setup) + Page(6, setup) + Page(11, setup) +
-                                        Page(12, setup) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[2],
+              Preamble() + Page(5, setup) + Page(6, setup) + Page(11, setup) + Page(12, setup));
 }
 
 std::string WithLineEnds(const std::string& text, const std::string& lineEnd) {
@@ -297,7 +303,11 @@ TEST(PageSplitter, LineEndsOfEveryKindDealTheSamePages) {
         const Split split = SplitText(WithLineEnds(Job(), lineEnd));
         ASSERT_EQ(split.result.workers, 3);
         EXPECT_EQ(Placements(split.result.dealt), Placements(lineFeeds.result.dealt));
-        for (std::size_t worker = 0; worker < 3; ++worker)
+        // The stand-ins are the splitter's own line, which ends in a line feed.
+        EXPECT_EQ(split.sink.inputs[0], WithLineEnds(Preamble() + Pages(1, 2), lineEnd) +
+                                            StandInPages(4) + WithLineEnds(Pages(7, 8), lineEnd) +
+                                            StandInPages(4) + WithLineEnds(kTrailer, lineEnd));
+        for (std::size_t worker = 1; worker < 3; ++worker)
             EXPECT_EQ(split.sink.inputs[worker],
                       WithLineEnds(lineFeeds.sink.inputs[worker], lineEnd));
     }
@@ -309,7 +319,8 @@ TEST(PageSplitter, AJobCutOffMidPageHandsOnWhatCameOfThePage) {
 
     ASSERT_EQ(split.result.workers, 3);
     EXPECT_EQ(split.result.dealt.size(), 7u);
-    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + "%%Page: 07 07\n72 72 moveto (Jos");
+    EXPECT_EQ(split.sink.inputs[0],
+              Preamble() + Pages(1, 2) + StandInPages(4) + "%%Page: 07 07\n72 72 moveto (Jos");
     EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6));
 }
 

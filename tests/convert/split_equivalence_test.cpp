@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // A job converted whole and converted in parts by several Ghostscript
 // instances must come out the same: the same outcome and messages, the
-// same number of pages, and every page the same to the last pixel when
-// rendered. Only the time may differ.
+// same number of pages, every page the same to the last pixel when
+// rendered, and every bookmark and link leading to the same page. Only the
+// time may differ.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 
 #include "platform/posix/subprocess.h"
 #include "tests/convert/conversion_fixture.h"
@@ -55,6 +59,35 @@ std::vector<std::string> RenderedPages(const std::string& pdf, const std::string
     return pages;
 }
 
+// Where each bookmark and each link leads, by page number: "bookmark
+// TITLE -> N" and "link on P -> N".
+std::vector<std::string> Destinations(const std::string& pdf) {
+    QPDF read;
+    read.processFile(pdf.c_str());
+    std::vector<QPDFObjectHandle> pages = read.getAllPages();
+    const auto number = [&](QPDFObjectHandle page) {
+        for (std::size_t at = 0; at < pages.size(); ++at)
+            if (page.isIndirect() && pages[at].getObjGen() == page.getObjGen())
+                return std::to_string(at + 1);
+        return std::string("nowhere");
+    };
+    std::vector<std::string> destinations;
+    QPDFOutlineDocumentHelper outlines(read);
+    for (QPDFOutlineObjectHelper& outline : outlines.getTopLevelOutlines())
+        destinations.push_back("bookmark " + outline.getTitle() + " -> " +
+                               number(outline.getDestPage()));
+    for (std::size_t at = 0; at < pages.size(); ++at) {
+        QPDFObjectHandle annotations = pages[at].getKey("/Annots");
+        for (int i = 0; annotations.isArray() && i < annotations.getArrayNItems(); ++i) {
+            QPDFObjectHandle destination = annotations.getArrayItem(i).getKey("/Dest");
+            if (destination.isArray())
+                destinations.push_back("link on " + std::to_string(at + 1) + " -> " +
+                                       number(destination.getArrayItem(0)));
+        }
+    }
+    return destinations;
+}
+
 struct Conversion : SplitConversion {
     std::vector<std::string> written;  // the folder's files afterwards
 };
@@ -97,6 +130,7 @@ TEST_P(SplitEquivalenceTest, SplitConversionGivesTheSamePdfPageForPage) {
     const std::vector<std::string> splitPages =
         RenderedPages(out.file("split/out.pdf"), out.file("split-pages"));
     ASSERT_FALSE(wholePages.empty());
+    EXPECT_EQ(Destinations(out.file("split/out.pdf")), Destinations(out.file("whole/out.pdf")));
     ASSERT_EQ(splitPages.size(), wholePages.size());
     for (std::size_t page = 0; page < wholePages.size(); ++page)
         EXPECT_TRUE(ReadTextFile(splitPages[page]) == ReadTextFile(wholePages[page]))

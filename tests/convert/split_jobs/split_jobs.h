@@ -35,6 +35,7 @@ inline const SplitJob kSmallSplitJobs[] = {
     {"PagesAtEnd", "pages-atend.ps", ConversionOutcome::Written, true},
     {"CutOff", "cut-off.ps", ConversionOutcome::WrittenFromCutJob, false},
     {"ErrorOnPageTwo", "error-on-page-two.ps", ConversionOutcome::Failed, false},
+    {"LinksByPageNumber", "links-by-page-number.ps", ConversionOutcome::Written, true},
 };
 
 // How one conversion of a job ended.
