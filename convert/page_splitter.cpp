@@ -195,7 +195,7 @@ private:
         return true;
     }
 
-    // The stand-ins instance 0 is due go ahead of whatever it is sent next,
+    // The stand-ins due to instance 0 go ahead of whatever it is sent next,
     // so it waits for none of them while the other instances are fed.
     bool Send(int worker, std::string_view bytes) {
         if (worker == 0 && m_standInsDue > 0) {
