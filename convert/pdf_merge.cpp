@@ -20,7 +20,11 @@ namespace {
 
 // What a reader sees of the document as a whole rather than of a page.
 constexpr const char* kDocumentEntries[] = {"/Metadata", "/OutputIntents", "/ViewerPreferences",
-                                            "/PageMode", "/PageLayout",    "/Lang"};
+                                            "/PageMode", "/PageLayout",    "/Lang",
+                                            "/Outlines", "/Names",         "/Dests"};
+
+// The merged file's object for each copy of a page standing in for another.
+using StandIns = std::map<QPDFObjGen, QPDFObjectHandle>;
 
 // qpdf's warnings fail the merge, as they fail the post-pass: a part that
 // needed them may lose pages or text in silence.
@@ -68,11 +72,46 @@ void CopyDocumentEntries(QPDF& from, QPDF& to) {
     if (info.isDictionary()) to.getTrailer().replaceKey("/Info", CopiedValue(from, to, info));
 }
 
-// qpdf turns a link to a page it has not copied yet into a link to
-// nothing, so the pages come over without their annotations, which follow
-// once every page is in.
-void CopyPages(const std::vector<std::unique_ptr<QPDF>>& parts, const std::vector<PartPage>& order,
-               QPDF& merged) {
+// qpdf copies a reference to a page only once it has copied the page, so
+// part 0's stand-ins are copied too, each to be read as the page it stands
+// in for once everything that may refer to it is in.
+StandIns CopyStandIns(QPDF& first, const std::vector<PartPage>& order, QPDF& merged) {
+    StandIns standIns;
+    const std::vector<QPDFObjectHandle> pages = merged.getAllPages();
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        if (order[at].standIn < 0) continue;
+        QPDFObjectHandle standIn = PageOf(first, {0, order[at].standIn});
+        standIns.emplace(merged.copyForeignObject(standIn).getObjGen(), pages[at]);
+    }
+    return standIns;
+}
+
+// Turns every reference inside `value` to a stand-in's copy into one to the
+// page it stands in for.
+void LeadPast(QPDFObjectHandle value, const StandIns& standIns) {
+    const auto led = [&](QPDFObjectHandle item) {
+        if (!item.isIndirect()) {
+            LeadPast(item, standIns);
+            return item;
+        }
+        const auto found = standIns.find(item.getObjGen());
+        return found == standIns.end() ? item : found->second;
+    };
+    if (value.isStream()) value = value.getDict();
+    if (value.isArray()) {
+        for (int i = 0; i < value.getArrayNItems(); ++i)
+            value.setArrayItem(i, led(value.getArrayItem(i)));
+    } else if (value.isDictionary()) {
+        for (const std::string& key : value.getKeys())
+            value.replaceKey(key, led(value.getKey(key)));
+    }
+}
+
+// qpdf turns a link to a page it has not copied yet into a link to nothing,
+// so the pages come over without their annotations, which follow once every
+// page is in.
+StandIns CopyPages(const std::vector<std::unique_ptr<QPDF>>& parts,
+                   const std::vector<PartPage>& order, QPDF& merged) {
     std::map<std::pair<std::size_t, int>, QPDFObjectHandle> heldAnnotations;
     for (const PartPage& wanted : order) {
         if (wanted.part >= parts.size())
@@ -84,6 +123,7 @@ void CopyPages(const std::vector<std::unique_ptr<QPDF>>& parts, const std::vecto
         }
         merged.addPage(page, false);
     }
+    StandIns standIns = CopyStandIns(*parts.front(), order, merged);
     std::vector<QPDFObjectHandle> pages = merged.getAllPages();
     for (std::size_t at = 0; at < order.size(); ++at) {
         const auto held = heldAnnotations.find(std::pair(order[at].part, order[at].page));
@@ -91,6 +131,7 @@ void CopyPages(const std::vector<std::unique_ptr<QPDF>>& parts, const std::vecto
             pages[at].replaceKey("/Annots",
                                  CopiedValue(*parts[order[at].part], merged, held->second));
     }
+    return standIns;
 }
 
 void Merge(const std::vector<std::string>& paths, const std::vector<PartPage>& order,
@@ -100,8 +141,10 @@ void Merge(const std::vector<std::string>& paths, const std::vector<PartPage>& o
     QPDF merged;
     merged.emptyPDF();
     merged.setSuppressWarnings(true);
-    CopyPages(parts, order, merged);
+    const StandIns standIns = CopyPages(parts, order, merged);
     CopyDocumentEntries(*parts.front(), merged);
+    if (!standIns.empty())
+        for (QPDFObjectHandle object : merged.getAllObjects()) LeadPast(object, standIns);
     MergeIdenticalStreams(merged);
 
     PDFVersion version;

@@ -22,7 +22,9 @@ struct MergeResult {
 
 // Writes `output` holding the pages named by `order`, in that order. The
 // document-level entries (Info, the catalog's Metadata, OutputIntents,
-// ViewerPreferences, PageMode/PageLayout, Lang) come from part 0. The PDF
+// ViewerPreferences, PageMode/PageLayout, Lang, the bookmarks and the named
+// destinations) come from part 0; what leads to a stand-in page leads to
+// the page it stands in for. The PDF
 // version is the highest of the parts'. Streams the parts repeat (fonts,
 // images, colour profiles) are kept once. A damaged part, a page that does
 // not exist or any warning of qpdf's fails the merge, and then no `output`

@@ -14,6 +14,7 @@
 #include "convert/split_parts.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
@@ -221,6 +222,14 @@ TEST_P(PdfMergeTest, StreamsThePartsRepeatAreKeptOnce) {
     EXPECT_LT(fs::file_size(merged), fs::file_size(parts[0]) + fs::file_size(parts[1]) / 2);
 }
 
+// Which of `pages` `target` is (1-based); 0 when none.
+int PageNumber(const std::vector<QPDFObjectHandle>& pages, QPDFObjectHandle target) {
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        if (target.isIndirect() && pages[page].getObjGen() == target.getObjGen())
+            return static_cast<int>(page) + 1;
+    return 0;
+}
+
 // The merged page a link on merged page `from` leads to (1-based); 0 when
 // it leads nowhere.
 int LinkTarget(const std::string& pdf, int from) {
@@ -229,11 +238,7 @@ int LinkTarget(const std::string& pdf, int from) {
     std::vector<QPDFObjectHandle> pages = merged.getAllPages();
     QPDFObjectHandle annotations = pages.at(static_cast<std::size_t>(from - 1)).getKey("/Annots");
     if (!annotations.isArray() || annotations.getArrayNItems() != 1) return 0;
-    QPDFObjectHandle target = annotations.getArrayItem(0).getKey("/Dest").getArrayItem(0);
-    for (std::size_t page = 0; page < pages.size(); ++page)
-        if (target.isIndirect() && pages[page].getObjGen() == target.getObjGen())
-            return static_cast<int>(page) + 1;
-    return 0;
+    return PageNumber(pages, annotations.getArrayItem(0).getKey("/Dest").getArrayItem(0));
 }
 
 // Links inside a part lead to the same pages after the merge, whether the
@@ -261,6 +266,53 @@ TEST_P(PdfMergeTest, LinksKeepLeadingToTheirPages) {
     ASSERT_TRUE(result.ok) << result.reason;
     EXPECT_EQ(LinkTarget(merged, 1), 4);
     EXPECT_EQ(LinkTarget(merged, 4), 1);
+}
+
+int PageObjects(const std::string& pdf) {
+    QPDF read;
+    read.processFile(pdf.c_str());
+    int pages = 0;
+    for (QPDFObjectHandle object : read.getAllObjects())
+        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Page")) ++pages;
+    return pages;
+}
+
+// The page a bookmark titled `title` leads to in the merged file (1-based);
+// 0 when there is no such bookmark or it leads nowhere.
+int BookmarkTarget(const std::string& pdf, const std::string& title) {
+    QPDF merged;
+    merged.processFile(pdf.c_str());
+    std::vector<QPDFObjectHandle> pages = merged.getAllPages();
+    QPDFOutlineDocumentHelper outlines(merged);
+    for (QPDFOutlineObjectHelper& outline : outlines.getTopLevelOutlines()) {
+        if (outline.getTitle() == title) return PageNumber(pages, outline.getDestPage());
+    }
+    return 0;
+}
+
+// Part 0 draws an empty page where another part's page belongs; its links
+// and bookmarks (here one titled "Глава 2" in UTF-16) to that page lead to
+// the other part's page.
+TEST_P(PdfMergeTest, WhatLeadsToAStandInLeadsToThePageItStandsFor) {
+    const std::string job =
+        "%!PS\n/Helvetica findfont 20 scalefont setfont\n"
+        "72 600 moveto (Own) show showpage\n"
+        "showpage\n"
+        "72 600 moveto (Last) show "
+        "[ /Rect [70 590 300 630] /Page 2 /View [/XYZ null null null] "
+        "/Subtype /Link /Border [0 0 0] /ANN pdfmark "
+        "[ /Title <FEFF0413043B04300432043000200032> /Page 2 /View [/XYZ null null null] /OUT "
+        "pdfmark showpage\n";
+    const std::vector<std::string> parts = {Part(job, "a.pdf"), Part(WordsJob({"Other"}), "b.pdf")};
+    const std::string merged = out.file("merged.pdf");
+
+    const MergeResult result = Join(parts, {{0, 0}, {1, 0, 1}, {0, 2}}, merged);
+
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(PageTexts(merged), (std::vector<std::string>{"Own", "Other", "Last"}));
+    EXPECT_EQ(LinkTarget(merged, 3), 2);
+    EXPECT_EQ(BookmarkTarget(merged, "Глава 2"), 2);
+    EXPECT_EQ(PageObjects(merged), 3);
 }
 
 TEST_P(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
@@ -299,15 +351,6 @@ TEST_P(PdfMergeTest, AnyFaultFailsWithTheReasonAndLeavesNoFile) {
         EXPECT_NE(result.reason.find(c.because), std::string::npos) << result.reason;
         EXPECT_FALSE(fs::exists(merged));
     }
-}
-
-int PageObjects(const std::string& pdf) {
-    QPDF read;
-    read.processFile(pdf.c_str());
-    int pages = 0;
-    for (QPDFObjectHandle object : read.getAllObjects())
-        if (object.isDictionary() && object.getKey("/Type").isNameAndEquals("/Page")) ++pages;
-    return pages;
 }
 
 // A page left out of the join (the last of a job cut off) is not carried
