@@ -56,10 +56,9 @@ struct SplitResult {
 // before the first "%%Page:") goes to every instance, the pages in chunks to
 // the instance the sink names for each, and the trailer to instance 0, which
 // draws an empty page for each page dealt elsewhere, so that its page
-// numbers are the job's. From the first
-// page that may leave state behind for the pages after it (a resource, a
-// feature, an embedded document, data, setpagedevice or pdfmark), instance 0
-// takes every remaining page in order.
+// numbers are the job's. From the first page that may leave state behind
+// for the pages after it (a resource, a feature, an embedded document, data,
+// setpagedevice or pdfmark), instance 0 takes every remaining page in order.
 SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink);
 
 // What instance 0 is sent to draw `count` empty pages in place of pages
