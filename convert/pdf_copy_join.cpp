@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -155,17 +156,17 @@ private:
 class JoinedFile {
 public:
     explicit JoinedFile(const std::string& path) : m_file(QUtil::safe_fopen(path.c_str(), "wb")) {
-        std::setvbuf(m_file.get(), nullptr, _IOFBF, 1 << 20);
+        std::setvbuf(m_file.Get(), nullptr, _IOFBF, 1 << 20);
     }
 
     void Put(std::string_view bytes) {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), m_file.get()) != bytes.size()) Fail();
+        if (std::fwrite(bytes.data(), 1, bytes.size(), m_file.Get()) != bytes.size()) Fail();
         m_written += bytes.size();
     }
     std::uint64_t Written() const { return m_written; }
     void Close() {
-        const bool closed = std::fflush(m_file.get()) == 0;
-        if (std::fclose(m_file.release()) != 0 || !closed) Fail();
+        const bool closed = std::fflush(m_file.Get()) == 0;
+        if (!m_file.Close() || !closed) Fail();
     }
 
 private:
@@ -174,7 +175,7 @@ private:
                                  std::strerror(errno));
     }
 
-    CFile m_file;
+    UniqueStdioFile m_file;
     std::uint64_t m_written = 0;
 };
 

@@ -105,16 +105,16 @@ PdfObjectText SplitObject(const std::string& region, int number) {
 }
 
 PdfPart::PdfPart(const std::string& path) : m_file(QUtil::safe_fopen(path.c_str(), "rb")) {
-    std::setvbuf(m_file.get(), nullptr, _IOFBF, 1 << 20);
+    std::setvbuf(m_file.Get(), nullptr, _IOFBF, 1 << 20);
     ReadCrossReferences();
     ScanObjects();
     FindPages();
 }
 
 std::string PdfPart::ReadAt(std::uint64_t offset, std::size_t length) {
-    QUtil::seek(m_file.get(), static_cast<qpdf_offset_t>(offset), SEEK_SET);
+    QUtil::seek(m_file.Get(), static_cast<qpdf_offset_t>(offset), SEEK_SET);
     std::string bytes(length, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, length, m_file.get()));
+    bytes.resize(std::fread(bytes.data(), 1, length, m_file.Get()));
     return bytes;
 }
 
@@ -123,8 +123,8 @@ void PdfPart::ReadCrossReferences() {
     if (!header.starts_with("%PDF-")) Refuse("it does not start as a PDF");
     m_version = header.substr(5, header.find_first_of(" \t\r\n%", 5) - 5);
 
-    QUtil::seek(m_file.get(), 0, SEEK_END);
-    const auto size = static_cast<std::uint64_t>(QUtil::tell(m_file.get()));
+    QUtil::seek(m_file.Get(), 0, SEEK_END);
+    const auto size = static_cast<std::uint64_t>(QUtil::tell(m_file.Get()));
     const std::uint64_t tailStart = size - std::min<std::uint64_t>(size, 1024);
     const std::string tail = ReadAt(tailStart, static_cast<std::size_t>(size - tailStart));
     const std::size_t startXref = tail.rfind("startxref");
@@ -184,12 +184,12 @@ void PdfPart::ScanObjects() {
     }
     // The objects lie one after the other, so they are read in one sweep.
     if (!byOffset.empty())
-        QUtil::seek(m_file.get(), static_cast<qpdf_offset_t>(Object(byOffset[0]).offset), SEEK_SET);
+        QUtil::seek(m_file.Get(), static_cast<qpdf_offset_t>(Object(byOffset[0]).offset), SEEK_SET);
     std::string region;
     for (const int number : byOffset) {
         const PdfPartObject& object = Object(number);
         region.resize(static_cast<std::size_t>(object.end - object.offset));
-        if (std::fread(region.data(), 1, region.size(), m_file.get()) != region.size())
+        if (std::fread(region.data(), 1, region.size(), m_file.Get()) != region.size())
             Refuse("it ends inside object " + std::to_string(number));
         Scan(number, region);
     }

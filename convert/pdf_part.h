@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/stdio_file.h"
 
 // One PDF part of a split conversion as Ghostscript wrote it, read for
 // copying its objects as they are: where each object lies, what it refers
@@ -26,11 +27,6 @@ struct PdfPartObject {
     bool sharable = false;  // a stream referring to nothing but its length
     Type type = Type::Other;
 };
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using CFile = std::unique_ptr<std::FILE, FileCloser>;
 
 class PdfPart {
 public:
@@ -63,7 +59,7 @@ private:
     void Scan(int number, const std::string& region);
     void FindPages();
 
-    CFile m_file;
+    UniqueStdioFile m_file;
     std::string m_version;
     std::uint64_t m_crossReferenceOffset = 0;
     int m_root = 0;

@@ -14,12 +14,9 @@
 #include "platform/file_system.h"
 #include "platform/ghostscript_library.h"
 #include "platform/known_folders.h"
+#include "platform/stdio_file.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 class FileStreams final : public GhostscriptStreams {
 public:
@@ -57,7 +54,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gsdll_convert [JOB.ps OUT.pdf]\n");
         return 2;
     }
-    std::unique_ptr<std::FILE, FileCloser> job(std::fopen(argv[1], "rb"));
+    UniqueStdioFile job(std::fopen(argv[1], "rb"));
     if (!job) {
         std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 2;
@@ -69,7 +66,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", load.error.c_str());
         return 1;
     }
-    FileStreams streams(job.get());
+    FileStreams streams(job.Get());
     std::unique_ptr<GhostscriptInstance> instance = load.library->NewInstance(streams);
     if (!instance) return 1;
     const GhostscriptRunCodes codes =
