@@ -136,6 +136,11 @@ ListSelections MainDialogPresenter::Lists() const {
 }
 
 bool MainDialogPresenter::OnOk() {
+    // The progress window answers messages while the job converts, so a
+    // second OK already queued (a double click, Enter pressed twice) would
+    // start another conversion inside the first, both reading the one job.
+    if (m_okTaken) return false;
+    m_okTaken = true;
     m_view.Hide();
     HandleOk(m_settings, m_mode, Lists(), m_convertJob);
     return true;

@@ -51,4 +51,5 @@ private:
     JobConversion m_convertJob;
     DialogView& m_view;
     SubDialogs& m_subDialogs;
+    bool m_okTaken = false;
 };

@@ -231,4 +231,22 @@ TEST_F(MainDialogPresenterTest, OkHidesTakesOverTheListsAndConvertsOnlyAJob) {
     EXPECT_EQ(conversions.size(), 1u);
 }
 
+// The toolkit answers a second OK that was queued behind the first while the
+// job converts; the one job is read by one conversion only.
+TEST_F(MainDialogPresenterTest, OkAnsweredDuringTheConversionStartsNoSecondOne) {
+    std::optional<MainDialogPresenter> presenter;
+    std::optional<bool> nestedOk;
+    presenter.emplace(
+        settings, services, DialogMode::Job,
+        [&](SecurityVariant variant) {
+            conversions.push_back(variant);
+            if (conversions.size() == 1) nestedOk = presenter->OnOk();
+        },
+        view, view);
+    EXPECT_TRUE(presenter->OnOk());
+    EXPECT_EQ(nestedOk, false);
+    EXPECT_FALSE(presenter->OnOk());
+    EXPECT_EQ(conversions.size(), 1u);
+}
+
 }  // namespace

@@ -60,13 +60,6 @@ void ExpectPortValues(const std::string& programPath) {
     RegCloseKey(key);
 }
 
-// The texts of the boxes seen so far, to say why a call failed.
-std::string Texts(const std::vector<SeenBox>& boxes) {
-    std::string texts;
-    for (const SeenBox& box : boxes) texts += "[" + box.text + "] ";
-    return texts;
-}
-
 // A window handle that no longer names a window.
 HWND StaleWindow() {
     HWND window = CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
@@ -90,7 +83,7 @@ TEST(KestrumOnWine, InstallsTheQueueOnItsDriverAndPortThenRemovesEverything) {
     const MessageBoxWatcher watcher;
 
     ASSERT_EQ(kestrum.IsInstalled(nullptr), 1) << "the prefix already has the printer";
-    ASSERT_EQ(kestrum.InstallPrinter(nullptr, 0x7FFFFFFF, -1), 0) << Texts(watcher.Boxes());
+    ASSERT_EQ(kestrum.InstallPrinter(nullptr, 0x7FFFFFFF, -1), 0) << BoxTexts(watcher.Boxes());
     EXPECT_EQ(kestrum.IsInstalled(nullptr, -12345, 42), 0);
 
     int queues = 0;
@@ -176,9 +169,9 @@ TEST(KestrumOnWine, InstallsFromFoldersOutsideTheCodePageAndNearThePathLimit) {
         const KestrumLibrary kestrum(folder + L"Kestrum.dll");
         ASSERT_TRUE(kestrum.Loaded()) << GetLastError();
         const MessageBoxWatcher watcher;
-        EXPECT_EQ(kestrum.InstallPrinter(nullptr), 0) << Texts(watcher.Boxes());
+        EXPECT_EQ(kestrum.InstallPrinter(nullptr), 0) << BoxTexts(watcher.Boxes());
         EXPECT_TRUE(PortCommandLongForm() == folder + L"Scrivanto.exe");
-        EXPECT_EQ(kestrum.RemovePrinter(nullptr), 0) << Texts(watcher.Boxes());
+        EXPECT_EQ(kestrum.RemovePrinter(nullptr), 0) << BoxTexts(watcher.Boxes());
         EXPECT_FALSE(DriverRegistered());
     }
 }
@@ -237,7 +230,7 @@ TEST(KestrumOnWine, SilentSetupGetsTheFailureInItsLogNotInABox) {
         const SilentSetupLog silent(path);
         const MessageBoxWatcher watcher;
         EXPECT_EQ(kestrum.InstallPrinter(nullptr, 0, 0), 1);
-        EXPECT_EQ(Texts(watcher.Boxes()), "");
+        EXPECT_EQ(BoxTexts(watcher.Boxes()), "");
         EXPECT_EQ(kestrum.RemovePrinter(nullptr, 0, 0), 0);
     }
     EXPECT_EQ(ReadText(log),

@@ -62,4 +62,10 @@ void MessageBoxWatcher::Dismiss(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
+std::string BoxTexts(const std::vector<SeenBox>& boxes) {
+    std::string texts;
+    for (const SeenBox& box : boxes) texts += "[" + box.text + "] ";
+    return texts;
+}
+
 }  // namespace kestrum::testing

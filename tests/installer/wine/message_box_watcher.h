@@ -41,4 +41,7 @@ private:
     std::thread m_thread;
 };
 
+// The texts of the boxes seen, to say why a call or a run failed.
+std::string BoxTexts(const std::vector<SeenBox>& boxes);
+
 }  // namespace kestrum::testing

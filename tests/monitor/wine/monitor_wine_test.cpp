@@ -141,8 +141,9 @@ std::vector<char> PaddedJob(int pages) {
 }
 
 // The user answers the real program's options dialog only after the port's
-// Delay, yet the job ends well and the PDF has every page (the checking
-// script counts them in monitor-layout\pdf\Delay für José.pdf).
+// Delay, with a double click, yet the job ends well and the PDF has every
+// page (the checking script counts them in monitor-layout\pdf\Delay für
+// José.pdf).
 TEST_F(MonitorOnWine, DialogAnsweredAfterTheDelayStillGetsEveryPage) {
     const std::string output = LayoutFolder() + "pdf\\";
     CreateDirectoryA(output.c_str(), nullptr);
@@ -164,6 +165,9 @@ TEST_F(MonitorOnWine, DialogAnsweredAfterTheDelayStillGetsEveryPage) {
         process = UniqueKernelHandle(
             OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, program));
         Sleep(2 * delay * 1000);
+        // A double click: the second OK waits in the queue while the first
+        // converts, and must not start a conversion of its own.
+        PostMessageW(options, WM_COMMAND, IDOK, 0);
         PostMessageW(options, WM_COMMAND, IDOK, 0);
     });
     const PrintResult result = PrintRaw(PaddedJob(20), L"Delay f\u00fcr Jos\u00e9");
@@ -177,7 +181,7 @@ TEST_F(MonitorOnWine, DialogAnsweredAfterTheDelayStillGetsEveryPage) {
     EXPECT_EQ(WaitForSingleObject(process.Get(), 120000), WAIT_OBJECT_0);
     DWORD exitCode = 0;
     GetExitCodeProcess(process.Get(), &exitCode);
-    EXPECT_EQ(exitCode, 0u);
+    EXPECT_EQ(exitCode, 0u) << BoxTexts(boxes.Boxes());
     // The copy of the job went with the run's private folders.
     WIN32_FIND_DATAW found;
     const HANDLE left = FindFirstFileW(

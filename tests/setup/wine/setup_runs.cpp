@@ -53,7 +53,7 @@ ProgramRun RunToEnd(std::wstring commandLine) {
         run.finished = WaitForSingleObject(process.hProcess, kProgramMilliseconds) == WAIT_OBJECT_0;
         if (!run.finished) TerminateProcess(process.hProcess, 1);
         GetExitCodeProcess(process.hProcess, &run.exitCode);
-        for (const SeenBox& box : watcher.Boxes()) run.boxes += "[" + box.text + "] ";
+        run.boxes = BoxTexts(watcher.Boxes());
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
