@@ -2,6 +2,9 @@
 #include "message_box_watcher.h"
 
 #include <cstring>
+#include <iterator>
+
+#include "platform/wide_text.h"
 
 namespace kestrum::testing {
 
@@ -10,10 +13,11 @@ namespace {
 constexpr int kMessageTextId = 0xFFFF;  // the static control that holds a message box's text
 constexpr DWORD kPollMilliseconds = 50;
 
+// UTF-8, so a message naming a path beyond the code page reads as shown.
 std::string WindowText(HWND window) {
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
+    wchar_t text[1024] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    return Utf8FromWide(text);
 }
 
 }  // namespace
