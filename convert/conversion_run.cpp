@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/conversion_run.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,12 +20,15 @@
 #include "convert/scoped_file.h"
 #include "convert/split_choice.h"
 #include "convert/split_parts.h"
+#include "convert/state_chain.h"
+#include "convert/job_spool.h"
 #include "convert/written_pdf.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
 #include "platform/ghostscript_install.h"
 #include "platform/ghostscript_library.h"
 #include "platform/run_folder.h"
+#include "platform/spool_file.h"
 
 namespace {
 
@@ -47,12 +51,6 @@ std::string WithSystemReason(const std::string& problem, const std::string& reas
 
 constexpr const char* kGhostscriptDidNotStart =
     "Ghostscript could not be started, so no PDF was created.";
-
-// Each dealt page should have drawn one page; anything else would put the
-// joined pages out of place.
-constexpr const char* kPagesDisagree =
-    "The job's pages did not each draw one page as its page comments say, so its parts "
-    "could not be joined.";
 
 constexpr const char* kJobCutShort =
     "The print job ended before its end mark, so the PDF may be incomplete.";
@@ -230,15 +228,15 @@ private:
         if (m_request.mayConvertInParallel && plan.workers > 1 &&
             m_job.HeadText().starts_with("%!PS-Adobe-3.0"))
             return ConvertSplit(plan);
+        return ConvertWhole(*m_session);
+    }
+
+    bool ConvertWhole(GhostscriptSession& session) {
         m_result.workers = 1;
         const bool converted = WhileGhostscriptRuns([&] {
-            return m_session->Run(GhostscriptArgumentsFor(m_ghostscriptOutput),
-                                  m_runFolder->path());
+            return session.Run(GhostscriptArgumentsFor(m_ghostscriptOutput), m_runFolder->path());
         });
-        const std::string failure = GhostscriptFailureMessage(*m_session);
-        const bool cancelled = m_session->Cancelled();
-        m_session.reset();
-        return CheckConverted(converted, cancelled, failure);
+        return CheckConverted(converted, session.Cancelled(), GhostscriptFailureMessage(session));
     }
 
     // The progress window may run this on a thread of its own, so that it
@@ -259,9 +257,20 @@ private:
     }
 
     // The instance that proved Ghostscript starts gives way to the workers,
-    // whose parts lie in the run's private folder.
+    // whose parts lie in the run's private folder with the job as they read
+    // it. Unless every hand-over between them is shown to have kept the
+    // job's state and the parts hold nothing a page did for the whole
+    // document, the parts go and one instance converts the kept job again:
+    // the PDF is always the one instance's.
     bool ConvertSplit(const SplitPlan& plan) {
+        std::unique_ptr<SpoolFile> kept = SpoolFile::Create(m_runFolder->path());
+        if (!kept) return ConvertWhole(*m_session);
         m_session.reset();
+        JobSpool spool(m_job, std::move(kept));
+        std::atomic<ConversionWorkers*> running = nullptr;
+        StateChain chain([&running] {
+            if (ConversionWorkers* workers = running.load()) workers->StopAll();
+        });
         ConversionWorkers workers({
             .library = *m_ghostscript.library,
             .arguments =
@@ -270,20 +279,35 @@ private:
             .newPart = [this] { return NewPart(); },
             .temporaryFolder = m_runFolder->path(),
             .progress = m_request.progress,
+            .heard = [&chain](int worker, std::string_view text) { chain.Heard(worker, text); },
         });
+        running = &workers;
         SplitResult split;
         const bool converted = WhileGhostscriptRuns([&] {
-            split = SplitJob(m_job, plan, workers);
+            split = SplitJob(spool, plan, workers, chain);
             return workers.Finish();
         });
         m_result.workers = static_cast<int>(workers.Outputs().size());
-        const GhostscriptSession* failed = workers.Failed();
-        const std::string failure = failed ? GhostscriptFailureMessage(*failed)
-                                    : workers.Outputs().empty()
-                                        ? std::string(kGhostscriptDidNotStart)
-                                        : FailureMessage("");
-        return CheckConverted(converted, workers.Cancelled(), failure) &&
-               (split.workers == 1 || MergeParts(split, workers.Outputs()));
+        if (split.workers == 1) {
+            const GhostscriptSession* failed = workers.Failed();
+            const std::string failure = failed ? GhostscriptFailureMessage(*failed)
+                                        : workers.Outputs().empty()
+                                            ? std::string(kGhostscriptDidNotStart)
+                                            : FailureMessage("");
+            return CheckConverted(converted, workers.Cancelled(), failure);
+        }
+        if (m_job.CutOff() || workers.Cancelled())
+            return CheckConverted(false, workers.Cancelled(), {});
+        if (converted && chain.Held() && JoinParts(split, workers.Outputs())) return true;
+        m_parts.clear();
+        if (!spool.Whole())
+            return Fail(FailureMessage(
+                "The job could not be kept in the temporary folder for a second pass, and its "
+                "parts cannot be joined as they are."));
+        JobSpool::Replay again(spool);
+        m_session = GhostscriptSession::Create(*m_ghostscript.library, again, m_request.progress);
+        if (!m_session) return Fail(kGhostscriptDidNotStart);
+        return ConvertWhole(*m_session);
     }
 
     std::optional<std::string> NewPart() {
@@ -293,15 +317,16 @@ private:
         return *part;
     }
 
-    bool MergeParts(const SplitResult& split, const std::vector<std::string>& paths) {
+    // True when the parts hold one page for each page dealt and nothing a
+    // page did for the whole document, and are joined into the PDF.
+    bool JoinParts(const SplitResult& split, const std::vector<std::string>& paths) {
         SplitParts parts(paths);
         std::string unreadable;
         const auto partPages = parts.PageCounts(unreadable);
-        if (!partPages) return Fail(FailureMessage(unreadable));
+        if (!partPages) return false;
         const auto order = MergeOrder(split, *partPages, m_job.EndedWithoutEndMark());
-        if (!order) return Fail(FailureMessage(kPagesDisagree));
-        const MergeResult merged = parts.Join(*order, m_ghostscriptOutput);
-        return merged.ok || Fail(FailureMessage(merged.reason));
+        if (!order || !parts.MarkedOnlyTheirPages(split)) return false;
+        return parts.Join(*order, m_ghostscriptOutput).ok;
     }
 
     bool CheckWrittenPdf(const std::string& path) {

@@ -31,6 +31,8 @@ public:
         std::function<std::optional<std::string>()> newPart;
         std::string temporaryFolder;
         ConversionProgress* progress = nullptr;
+        // Hears what each instance prints, by its index; any thread.
+        std::function<void(int worker, std::string_view text)> heard;
         std::size_t inputCapacity = 512 * 1024;
     };
 
@@ -50,6 +52,8 @@ public:
     // finished without an error and nobody cancelled.
     bool Finish();
     bool Cancelled() const { return m_cancelled; }
+    // Stops every instance; none counts as failed. Any thread.
+    void StopAll();
     // The instance whose error stopped the others; null when none failed.
     const GhostscriptSession* Failed() const;
     // What each instance wrote, in instance order.
@@ -64,7 +68,6 @@ private:
     // everyone is stopping.
     bool WaitForChange(std::unique_lock<std::mutex>& lock);
     void AskObserver();
-    void StopAll();
     // With the lock held: the dealer and every reader look again.
     void WakeEveryone();
 

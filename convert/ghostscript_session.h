@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,13 +35,21 @@ public:
     std::string PdfARefusal() const { return m_messages.PdfARefusal(); }
     // True when the progress observer stopped the run.
     bool Cancelled() const { return m_cancelled; }
+    // `listener` hears everything Ghostscript prints on standard output,
+    // on the thread that runs the session.
+    void ListenToOutput(std::function<void(std::string_view)> listener) {
+        m_listener = std::move(listener);
+    }
 
 private:
     GhostscriptSession(JobReader& job, ConversionProgress* progress)
         : m_job(job), m_progress(progress) {}
 
     int ReadInput(char* buffer, int length) override;
-    void Output(std::string_view text) override { m_messages.OnStdout(text); }
+    void Output(std::string_view text) override {
+        if (m_listener) m_listener(text);
+        m_messages.OnStdout(text);
+    }
     void ErrorOutput(std::string_view text) override { m_messages.OnStderr(text); }
 
     JobReader& m_job;
@@ -48,5 +57,6 @@ private:
     ProgressPace m_pace;
     bool m_cancelled = false;
     GhostscriptMessages m_messages;
+    std::function<void(std::string_view)> m_listener;
     std::unique_ptr<GhostscriptInstance> m_instance;
 };

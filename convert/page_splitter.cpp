@@ -51,9 +51,14 @@ struct Preamble {
     int pagesAnnounced = 0;
     int embeddedDepth = 0;
     bool overflow = false;
+    bool inHeader = true;
 
     void Note(std::string_view line, bool first) {
         if (first) adobe3 = StartsWith(line, "%!PS-Adobe-3.0") && line.find("EPSF") == line.npos;
+        // The header runs to "%%EndComments" or to the first line that is no
+        // comment of the conventions.
+        if (!first && (StartsWith(line, "%%EndComments") || !StartsWith(line, "%%")))
+            inHeader = false;
         if (StartsWith(line, "%%BeginDocument")) ++embeddedDepth;
         if (StartsWith(line, "%%EndDocument") && embeddedDepth > 0) --embeddedDepth;
         if (embeddedDepth > 0) return;
@@ -74,19 +79,27 @@ struct Preamble {
         std::from_chars(value.data(), value.data() + value.size(), pagesAnnounced);
     }
 
+    bool EnoughPages(const SplitPlan& plan) const {
+        return pagesAtEnd || pagesAnnounced >= plan.minimumPages;
+    }
+
+    // Once this is false, nothing later in the job can make it split.
+    bool MaySplit(const SplitPlan& plan) const {
+        return plan.workers > 1 && adobe3 && !overflow && (inHeader || EnoughPages(plan));
+    }
+
     // A job that prepares for pdfmark may link to its pages by number,
     // which an instance holding only some of them would resolve wrongly.
     bool Splittable(const SplitPlan& plan) const {
-        const bool enoughPages = pagesAtEnd || pagesAnnounced >= plan.minimumPages;
-        return plan.workers > 1 && !overflow && adobe3 && endProlog && !setupOpen && !holdsData &&
-               enoughPages && bytes.find("pdfmark") == std::string::npos;
+        return MaySplit(plan) && endProlog && !setupOpen && !holdsData &&
+               bytes.find("pdfmark") == std::string::npos;
     }
 };
 
 class Splitter {
 public:
-    Splitter(JobReader& job, const SplitPlan& plan, SplitSink& sink)
-        : m_lines(job), m_plan(plan), m_sink(sink) {}
+    Splitter(JobReader& job, const SplitPlan& plan, SplitSink& sink, SplitWitness& witness)
+        : m_lines(job), m_plan(plan), m_sink(sink), m_witness(witness) {}
 
     SplitResult Run() {
         Preamble preamble;
@@ -100,14 +113,18 @@ public:
         } else {
             m_result.workers = m_workers;
             m_counts.assign(static_cast<std::size_t>(m_workers), 0);
-            if (Broadcast(preamble.bytes)) DealPages(*firstPage);
+            m_result.leadIns.assign(static_cast<std::size_t>(m_workers), 0);
+            m_takenUp.assign(static_cast<std::size_t>(m_workers), false);
+            m_takenUp[0] = true;
+            if (SendOrigins() && Broadcast(preamble.bytes)) DealPages(*firstPage);
         }
         return m_result;
     }
 
 private:
     // Everything before the first page outside an embedded document; the
-    // first page's line is returned, not held.
+    // first page's line is returned, not held. Reading stops, with nothing
+    // returned, as soon as the job cannot split: its bytes go on at once.
     std::optional<JobPiece> ReadPreamble(Preamble& preamble) {
         bool first = true;
         while (const std::optional<JobPiece> piece = m_lines.Next()) {
@@ -118,10 +135,8 @@ private:
                 first = false;
             }
             preamble.bytes += piece->bytes;
-            if (preamble.bytes.size() > m_plan.holdLimit) {
-                preamble.overflow = true;
-                return std::nullopt;
-            }
+            preamble.overflow = preamble.bytes.size() > m_plan.holdLimit;
+            if (!preamble.MaySplit(m_plan)) return std::nullopt;
         }
         return std::nullopt;
     }
@@ -133,10 +148,14 @@ private:
             const std::string_view line = piece->Line();
             if (IsPageStart(line) || StartsWith(line, "%%Trailer")) {
                 if (!Deal(page)) return;
+                std::swap(m_previousPage, page);
                 page.clear();
                 // The trailer may mark up the document (pdfmark), which only
                 // the instance holding a page for every page can do.
-                if (!IsPageStart(line)) return SendRest(0, piece->bytes);
+                if (!IsPageStart(line)) {
+                    if (HandOver(0)) SendRest(0, piece->bytes);
+                    return;
+                }
             } else if (LeavesStateBehind(line) || PieceMentionsStateToken(*piece, carry)) {
                 return SerialTail(page, piece->bytes);
             }
@@ -157,11 +176,14 @@ private:
 
     bool Deal(const std::string& page) {
         if (m_chunkLeft == 0) {
-            m_chunkWorker = m_sink.NextWorker();
-            if (m_chunkWorker < 0) {
+            // The first chunk goes on from the preamble in instance 0, whose
+            // page numbers are the job's.
+            const int next = m_result.dealt.empty() ? 0 : m_sink.NextWorker();
+            if (next < 0) {
                 m_result.stopped = true;
                 return false;
             }
+            if (!HandOver(next)) return false;
             m_chunkLeft = m_plan.chunkPages;
         }
         --m_chunkLeft;
@@ -175,9 +197,29 @@ private:
         return Send(m_chunkWorker, page);
     }
 
+    // The job goes on in `next` from here. Where it passes from one instance
+    // to another, the one it leaves reports the state its pages left behind
+    // and the one taking it up reports its own; an instance taking the job
+    // up for the first time first converts the page before, so that it is
+    // in the state that page leaves, as far as the page alone decides it.
+    bool HandOver(int next) {
+        const int previous = m_chunkWorker;
+        m_chunkWorker = next;
+        if (m_result.dealt.empty() || next == previous) return true;
+        if (!Send(previous, m_witness.Leaving(previous))) return false;
+        const auto index = static_cast<std::size_t>(next);
+        if (!m_takenUp[index]) {
+            m_takenUp[index] = true;
+            ++m_counts[index];
+            ++m_result.leadIns[index];
+            if (!Send(next, m_previousPage)) return false;
+        }
+        return Send(next, m_witness.Resuming(next));
+    }
+
     void SerialTail(const std::string& held, std::string_view piece) {
         m_result.serialTail = true;
-        if (Send(0, held)) SendRest(0, piece);
+        if (HandOver(0) && Send(0, held)) SendRest(0, piece);
     }
 
     void SendRest(int worker, std::string_view piece) {
@@ -187,6 +229,12 @@ private:
     void PassRest(int worker) {
         while (const std::optional<std::string_view> block = m_lines.NextBlock())
             if (!Send(worker, *block)) return;
+    }
+
+    bool SendOrigins() {
+        for (int worker = 0; worker < m_workers; ++worker)
+            if (!Send(worker, m_witness.Origin(worker))) return false;
+        return true;
     }
 
     bool Broadcast(std::string_view bytes) {
@@ -211,9 +259,12 @@ private:
     JobLines m_lines;
     const SplitPlan& m_plan;
     SplitSink& m_sink;
+    SplitWitness& m_witness;
     SplitResult m_result;
     int m_workers = 1;
     std::vector<int> m_counts;
+    std::vector<bool> m_takenUp;  // per instance: it has converted the job's pages in order
+    std::string m_previousPage;   // the last page dealt
     int m_chunkWorker = 0;
     int m_chunkLeft = 0;
     int m_standInsDue = 0;  // pages dealt elsewhere that instance 0 has not stood in for
@@ -222,10 +273,13 @@ private:
 }  // namespace
 
 std::string StandInPages(int count) {
-    // Ghostscript's own showpage, whatever the job made of the name.
-    return std::to_string(count) + " {systemdict /showpage get exec} repeat\n";
+    // Ghostscript's own showpage, whatever the job made of the name; its
+    // reset of the graphics state is taken back, as the pages it stands in
+    // for did not reset the state of the instance.
+    return "gsave " + std::to_string(count) + " {systemdict /showpage get exec} repeat grestore\n";
 }
 
-SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink) {
-    return Splitter(job, plan, sink).Run();
+SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink,
+                     SplitWitness& witness) {
+    return Splitter(job, plan, sink, witness).Run();
 }

@@ -5,6 +5,8 @@ std::optional<std::vector<PartPage>> MergeOrder(const SplitResult& split,
                                                 const std::vector<int>& partPages, bool cutShort) {
     // Part 0 holds a page for every page dealt: its own, or a stand-in.
     std::vector<int> held(partPages.size(), 0);
+    for (std::size_t part = 0; part < split.leadIns.size() && part < held.size(); ++part)
+        held[part] = split.leadIns[part];
     for (const PartPage& page : split.dealt) {
         if (page.part >= held.size()) return std::nullopt;
         ++held[page.part];

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "convert/pdf_copy_join.h"
+#include "convert/part_marks.h"
 #include "convert/pdf_page_count.h"
 #include "platform/file_system.h"
 
@@ -28,6 +29,10 @@ std::optional<std::vector<int>> SplitParts::PageCounts(std::string& reason) cons
         counts.push_back(*count.pages);
     }
     return counts;
+}
+
+bool SplitParts::MarkedOnlyTheirPages(const SplitResult& split) {
+    return PartsMarkedOnlyTheirPages(m_copyable, split);
 }
 
 MergeResult SplitParts::Join(const std::vector<PartPage>& order, const std::string& output) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/page_splitter.h"
 #include "convert/pdf_merge.h"
 #include "convert/pdf_part.h"
 
@@ -20,6 +21,9 @@ public:
     // The pages each part holds, in part order; nothing, with the product's
     // reason, when a part cannot be read.
     std::optional<std::vector<int>> PageCounts(std::string& reason) const;
+    // Whether the pages marked up nothing a join would lose or misplace (see
+    // PartsMarkedOnlyTheirPages); false when the parts cannot be read so.
+    bool MarkedOnlyTheirPages(const SplitResult& split);
     MergeResult Join(const std::vector<PartPage>& order, const std::string& output);
     // After Join: the objects were copied rather than rebuilt by libqpdf.
     bool JoinedByCopy() const { return m_joinedByCopy; }

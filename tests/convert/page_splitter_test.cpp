@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,6 +23,7 @@ class RecordingSink : public SplitSink {
 public:
     int Start(int workers) override {
         ++starts;
+        if (readSoFar) readAtStart = readSoFar();
         const int started = std::min(workers, available);
         inputs.assign(static_cast<std::size_t>(started), {});
         pageBytes.assign(static_cast<std::size_t>(started), 0);
@@ -30,11 +32,12 @@ public:
     bool Send(int worker, std::string_view bytes) override {
         if (sendsLeft-- == 0) return false;
         inputs.at(static_cast<std::size_t>(worker)) += bytes;
-        if (!bytes.ends_with(" repeat\n"))
+        if (!bytes.ends_with(" grestore\n") && !bytes.starts_with("%witness"))
             pageBytes[static_cast<std::size_t>(worker)] += bytes.size();
         return true;
     }
-    // Stand-ins left out, so the dealing depends on the pages alone.
+    // Stand-ins and the witness's programs left out, so the dealing depends
+    // on the pages alone.
     int NextWorker() override {
         return static_cast<int>(std::ranges::min_element(pageBytes) - pageBytes.begin());
     }
@@ -42,8 +45,28 @@ public:
     int starts = 0;
     int available = 8;    // instances the library would give
     long sendsLeft = -1;  // negative: never refuses
+    std::function<std::size_t()> readSoFar;
+    std::size_t readAtStart = 0;  // bytes of the job read when the instances were asked for
     std::vector<std::string> inputs;
     std::vector<std::size_t> pageBytes;
+};
+
+// Programs that say where they were sent.
+std::string Origin(int worker) {
+    return "%witness origin " + std::to_string(worker) + "\n";
+}
+std::string Left(int worker) {
+    return "%witness left " + std::to_string(worker) + "\n";
+}
+std::string Resumed(int worker) {
+    return "%witness resumed " + std::to_string(worker) + "\n";
+}
+
+class MarkingWitness : public SplitWitness {
+public:
+    std::string Origin(int worker) override { return ::Origin(worker); }
+    std::string Leaving(int worker) override { return Left(worker); }
+    std::string Resuming(int worker) override { return Resumed(worker); }
 };
 
 struct Split {
@@ -64,7 +87,9 @@ Split SplitText(const std::string& job, const SplitPlan& plan = ThreeWorkers(), 
     Split split;
     split.sink.sendsLeft = sendsLeft;
     split.sink.available = available;
-    split.result = SplitJob(intake, plan, split.sink);
+    split.sink.readSoFar = [&source] { return source.position(); };
+    MarkingWitness witness;
+    split.result = SplitJob(intake, plan, split.sink, witness);
     return split;
 }
 
@@ -108,41 +133,51 @@ std::vector<Placement> Placements(const std::vector<PartPage>& pages) {
 }
 
 // Worker 0 stands in for every page dealt elsewhere, so its page numbers are
-// the job's; it alone gets the trailer.
-TEST(PageSplitter, DealsChunksToTheLeastWaitingAndGivesEveryWorkerThePreamble) {
+// the job's; it alone gets the trailer. Wherever the job passes from one
+// worker to another, the one left and the one taking it up report their
+// state; a worker taking the job up for the first time first converts the
+// page before it, whose page is not the job's.
+TEST(PageSplitter, DealsChunksToTheLeastWaitingAndWitnessesEveryHandOver) {
     const Split split = SplitText(Job());
 
     ASSERT_EQ(split.result.workers, 3);
     EXPECT_EQ(split.sink.starts, 1);
     EXPECT_FALSE(split.result.serialTail);
     EXPECT_FALSE(split.result.stopped);
-    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + StandInPages(4) + Pages(7, 8) +
-                                        StandInPages(4) + kTrailer);
-    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(9, 10));
-    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(11, 12));
+    EXPECT_EQ(split.sink.inputs[0], Origin(0) + Preamble() + Pages(1, 2) + Left(0) +
+                                        StandInPages(4) + Resumed(0) + Pages(7, 8) + Left(0) +
+                                        StandInPages(4) + Resumed(0) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[1], Origin(1) + Preamble() + Page(2) + Resumed(1) + Pages(3, 4) +
+                                        Left(1) + Resumed(1) + Pages(9, 10) + Left(1));
+    EXPECT_EQ(split.sink.inputs[2], Origin(2) + Preamble() + Page(4) + Resumed(2) + Pages(5, 6) +
+                                        Left(2) + Resumed(2) + Pages(11, 12) + Left(2));
+    EXPECT_EQ(split.result.leadIns, (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(Placements(split.result.dealt), (std::vector<Placement>{{0, 0, -1},
                                                                       {0, 1, -1},
-                                                                      {1, 0, 2},
-                                                                      {1, 1, 3},
-                                                                      {2, 0, 4},
-                                                                      {2, 1, 5},
+                                                                      {1, 1, 2},
+                                                                      {1, 2, 3},
+                                                                      {2, 1, 4},
+                                                                      {2, 2, 5},
                                                                       {0, 6, -1},
                                                                       {0, 7, -1},
-                                                                      {1, 2, 8},
-                                                                      {1, 3, 9},
-                                                                      {2, 2, 10},
-                                                                      {2, 3, 11}}));
+                                                                      {1, 3, 8},
+                                                                      {1, 4, 9},
+                                                                      {2, 3, 10},
+                                                                      {2, 4, 11}}));
 }
 
 TEST(PageSplitter, ALongerPageSendsTheNextChunkToAWorkerWithLessWaiting) {
     const std::string body = std::string(500, '%') + "\n";
     const Split split = SplitText(Preamble() + Pages(1, 2, 1, body) + Pages(3, 12) + kTrailer);
 
-    // Worker 0 holds the long page, so after workers 1 and 2 it is passed over once.
-    EXPECT_EQ(split.sink.inputs[0],
-              Preamble() + Pages(1, 2, 1, body) + StandInPages(10) + kTrailer);
-    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12));
-    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6) + Pages(9, 10));
+    // Worker 0 holds the long page, so after workers 1 and 2 it is passed over.
+    EXPECT_EQ(split.sink.inputs[0], Origin(0) + Preamble() + Pages(1, 2, 1, body) + Left(0) +
+                                        StandInPages(10) + Resumed(0) + kTrailer);
+    EXPECT_EQ(split.sink.inputs[1], Origin(1) + Preamble() + Page(2) + Resumed(1) + Pages(3, 4) +
+                                        Left(1) + Resumed(1) + Pages(7, 8) + Left(1) +
+                                        Resumed(1) + Pages(11, 12) + Left(1));
+    EXPECT_EQ(split.sink.inputs[2], Origin(2) + Preamble() + Page(4) + Resumed(2) + Pages(5, 6) +
+                                        Left(2) + Resumed(2) + Pages(9, 10) + Left(2));
 }
 
 struct DecisionCase {
@@ -222,7 +257,9 @@ TEST(PageSplitter, ASingleWorkerOrAPreambleAboveTheHoldLimitNeverSplits) {
 TEST(PageSplitter, DealsToTheInstancesTheLibraryGave) {
     const Split two = SplitText(Job(), ThreeWorkers(), -1, 2);
     EXPECT_EQ(two.result.workers, 2);
-    EXPECT_EQ(two.sink.inputs[1], Preamble() + Pages(3, 4) + Pages(7, 8) + Pages(11, 12));
+    EXPECT_EQ(two.sink.inputs[1], Origin(1) + Preamble() + Page(2) + Resumed(1) + Pages(3, 4) +
+                                      Left(1) + Resumed(1) + Pages(7, 8) + Left(1) + Resumed(1) +
+                                      Pages(11, 12) + Left(1));
 
     const Split one = SplitText(Job(), ThreeWorkers(), -1, 1);
     EXPECT_EQ(one.result.workers, 1);
@@ -248,12 +285,14 @@ TEST_P(SerialTail, FromThePageThatLeavesStateWorkerZeroTakesTheRest) {
 
     ASSERT_EQ(split.result.workers, 3);
     EXPECT_TRUE(split.result.serialTail);
-    EXPECT_EQ(split.sink.inputs[0], Preamble() + Pages(1, 2) + StandInPages(2) +
+    EXPECT_EQ(split.sink.inputs[0], Origin(0) + Preamble() + Pages(1, 2) + Left(0) +
+                                        StandInPages(2) + Resumed(0) +
                                         Pages(5, 12, 5, GetParam().body) + kTrailer);
-    EXPECT_EQ(split.sink.inputs[1], Preamble() + Pages(3, 4));
-    EXPECT_EQ(split.sink.inputs[2], Preamble());
+    EXPECT_EQ(split.sink.inputs[1],
+              Origin(1) + Preamble() + Page(2) + Resumed(1) + Pages(3, 4) + Left(1));
+    EXPECT_EQ(split.sink.inputs[2], Origin(2) + Preamble());
     EXPECT_EQ(Placements(split.result.dealt),
-              (std::vector<Placement>{{0, 0, -1}, {0, 1, -1}, {1, 0, 2}, {1, 1, 3}}));
+              (std::vector<Placement>{{0, 0, -1}, {0, 1, -1}, {1, 1, 2}, {1, 2, 3}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,8 +325,9 @@ TEST(PageSplitter, APageThatSetsItsOwnPaperByAProcedureStaysParallel) {
 
     EXPECT_FALSE(split.result.serialTail);
     EXPECT_EQ(split.result.dealt.size(), 12u);
-    EXPECT_EQ(split.sink.inputs[2],
-              Preamble() + Page(5, setup) + Page(6, setup) + Page(11, setup) + Page(12, setup));
+    EXPECT_EQ(split.sink.inputs[2], Origin(2) + Preamble() + Page(4, setup) + Resumed(2) +
+                                        Page(5, setup) + Page(6, setup) + Left(2) + Resumed(2) +
+                                        Page(11, setup) + Page(12, setup) + Left(2));
 }
 
 std::string WithLineEnds(const std::string& text, const std::string& lineEnd) {
@@ -303,13 +343,16 @@ TEST(PageSplitter, LineEndsOfEveryKindDealTheSamePages) {
         const Split split = SplitText(WithLineEnds(Job(), lineEnd));
         ASSERT_EQ(split.result.workers, 3);
         EXPECT_EQ(Placements(split.result.dealt), Placements(lineFeeds.result.dealt));
-        // The stand-ins are the splitter's own line, which ends in a line feed.
-        EXPECT_EQ(split.sink.inputs[0], WithLineEnds(Preamble() + Pages(1, 2), lineEnd) +
-                                            StandInPages(4) + WithLineEnds(Pages(7, 8), lineEnd) +
-                                            StandInPages(4) + WithLineEnds(kTrailer, lineEnd));
-        for (std::size_t worker = 1; worker < 3; ++worker)
-            EXPECT_EQ(split.sink.inputs[worker],
-                      WithLineEnds(lineFeeds.sink.inputs[worker], lineEnd));
+        // The stand-ins and the witness's programs are the splitter's own
+        // lines, which end in a line feed.
+        EXPECT_EQ(split.sink.inputs[0],
+                  Origin(0) + WithLineEnds(Preamble() + Pages(1, 2), lineEnd) + Left(0) +
+                      StandInPages(4) + Resumed(0) + WithLineEnds(Pages(7, 8), lineEnd) +
+                      Left(0) + StandInPages(4) + Resumed(0) + WithLineEnds(kTrailer, lineEnd));
+        EXPECT_EQ(split.sink.inputs[2],
+                  Origin(2) + WithLineEnds(Preamble() + Page(4), lineEnd) + Resumed(2) +
+                      WithLineEnds(Pages(5, 6), lineEnd) + Left(2) + Resumed(2) +
+                      WithLineEnds(Pages(11, 12), lineEnd) + Left(2));
     }
 }
 
@@ -319,9 +362,26 @@ TEST(PageSplitter, AJobCutOffMidPageHandsOnWhatCameOfThePage) {
 
     ASSERT_EQ(split.result.workers, 3);
     EXPECT_EQ(split.result.dealt.size(), 7u);
-    EXPECT_EQ(split.sink.inputs[0],
-              Preamble() + Pages(1, 2) + StandInPages(4) + "%%Page: 07 07\n72 72 moveto (Jos");
-    EXPECT_EQ(split.sink.inputs[2], Preamble() + Pages(5, 6));
+    EXPECT_EQ(split.sink.inputs[0], Origin(0) + Preamble() + Pages(1, 2) + Left(0) +
+                                        StandInPages(4) + Resumed(0) +
+                                        "%%Page: 07 07\n72 72 moveto (Jos");
+    EXPECT_EQ(split.sink.inputs[2],
+              Origin(2) + Preamble() + Page(4) + Resumed(2) + Pages(5, 6) + Left(2));
+}
+
+// A job whose header already rules a split out reaches its instance at once,
+// not after the splitter held what it could of it.
+TEST(PageSplitter, DecidesNotToSplitAsSoonAsTheHeaderEnds) {
+    const std::string image = std::string(2 * 1024 * 1024, 'f') + "\n";
+    for (const std::string& header :
+         {kHeader + "%%EndComments\n", kHeader + "%%Creator: José\n",
+          Comments("4"), std::string("%!PS-Adobe-2.0\n%%Pages: 12\n")}) {
+        const std::string job = header + "/image {} def\n" + image + "showpage\n";
+        const Split split = SplitText(job);
+        EXPECT_EQ(split.result.workers, 1);
+        EXPECT_EQ(split.sink.inputs, std::vector<std::string>{job});
+        EXPECT_LT(split.sink.readAtStart, header.size() + 2 * JobLines::kLongestPiece) << header;
+    }
 }
 
 // A refusal (a cancel, a failed instance) ends the dealing at once.
@@ -329,8 +389,9 @@ TEST(PageSplitter, StopsAtTheFirstRefusedSend) {
     const std::string p = Preamble();
     const std::vector<std::pair<long, std::vector<std::string>>> cases = {
         {0, {"", "", ""}},
-        {2, {p, p, ""}},
-        {5, {p + Page(1) + Page(2), p, p}},
+        {2, {Origin(0), Origin(1), ""}},
+        {5, {Origin(0) + p, Origin(1) + p, Origin(2)}},
+        {8, {Origin(0) + p + Page(1) + Page(2), Origin(1) + p, Origin(2) + p}},
     };
     for (const auto& [sends, inputs] : cases) {
         const Split split = SplitText(Job(), ThreeWorkers(), sends);

@@ -21,6 +21,7 @@ public:
         return static_cast<long>(n);
     }
     int reads() const { return m_reads; }
+    std::size_t position() const { return m_pos; }
 
 private:
     std::string m_data;

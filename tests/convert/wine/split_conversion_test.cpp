@@ -13,6 +13,7 @@
 #include "convert/conversion_workers.h"
 #include "convert/job_intake.h"
 #include "convert/pdf_page_count.h"
+#include "convert/state_chain.h"
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
 #include "platform/wide_text.h"
@@ -60,6 +61,7 @@ TEST(SplitConversionUnderWine, TwoInstancesConvertTheirPagesAtOnce) {
     JobIntake job(source);
     job.Prefetch();
     int parts = 0;
+    StateChain chain;
     ConversionWorkers workers({
         .library = *load.library,
         .arguments =
@@ -76,20 +78,25 @@ TEST(SplitConversionUnderWine, TwoInstancesConvertTheirPagesAtOnce) {
         .newPart =
             [&] { return std::optional(folder + "\\part-" + std::to_string(parts++) + ".pdf"); },
         .temporaryFolder = TemporaryFolder(),
+        .heard = [&chain](int worker, std::string_view text) { chain.Heard(worker, text); },
     });
     const SplitResult split =
-        SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = 4}, workers);
+        SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = 4}, workers, chain);
     ASSERT_TRUE(workers.Finish()) << (workers.Failed() ? workers.Failed()->ErrorLine() : "");
+    // Each instance reported the state at every hand-over, and they agree.
+    EXPECT_TRUE(chain.Held());
     ASSERT_EQ(split.workers, 2);
     ASSERT_EQ(workers.Outputs().size(), 2u);
     ASSERT_EQ(split.dealt.size(), 40u);
-    // Part 0 holds a page for every page, empty where part 1 holds it.
+    // Part 0 holds a page for every page, empty where part 1 holds it; part 1
+    // converted the page before its first as its lead-in.
     const auto second =
         std::ranges::count_if(split.dealt, [](const PartPage& page) { return page.part == 1; });
     EXPECT_GT(second, 0);
     EXPECT_LT(second, 40);
     EXPECT_EQ(CountPdfPages(workers.Outputs()[0]).pages, 40);
-    EXPECT_EQ(CountPdfPages(workers.Outputs()[1]).pages, second);
+    EXPECT_EQ(split.leadIns, (std::vector<int>{0, 1}));
+    EXPECT_EQ(CountPdfPages(workers.Outputs()[1]).pages, second + 1);
 }
 
 }  // namespace
