@@ -56,8 +56,8 @@ struct Preamble {
     void Note(std::string_view line, bool first) {
         if (first) adobe3 = StartsWith(line, "%!PS-Adobe-3.0") && line.find("EPSF") == line.npos;
         // The header runs to "%%EndComments" or to the first line that is no
-        // comment of the conventions.
-        if (!first && (StartsWith(line, "%%EndComments") || !StartsWith(line, "%%")))
+        // comment; writers put comments of their own in it ("%Produced by").
+        if (!first && (StartsWith(line, "%%EndComments") || !StartsWith(line, "%")))
             inHeader = false;
         if (StartsWith(line, "%%BeginDocument")) ++embeddedDepth;
         if (StartsWith(line, "%%EndDocument") && embeddedDepth > 0) --embeddedDepth;
@@ -273,10 +273,11 @@ private:
 }  // namespace
 
 std::string StandInPages(int count) {
-    // Ghostscript's own showpage, whatever the job made of the name; its
-    // reset of the graphics state is taken back, as the pages it stands in
-    // for did not reset the state of the instance.
-    return "gsave " + std::to_string(count) + " {systemdict /showpage get exec} repeat grestore\n";
+    // Ghostscript's own operators, whatever the job made of their names; the
+    // reset of the graphics state is taken back, as the pages stood in for
+    // did not reset this instance's state.
+    return "systemdict begin gsave " + std::to_string(count) +
+           " {showpage} repeat grestore end\n";
 }
 
 SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink,

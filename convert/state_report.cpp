@@ -18,9 +18,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 // read-only in global memory (systemdict and what hangs from it) cannot
 // change and is not walked. The page count and the output file are the
 // instance's own, and Ghostscript's error record changes whenever any
-// internal procedure catches an error, so those are left out.
+// internal procedure catches an error, so those are left out; local fonts
+// are walked in FontDirectory, so their category, in which the trap font of
+// an instance that took the job up leaves an empty dictionary, is not.
 constexpr std::string_view kReport = R"PS(
-count systemdict begin currentglobal false setglobal 64 dict begin
+systemdict begin count currentglobal false setglobal 64 dict begin
 /Global exch def /Depth exch def
 {
 /Digest 16 string def /Out Digest /MD5Encode filter def
@@ -58,8 +60,7 @@ end
 countdictstack array dictstack dup length 2 sub 0 exch getinterval
 { dup systemdict eq { pop Out (systemdict ) writestring } { Walk } ifelse } forall
 statusdict Walk errordict Walk FontDirectory Walk
-(*) { cvn /Category findresource dup /.LocalInstances known
-      { /.LocalInstances get Walk } { pop } ifelse } 128 string /Category resourceforall
+localinstancedict { exch dup /Font eq { pop pop } { Walk Walk } ifelse } forall
 [ matrix currentmatrix currentlinewidth currentlinecap currentlinejoin currentmiterlimit
   currentdash currentflat currentstrokeadjust currentcolorspace [ currentcolor ]
   currentoverprint currentsmoothness currenttransfer currenthalftone

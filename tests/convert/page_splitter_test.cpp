@@ -32,7 +32,7 @@ public:
     bool Send(int worker, std::string_view bytes) override {
         if (sendsLeft-- == 0) return false;
         inputs.at(static_cast<std::size_t>(worker)) += bytes;
-        if (!bytes.ends_with(" grestore\n") && !bytes.starts_with("%witness"))
+        if (!bytes.ends_with(" grestore end\n") && !bytes.starts_with("%witness"))
             pageBytes[static_cast<std::size_t>(worker)] += bytes.size();
         return true;
     }

@@ -88,6 +88,19 @@ std::vector<std::string> Destinations(const std::string& pdf) {
     return destinations;
 }
 
+// The text of each page as pdftotext reads it, in page order.
+std::vector<std::string> PageTexts(const std::string& pdf, const std::string& into) {
+    std::vector<std::string> texts;
+    if (!Run({"pdftotext", "-enc", "UTF-8", pdf, into})) return texts;
+    const std::string all = ReadTextFile(into);
+    std::size_t start = 0;
+    for (std::size_t feed = all.find('\f'); feed != std::string::npos; feed = all.find('\f', start)) {
+        texts.push_back(all.substr(start, feed - start));
+        start = feed + 1;
+    }
+    return texts;
+}
+
 struct Conversion : SplitConversion {
     std::vector<std::string> written;  // the folder's files afterwards
 };
@@ -131,6 +144,8 @@ TEST_P(SplitEquivalenceTest, SplitConversionGivesTheSamePdfPageForPage) {
         RenderedPages(out.file("split/out.pdf"), out.file("split-pages"));
     ASSERT_FALSE(wholePages.empty());
     EXPECT_EQ(Destinations(out.file("split/out.pdf")), Destinations(out.file("whole/out.pdf")));
+    EXPECT_EQ(PageTexts(out.file("split/out.pdf"), out.file("split.txt")),
+              PageTexts(out.file("whole/out.pdf"), out.file("whole.txt")));
     ASSERT_EQ(splitPages.size(), wholePages.size());
     for (std::size_t page = 0; page < wholePages.size(); ++page)
         EXPECT_TRUE(ReadTextFile(splitPages[page]) == ReadTextFile(wholePages[page]))

@@ -36,6 +36,24 @@ inline const SplitJob kSmallSplitJobs[] = {
     {"CutOff", "cut-off.ps", ConversionOutcome::WrittenFromCutJob, false},
     {"ErrorOnPageTwo", "error-on-page-two.ps", ConversionOutcome::Failed, false},
     {"LinksByPageNumber", "links-by-page-number.ps", ConversionOutcome::Written, true},
+    // Pages that hand state on to later pages: whether split or not, each
+    // comes out as one instance makes it.
+    {"ShowpageRedefined", "showpage-redefined.ps", ConversionOutcome::Written, false},
+    {"Counter", "counter.ps", ConversionOutcome::Written, false},
+    {"ComputedSetpagedevice", "computed-setpagedevice.ps", ConversionOutcome::Written, false},
+    {"ComputedPdfmark", "computed-pdfmark.ps", ConversionOutcome::Written, false},
+    {"ProcedureFromPage", "procedure-from-page.ps", ConversionOutcome::Written, false},
+    {"InheritedFont", "inherited-font.ps", ConversionOutcome::Written, false},
+    {"GlobalMemory", "global-memory.ps", ConversionOutcome::Written, false},
+    {"OperandLeft", "operand-left.ps", ConversionOutcome::Written, false},
+    {"DictionaryLeftOpen", "dictionary-left-open.ps", ConversionOutcome::Written, false},
+    {"ArrayCounter", "array-counter.ps", ConversionOutcome::Written, false},
+    {"StringBuffer", "string-buffer.ps", ConversionOutcome::Written, false},
+    {"ResourceFromPage", "resource-from-page.ps", ConversionOutcome::Written, false},
+    {"RandomNumbers", "random-numbers.ps", ConversionOutcome::Written, false},
+    {"ColourAfterShowpage", "colour-after-showpage.ps", ConversionOutcome::Written, false},
+    {"ErrorHandlerFromPage", "error-handler-from-page.ps", ConversionOutcome::Written, false},
+    {"GsaveLeftOpen", "gsave-left-open.ps", ConversionOutcome::Written, false},
 };
 
 // How one conversion of a job ended.
