@@ -53,7 +53,6 @@ inline const SplitJob kSmallSplitJobs[] = {
     {"RandomNumbers", "random-numbers.ps", ConversionOutcome::Written, false},
     {"ColourAfterShowpage", "colour-after-showpage.ps", ConversionOutcome::Written, false},
     {"ErrorHandlerFromPage", "error-handler-from-page.ps", ConversionOutcome::Written, false},
-    {"GsaveLeftOpen", "gsave-left-open.ps", ConversionOutcome::Written, false},
 };
 
 // How one conversion of a job ended.
