@@ -12,6 +12,7 @@
 #include "convert/file_naming.h"
 #include "convert/ghostscript_arguments.h"
 #include "convert/ghostscript_session.h"
+#include "convert/job_spool.h"
 #include "convert/output_target.h"
 #include "convert/part_order.h"
 #include "convert/pdf_encryption.h"
@@ -21,7 +22,6 @@
 #include "convert/split_choice.h"
 #include "convert/split_parts.h"
 #include "convert/state_chain.h"
-#include "convert/job_spool.h"
 #include "convert/written_pdf.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
@@ -305,9 +305,9 @@ private:
                 "The job could not be kept in the temporary folder for a second pass, and its "
                 "parts cannot be joined as they are."));
         JobSpool::Replay again(spool);
-        m_session = GhostscriptSession::Create(*m_ghostscript.library, again, m_request.progress);
-        if (!m_session) return Fail(kGhostscriptDidNotStart);
-        return ConvertWhole(*m_session);
+        const auto session =
+            GhostscriptSession::Create(*m_ghostscript.library, again, m_request.progress);
+        return session ? ConvertWhole(*session) : Fail(kGhostscriptDidNotStart);
     }
 
     std::optional<std::string> NewPart() {

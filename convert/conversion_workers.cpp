@@ -43,8 +43,9 @@ int ConversionWorkers::Start(int workers) {
         worker->session = GhostscriptSession::Create(m_setup.library, worker->input);
         if (!worker->session) break;
         if (m_setup.heard)
-            worker->session->ListenToOutput(
-                [this, index = worker->index](std::string_view text) { m_setup.heard(index, text); });
+            worker->session->ListenToOutput([this, index = worker->index](std::string_view text) {
+                m_setup.heard(index, text);
+            });
         m_workers.push_back(std::move(worker));
     }
     if (m_workers.size() == 1 && outputs.size() > 1) outputs = {m_setup.wholeOutput};

@@ -6,10 +6,21 @@
 int JobSpool::GsStdinRead(char* buffer, int length) {
     const int read = m_job.GsStdinRead(buffer, length);
     if (read > 0 && m_whole) {
-        m_whole = m_file->WriteAt(m_kept, buffer, static_cast<std::size_t>(read));
-        m_kept += static_cast<std::uint64_t>(read);
+        m_held.append(buffer, static_cast<std::size_t>(read));
+        if (m_held.size() >= kBlock) Flush();
     }
     return read;
+}
+
+void JobSpool::Flush() {
+    if (m_whole && !m_held.empty()) m_whole = m_file->WriteAt(m_kept, m_held.data(), m_held.size());
+    m_kept += m_held.size();
+    m_held.clear();
+}
+
+bool JobSpool::Whole() {
+    Flush();
+    return m_whole;
 }
 
 int JobSpool::Replay::GsStdinRead(char* buffer, int length) {

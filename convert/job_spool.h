@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "convert/dsc_comment_watch.h"
 #include "convert/job_reader.h"
@@ -19,12 +20,12 @@ public:
     int GsStdinRead(char* buffer, int length) override;
     int PagesPassed() const override { return m_job.PagesPassed(); }
 
-    // False once the file refused part of the job: it can no longer be read
-    // again whole.
-    bool Whole() const { return m_whole; }
+    // Writes out what is still held. False once the file refused part of
+    // the job: it can no longer be read again whole.
+    bool Whole();
 
     // The job again from its start: what was kept, then what the job still
-    // holds. For after the split conversion has ended.
+    // holds. For after the split conversion has ended and Whole() said yes.
     class Replay : public JobReader {
     public:
         explicit Replay(JobSpool& spool) : m_spool(spool) {}
@@ -38,8 +39,14 @@ public:
     };
 
 private:
+    // The job comes a line at a time; it goes to the file in blocks.
+    static constexpr std::size_t kBlock = 256 * 1024;
+
+    void Flush();
+
     JobReader& m_job;
     std::unique_ptr<SpoolFile> m_file;
-    std::uint64_t m_kept = 0;
+    std::string m_held;
+    std::uint64_t m_kept = 0;  // in the file
     bool m_whole = true;
 };

@@ -276,8 +276,7 @@ std::string StandInPages(int count) {
     // Ghostscript's own operators, whatever the job made of their names; the
     // reset of the graphics state is taken back, as the pages stood in for
     // did not reset this instance's state.
-    return "systemdict begin gsave " + std::to_string(count) +
-           " {showpage} repeat grestore end\n";
+    return "systemdict begin gsave " + std::to_string(count) + " {showpage} repeat grestore end\n";
 }
 
 SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink,

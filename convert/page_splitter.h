@@ -83,8 +83,7 @@ struct SplitResult {
 // both; an instance that takes the job up for the first time first
 // converts the page before, as a lead-in. Any other job goes whole to one
 // instance as soon as its header shows it: it is never held to be refused.
-SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink,
-                     SplitWitness& witness);
+SplitResult SplitJob(JobReader& job, const SplitPlan& plan, SplitSink& sink, SplitWitness& witness);
 
 // What instance 0 is sent to draw `count` empty pages in place of pages
 // dealt to the others; they leave its graphics state as they found it.

@@ -14,8 +14,8 @@ namespace {
 // What Ghostscript writes of a page by itself: the page's own size,
 // orientation and transparency group, and the boxes its page device names.
 constexpr std::array<std::string_view, 9> kPageEntries = {
-    "/Type", "/Parent", "/MediaBox", "/Contents", "/Resources",
-    "/Rotate", "/Group", "/TrimBox", "/BleedBox",
+    "/Type",   "/Parent", "/MediaBox", "/Contents", "/Resources",
+    "/Rotate", "/Group",  "/TrimBox",  "/BleedBox",
 };
 // What a stand-in, an empty page, holds.
 constexpr std::array<std::string_view, 5> kStandInEntries = {
@@ -24,7 +24,10 @@ constexpr std::array<std::string_view, 5> kStandInEntries = {
 // The catalog of every part holds these alike: the archive's metadata and
 // output intent come from the program every instance runs first.
 constexpr std::array<std::string_view, 4> kCatalogEntries = {
-    "/Type", "/Pages", "/Metadata", "/OutputIntents",
+    "/Type",
+    "/Pages",
+    "/Metadata",
+    "/OutputIntents",
 };
 // Each instance writes its own moment.
 constexpr std::array<std::string_view, 2> kOwnInformation = {"/CreationDate", "/ModDate"};

@@ -3,8 +3,8 @@
 
 #include <exception>
 
-#include "convert/pdf_copy_join.h"
 #include "convert/part_marks.h"
+#include "convert/pdf_copy_join.h"
 #include "convert/pdf_page_count.h"
 #include "platform/file_system.h"
 

@@ -153,5 +153,6 @@ bool StateChain::AgreesWithOrigin(const Report& report) const {
 bool StateChain::Held() const {
     const std::lock_guard lock(m_mutex);
     if (m_divergent) return false;
-    return std::ranges::none_of(m_reports, [](const Report& report) { return report.state.empty(); });
+    return std::ranges::none_of(m_reports,
+                                [](const Report& report) { return report.state.empty(); });
 }

@@ -174,8 +174,8 @@ TEST(PageSplitter, ALongerPageSendsTheNextChunkToAWorkerWithLessWaiting) {
     EXPECT_EQ(split.sink.inputs[0], Origin(0) + Preamble() + Pages(1, 2, 1, body) + Left(0) +
                                         StandInPages(10) + Resumed(0) + kTrailer);
     EXPECT_EQ(split.sink.inputs[1], Origin(1) + Preamble() + Page(2) + Resumed(1) + Pages(3, 4) +
-                                        Left(1) + Resumed(1) + Pages(7, 8) + Left(1) +
-                                        Resumed(1) + Pages(11, 12) + Left(1));
+                                        Left(1) + Resumed(1) + Pages(7, 8) + Left(1) + Resumed(1) +
+                                        Pages(11, 12) + Left(1));
     EXPECT_EQ(split.sink.inputs[2], Origin(2) + Preamble() + Page(4) + Resumed(2) + Pages(5, 6) +
                                         Left(2) + Resumed(2) + Pages(9, 10) + Left(2));
 }
@@ -347,12 +347,12 @@ TEST(PageSplitter, LineEndsOfEveryKindDealTheSamePages) {
         // lines, which end in a line feed.
         EXPECT_EQ(split.sink.inputs[0],
                   Origin(0) + WithLineEnds(Preamble() + Pages(1, 2), lineEnd) + Left(0) +
-                      StandInPages(4) + Resumed(0) + WithLineEnds(Pages(7, 8), lineEnd) +
-                      Left(0) + StandInPages(4) + Resumed(0) + WithLineEnds(kTrailer, lineEnd));
-        EXPECT_EQ(split.sink.inputs[2],
-                  Origin(2) + WithLineEnds(Preamble() + Page(4), lineEnd) + Resumed(2) +
-                      WithLineEnds(Pages(5, 6), lineEnd) + Left(2) + Resumed(2) +
-                      WithLineEnds(Pages(11, 12), lineEnd) + Left(2));
+                      StandInPages(4) + Resumed(0) + WithLineEnds(Pages(7, 8), lineEnd) + Left(0) +
+                      StandInPages(4) + Resumed(0) + WithLineEnds(kTrailer, lineEnd));
+        EXPECT_EQ(split.sink.inputs[2], Origin(2) + WithLineEnds(Preamble() + Page(4), lineEnd) +
+                                            Resumed(2) + WithLineEnds(Pages(5, 6), lineEnd) +
+                                            Left(2) + Resumed(2) +
+                                            WithLineEnds(Pages(11, 12), lineEnd) + Left(2));
     }
 }
 
@@ -374,8 +374,8 @@ TEST(PageSplitter, AJobCutOffMidPageHandsOnWhatCameOfThePage) {
 TEST(PageSplitter, DecidesNotToSplitAsSoonAsTheHeaderEnds) {
     const std::string image = std::string(2 * 1024 * 1024, 'f') + "\n";
     for (const std::string& header :
-         {kHeader + "%%EndComments\n", kHeader + "%%Creator: José\n",
-          Comments("4"), std::string("%!PS-Adobe-2.0\n%%Pages: 12\n")}) {
+         {kHeader + "%%EndComments\n", kHeader + "%%Creator: José\n", Comments("4"),
+          std::string("%!PS-Adobe-2.0\n%%Pages: 12\n")}) {
         const std::string job = header + "/image {} def\n" + image + "showpage\n";
         const Split split = SplitText(job);
         EXPECT_EQ(split.result.workers, 1);

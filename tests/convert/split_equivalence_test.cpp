@@ -94,7 +94,8 @@ std::vector<std::string> PageTexts(const std::string& pdf, const std::string& in
     if (!Run({"pdftotext", "-enc", "UTF-8", pdf, into})) return texts;
     const std::string all = ReadTextFile(into);
     std::size_t start = 0;
-    for (std::size_t feed = all.find('\f'); feed != std::string::npos; feed = all.find('\f', start)) {
+    for (std::size_t feed = all.find('\f'); feed != std::string::npos;
+         feed = all.find('\f', start)) {
         texts.push_back(all.substr(start, feed - start));
         start = feed + 1;
     }
