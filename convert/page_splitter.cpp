@@ -116,6 +116,7 @@ public:
             m_result.leadIns.assign(static_cast<std::size_t>(m_workers), 0);
             m_takenUp.assign(static_cast<std::size_t>(m_workers), false);
             m_takenUp[0] = true;
+            m_pagesAnnounced = preamble.pagesAnnounced;
             if (SendOrigins() && Broadcast(preamble.bytes)) DealPages(*firstPage);
         }
         return m_result;
@@ -184,7 +185,7 @@ private:
                 return false;
             }
             if (!HandOver(next)) return false;
-            m_chunkLeft = m_plan.chunkPages;
+            m_chunkLeft = ChunkPages();
         }
         --m_chunkLeft;
         const auto worker = static_cast<std::size_t>(m_chunkWorker);
@@ -195,6 +196,13 @@ private:
         }
         m_result.dealt.push_back(placed);
         return Send(m_chunkWorker, page);
+    }
+
+    int ChunkPages() const {
+        if (m_pagesAnnounced <= 0) return m_plan.chunkPages;
+        const int left = m_pagesAnnounced - static_cast<int>(m_result.dealt.size());
+        return std::clamp(left / (2 * m_workers), m_plan.chunkPages,
+                          std::max(m_plan.chunkPages, m_plan.longestChunkPages));
     }
 
     // The job goes on in `next` from here. Where it passes from one instance
@@ -267,7 +275,8 @@ private:
     std::string m_previousPage;   // the last page dealt
     int m_chunkWorker = 0;
     int m_chunkLeft = 0;
-    int m_standInsDue = 0;  // pages dealt elsewhere that instance 0 has not stood in for
+    int m_pagesAnnounced = 0;  // 0: not known until the trailer
+    int m_standInsDue = 0;     // pages dealt elsewhere that instance 0 has not stood in for
 };
 
 }  // namespace

@@ -49,7 +49,12 @@ struct SplitPlan {
     // A job announcing fewer pages ("%%Pages: n") converts in one instance;
     // "(atend)" counts as enough.
     int minimumPages = 1;
-    int chunkPages = 4;  // pages dealt to one instance at a time
+    int chunkPages = 4;  // pages dealt to one instance at a time, at the least
+    // At the most: where the job announced its pages, chunks are as long as
+    // this while every instance still has two of them ahead, and shrink
+    // towards the end, so that the instances end together. Each chunk that
+    // goes to another instance costs a report of the state on both sides.
+    int longestChunkPages = 0;  // 0: as chunkPages
     // The most bytes of the preamble, or of one page, held while the
     // splitter decides where they go.
     std::size_t holdLimit = 4 * 1024 * 1024;

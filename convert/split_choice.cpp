@@ -11,6 +11,7 @@ SplitPlan PlanSplit(const ConversionSettings& settings, SecurityVariant variant,
     SplitPlan plan;
     plan.minimumPages = kSplitBreakEvenPages;
     plan.chunkPages = kSplitChunkPages;
+    plan.longestChunkPages = kSplitLongestChunkPages;
     const bool ghostscriptEncrypts =
         EncryptionFor(variant, settings) && !EncryptsAfterGhostscript(variant, settings);
     if (!CountsAsChecked(settings, &ConversionSettings::ParallelConversion) || ghostscriptEncrypts)

@@ -11,8 +11,12 @@
 // its own subsets of the same fonts: a 38-page manual came out 15% larger
 // split than whole.
 inline constexpr int kSplitBreakEvenPages = 40;
-// Pages dealt to one instance at a time.
+// Pages dealt to one instance at a time: at the least, and at the most while
+// the job's end is far. Each hand-over costs both instances a report of
+// their state, about 2 ms each on the valgrind manual's prolog; 16-page
+// chunks keep that near 2% of the conversion.
 inline constexpr int kSplitChunkPages = 4;
+inline constexpr int kSplitLongestChunkPages = 16;
 // More instances than this gain little: they share the memory bandwidth.
 inline constexpr int kMostSplitWorkers = 4;
 

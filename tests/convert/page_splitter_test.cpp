@@ -369,6 +369,30 @@ TEST(PageSplitter, AJobCutOffMidPageHandsOnWhatCameOfThePage) {
               Origin(2) + Preamble() + Page(4) + Resumed(2) + Pages(5, 6) + Left(2));
 }
 
+// Long chunks while the end is far, shorter ones towards it, so that the
+// instances end together; a job that does not say how long it is gets the
+// shortest throughout.
+TEST(PageSplitter, ChunksShrinkTowardsTheAnnouncedEnd) {
+    const SplitPlan plan = {
+        .workers = 2, .minimumPages = 8, .chunkPages = 2, .longestChunkPages = 8};
+    const auto chunkLengths = [&](const std::string& job) {
+        const Split split = SplitText(job, plan);
+        std::vector<int> lengths;
+        std::size_t part = SIZE_MAX;
+        for (const PartPage& page : split.result.dealt) {
+            if (page.part != part) lengths.push_back(0);
+            part = page.part;
+            ++lengths.back();
+        }
+        return lengths;
+    };
+    // Chunks of 8, 8, 6, 4, 3, 2, ...; two in a row to one instance read as one.
+    EXPECT_EQ(chunkLengths(Preamble("40") + Pages(1, 40) + kTrailer),
+              (std::vector<int>{8, 8, 6, 7, 4, 2, 2, 2, 1}));
+    EXPECT_EQ(chunkLengths(Preamble("(atend)") + Pages(1, 12) + kTrailer),
+              (std::vector<int>{2, 2, 2, 2, 2, 2}));
+}
+
 // A job whose header already rules a split out reaches its instance at once,
 // not after the splitter held what it could of it.
 TEST(PageSplitter, DecidesNotToSplitAsSoonAsTheHeaderEnds) {
