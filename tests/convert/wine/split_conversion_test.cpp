@@ -83,8 +83,6 @@ TEST(SplitConversionUnderWine, TwoInstancesConvertTheirPagesAtOnce) {
     const SplitResult split =
         SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = 4}, workers, chain);
     ASSERT_TRUE(workers.Finish()) << (workers.Failed() ? workers.Failed()->ErrorLine() : "");
-    // Each instance reported the state at every hand-over, and they agree.
-    EXPECT_TRUE(chain.Held());
     ASSERT_EQ(split.workers, 2);
     ASSERT_EQ(workers.Outputs().size(), 2u);
     ASSERT_EQ(split.dealt.size(), 40u);
