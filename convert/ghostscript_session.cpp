@@ -28,8 +28,20 @@ bool GhostscriptSession::Run(const std::vector<std::string>& arguments,
                              const std::string& temporaryFolder) {
     const CrashCulprit culprit(kGhostscriptCrashed);
     const GhostscriptRunCodes codes = m_instance->Run(arguments, temporaryFolder);
-    const bool finished = codes.init == 0 || codes.init == kGhostscriptQuit;
-    return finished && codes.exit == 0 && !m_messages.ReportedError();
+    m_messages.ExitEnded();
+    if (codes.init != 0 && codes.init != kGhostscriptQuit)
+        m_failed = GhostscriptPhase::Run;
+    else if (codes.exit != 0)
+        m_failed = GhostscriptPhase::Exit;
+    return !m_failed;
+}
+
+std::string GhostscriptSession::ErrorLine() const {
+    return m_failed ? m_messages.ErrorLine(*m_failed) : std::string();
+}
+
+std::string GhostscriptSession::PdfARefusal() const {
+    return m_failed == GhostscriptPhase::Run ? m_messages.PdfARefusal() : std::string();
 }
 
 int GhostscriptSession::ReadInput(char* buffer, int length) {

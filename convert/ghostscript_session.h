@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,16 @@ public:
     GhostscriptSession& operator=(const GhostscriptSession&) = delete;
     ~GhostscriptSession() = default;
 
-    // Runs the whole conversion. True only when Ghostscript finished the
-    // job and reported no error on the way, whatever its return codes say;
-    // otherwise ErrorLine() says why.
+    // Runs the whole conversion. True when Ghostscript's return codes say
+    // it finished the job and exited cleanly, whatever the job printed on
+    // the way; otherwise ErrorLine() says why.
     bool Run(const std::vector<std::string>& arguments, const std::string& temporaryFolder);
-    std::string ErrorLine() const { return m_messages.ErrorLine(); }
-    std::string PdfARefusal() const { return m_messages.PdfARefusal(); }
+    // After a failed run: what Ghostscript reported for the error that
+    // ended the phase that failed. Empty after a successful one.
+    std::string ErrorLine() const;
+    // After a run that failed while running the job: why Ghostscript
+    // refused to make it a PDF/A file, if that was why.
+    std::string PdfARefusal() const;
     // True when the progress observer stopped the run.
     bool Cancelled() const { return m_cancelled; }
 
@@ -42,11 +47,13 @@ private:
     int ReadInput(char* buffer, int length) override;
     void Output(std::string_view text) override { m_messages.OnStdout(text); }
     void ErrorOutput(std::string_view text) override { m_messages.OnStderr(text); }
+    void Exiting() override { m_messages.RunEnded(); }
 
     JobReader& m_job;
     ConversionProgress* m_progress;
     ProgressPace m_pace;
     bool m_cancelled = false;
     GhostscriptMessages m_messages;
+    std::optional<GhostscriptPhase> m_failed;
     std::unique_ptr<GhostscriptInstance> m_instance;
 };

@@ -119,6 +119,30 @@ INSTANTIATE_TEST_SUITE_P(Jobs, UnsplitConversion,
                                                        kSplitBreakEvenPages - 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A page that prints what looks like an error fails no instance, whichever
+// instance it is dealt to; a page that then really fails is explained by
+// Ghostscript's report alone, split as whole.
+TEST_F(ParallelConversionTest, PagesThatPrintErrorsConvertAndOnlyARealErrorFails) {
+    const std::string talk =
+        "(Error: /undefined in Отчёты 2026) = flush\n"
+        "(%stderr) (w) file dup (GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\\n) "
+        "writestring flushfile\n";
+    for (const int page : {1, 6, 45}) {
+        ASSERT_EQ(Convert(NumberedJob(45, page, talk)), ConversionOutcome::Written) << page;
+        EXPECT_GT(last.workers, 1);
+        EXPECT_EQ(PageTexts(out.file("out.pdf")), Numbered(45)) << page;
+    }
+    EXPECT_TRUE(ui.errors.empty());
+
+    ASSERT_EQ(Convert(NumberedJob(45, 6, talk + "noSuchOperatorHere\n")),
+              ConversionOutcome::Failed);
+    EXPECT_GT(last.workers, 1);
+    EXPECT_EQ(ui.errors, std::vector<std::string>{"The PDF could not be created.\nGhostscript "
+                                                  "reported: Error: /undefined in "
+                                                  "noSuchOperatorHere"});
+    EXPECT_TRUE(RunFolders().empty());
+}
+
 // A page that raises an error ends the run as one instance would end it:
 // with Ghostscript's error line, and nothing left behind.
 TEST_F(ParallelConversionTest, APageErrorFailsWithGhostscriptsErrorLine) {
