@@ -59,7 +59,7 @@ private:
     struct Worker;
 
     std::vector<std::string> ChooseOutputs(int workers);
-    void RunWorker(Worker& worker, const std::string& output);
+    void RunWorker(Worker& worker);
     // Waits for a change; asks the observer between changes. False once
     // everyone is stopping.
     bool WaitForChange(std::unique_lock<std::mutex>& lock);

@@ -37,17 +37,22 @@ public:
     // After a run that failed while running the job: why Ghostscript
     // refused to make it a PDF/A file, if that was why.
     std::string PdfARefusal() const;
+    // After a failed run: what the system said of an allocation that failed
+    // on the way (the run then failed for want of memory); empty otherwise.
+    const std::string& AllocationFailure() const { return m_allocationFailure; }
     // True when the progress observer stopped the run.
     bool Cancelled() const { return m_cancelled; }
 
 private:
-    GhostscriptSession(JobReader& job, ConversionProgress* progress)
-        : m_job(job), m_progress(progress) {}
+    GhostscriptSession(JobReader& job, ConversionProgress* progress);
 
     int ReadInput(char* buffer, int length) override;
-    void Output(std::string_view text) override { m_messages.OnStdout(text); }
-    void ErrorOutput(std::string_view text) override { m_messages.OnStderr(text); }
-    void Exiting() override { m_messages.RunEnded(); }
+    void Output(std::string_view text) override;
+    void ErrorOutput(std::string_view text) override;
+    void Exiting() override;
+    int ReadJob(char* buffer, int length);
+    template <typename Step>
+    void KeepingAllocationFailure(Step step) noexcept;
 
     JobReader& m_job;
     ConversionProgress* m_progress;
@@ -55,5 +60,6 @@ private:
     bool m_cancelled = false;
     GhostscriptMessages m_messages;
     std::optional<GhostscriptPhase> m_failed;
+    std::string m_allocationFailure;
     std::unique_ptr<GhostscriptInstance> m_instance;
 };
