@@ -2,6 +2,7 @@
 #include "convert/conversion_workers.h"
 
 #include <algorithm>
+#include <ranges>
 
 struct ConversionWorkers::Worker {
     Worker(WorkerSignals& signals, std::size_t capacity, int index)
@@ -98,8 +99,12 @@ int ConversionWorkers::NextWorker() {
     std::unique_lock lock(m_signals.mutex);
     for (;;) {
         if (m_signals.stopping) return -1;
+        auto dealt = m_workers | std::views::filter([this](const auto& worker) {
+                         return worker->index == 0 ||
+                                worker->input.PagesPassed() < m_setup.mostPagesBesideTheFirst;
+                     });
         const auto least = std::ranges::min_element(
-            m_workers, {}, [](const auto& worker) { return worker->input.Waiting(); });
+            dealt, {}, [](const auto& worker) { return worker->input.Waiting(); });
         if ((*least)->input.RunningLow()) return (*least)->index;
         if (!WaitForChange(lock)) return -1;
     }

@@ -15,6 +15,15 @@
 #include "platform/cancel_cleanup.h"
 #include "platform/ghostscript_library.h"
 
+// The most pages an instance beside the first is dealt (as it reads them,
+// give or take what its input holds). Each page an instance converts stays
+// with it until it ends, half a kilobyte and more in pdfwrite, while the
+// first instance holds a page for every page of the job (its own or a
+// stand-in), as one instance alone would; beyond this the first takes the
+// rest, so however long the job, a split needs at most a fixed amount of
+// memory more than one instance. The benchmark documents stay below it.
+inline constexpr int kMostPagesBesideTheFirst = 20'000;
+
 // The Ghostscript instances of one conversion, each on a thread of its
 // own, fed by the splitter through bounded inputs. The progress observer is
 // asked on the dealing thread only, with the pages all instances have read.
@@ -32,6 +41,7 @@ public:
         std::string temporaryFolder;
         ConversionProgress* progress = nullptr;
         std::size_t inputCapacity = 512 * 1024;
+        int mostPagesBesideTheFirst = kMostPagesBesideTheFirst;
     };
 
     explicit ConversionWorkers(Setup setup);
@@ -44,6 +54,8 @@ public:
     // none when it gives none.
     int Start(int workers) override;
     bool Send(int worker, std::string_view bytes) override;
+    // Of the instances still dealt pages (the first always is), the one
+    // with the least to read, once it runs low.
     int NextWorker() override;
 
     // Ends every input and waits for every instance. True when each one

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <ghostscript/iapi.h>
+#include <malloc.h>
 
 #include <utility>
 
@@ -142,6 +143,13 @@ GhostscriptLoad OpenGhostscriptLibrary(const std::string& sharedObjectName) {
     return {std::move(library), {}};
 }
 
+// Ghostscript's instances allocate on threads of their own, and glibc gives
+// each thread an arena that reserves 64 MB of address space and keeps what
+// its instance freed for that thread alone: the join after a split, on
+// another thread, could not reuse a byte of it. One arena for the process
+// keeps a split within what one instance needs, under an address-space
+// limit too.
 GhostscriptLoad LoadGhostscriptLibrary(const std::string& /*programFolder*/) {
+    mallopt(M_ARENA_MAX, 1);
     return OpenGhostscriptLibrary(kLibraryName);
 }
