@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/job_intake.h"
 #include "convert/part_order.h"
 #include "convert/pdf_page_count.h"
+#include "tests/convert/plain_pdf_workers.h"
 #include "tests/convert/string_source.h"
 #include "tests/support/test_environment.h"
 
@@ -45,26 +45,10 @@ TEST(ConversionWorkers, AnInstanceBesideTheFirstIsDealtNoMoreThanItsShare) {
     StringSource source(PaddedJob(kPages), 4096);
     JobIntake job(source);
     job.Prefetch();
-    int parts = 0;
-    ConversionWorkers workers({
-        .library = *load.library,
-        .arguments =
-            [](const std::string& output) {
-                return std::vector<std::string>{"scrivanto-test",
-                                                "-dNOPAUSE",
-                                                "-dBATCH",
-                                                "-dSAFER",
-                                                "-dQUIET",
-                                                "-sDEVICE=pdfwrite",
-                                                "-sOutputFile=" + output,
-                                                "-_"};
-            },
-        .wholeOutput = folder.file("whole.pdf"),
-        .newPart = [&] { return std::optional(folder.file("part-" + std::to_string(parts++))); },
-        .temporaryFolder = folder.path(),
-        .inputCapacity = kInput,
-        .mostPagesBesideTheFirst = kShare,
-    });
+    ConversionWorkers::Setup setup = PlainPdfWorkers(*load.library, folder.path(), folder.path());
+    setup.inputCapacity = kInput;
+    setup.mostPagesBesideTheFirst = kShare;
+    ConversionWorkers workers(setup);
 
     const SplitResult split =
         SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = kChunk}, workers);

@@ -16,6 +16,7 @@
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
 #include "platform/wide_text.h"
+#include "tests/convert/plain_pdf_workers.h"
 #include "tests/convert/string_source.h"
 
 namespace {
@@ -59,24 +60,7 @@ TEST(SplitConversionUnderWine, TwoInstancesConvertTheirPagesAtOnce) {
     StringSource source(StructuredJob(40), 4096);
     JobIntake job(source);
     job.Prefetch();
-    int parts = 0;
-    ConversionWorkers workers({
-        .library = *load.library,
-        .arguments =
-            [](const std::string& output) {
-                return std::vector<std::string>{"scrivanto-test",
-                                                "-dNOPAUSE",
-                                                "-dBATCH",
-                                                "-dSAFER",
-                                                "-sDEVICE=pdfwrite",
-                                                "-sOutputFile=" + output,
-                                                "-_"};
-            },
-        .wholeOutput = folder + "\\whole.pdf",
-        .newPart =
-            [&] { return std::optional(folder + "\\part-" + std::to_string(parts++) + ".pdf"); },
-        .temporaryFolder = TemporaryFolder(),
-    });
+    ConversionWorkers workers(PlainPdfWorkers(*load.library, folder, TemporaryFolder()));
     const SplitResult split =
         SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = 4}, workers);
     ASSERT_TRUE(workers.Finish()) << (workers.Failed() ? workers.Failed()->ErrorLine() : "");
