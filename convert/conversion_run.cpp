@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <thread>
 
@@ -61,6 +62,12 @@ constexpr const char* kJobCutOff =
     "The print job was cut off before it arrived whole (its sender ended or the delivery "
     "broke), so no PDF was made.";
 
+// The product's words, then what the system said of the allocation.
+std::string NotEnoughMemoryMessage(const std::string& reason) {
+    return FailureMessage(
+        WithSystemReason("There is not enough memory to convert the job.", reason));
+}
+
 std::string GhostscriptFailureMessage(const std::string& errorLine) {
     return FailureMessage(errorLine.empty() ? "" : "Ghostscript reported: " + errorLine);
 }
@@ -68,6 +75,8 @@ std::string GhostscriptFailureMessage(const std::string& errorLine) {
 // Ghostscript's error line after it refused PDF/A is about the pdfmark it
 // stopped in; its own warning names what does not conform.
 std::string GhostscriptFailureMessage(const GhostscriptSession& session) {
+    if (!session.AllocationFailure().empty())
+        return NotEnoughMemoryMessage(session.AllocationFailure());
     const std::string refusal = session.PdfARefusal();
     if (refusal.empty()) return GhostscriptFailureMessage(session.ErrorLine());
     return FailureMessage("The job cannot be made a PDF/A-2b file. Ghostscript reported: " +
@@ -90,16 +99,26 @@ public:
           m_request(request) {}
 
     ConversionResult Run() {
-        if (CheckSettingsAgree() && CheckRequestedFolder() && LoadGhostscript() &&
-            StartGhostscript() && ReadJobHead() && ChooseTarget() && CheckTargetReplaceable() &&
-            CreatePartialPdf() && WriteDocumentInformation() && ChooseGhostscriptOutput() &&
-            ConvertJob() && CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() &&
-            EndProgress() && PlacePdf())
-            Finish();
+        if (MakePdf()) Finish();
         return m_result;
     }
 
 private:
+    // A failed allocation ends the run as what it is; what the run made
+    // goes with the stages it unwinds and with the object.
+    bool MakePdf() {
+        try {
+            return CheckSettingsAgree() && CheckRequestedFolder() && LoadGhostscript() &&
+                   StartGhostscript() && ReadJobHead() && ChooseTarget() &&
+                   CheckTargetReplaceable() && CreatePartialPdf() && WriteDocumentInformation() &&
+                   ChooseGhostscriptOutput() && ConvertJob() &&
+                   CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() && EndProgress() &&
+                   PlacePdf();
+        } catch (const std::bad_alloc& failure) {
+            return Fail(NotEnoughMemoryMessage(failure.what()));
+        }
+    }
+
     // Ends the run with `outcome`; `message`, when there is one, tells the
     // user why.
     bool Stop(ConversionOutcome outcome, const std::string& message = {}) {

@@ -2,6 +2,7 @@
 #include "convert/conversion_workers.h"
 
 #include <algorithm>
+#include <ranges>
 
 struct ConversionWorkers::Worker {
     Worker(WorkerSignals& signals, std::size_t capacity, int index)
@@ -9,6 +10,7 @@ struct ConversionWorkers::Worker {
 
     WorkerInput input;
     const int index;
+    std::vector<std::string> arguments;
     std::unique_ptr<GhostscriptSession> session;
     std::thread thread;
     bool succeeded = false;
@@ -51,20 +53,21 @@ int ConversionWorkers::Start(int workers) {
     if (m_workers.size() == 1 && outputs.size() > 1) outputs = {m_setup.wholeOutput};
     outputs.resize(m_workers.size());
     m_outputs = outputs;
+    // Made here, where a failed allocation reaches the caller, rather than
+    // on a thread that could only end the process.
+    for (std::size_t index = 0; index < m_workers.size(); ++index)
+        m_workers[index]->arguments = m_setup.arguments(m_outputs[index]);
     // Both stay for as long as any instance runs, whichever thread ends first.
     m_culprit.emplace(kGhostscriptCrashed);
     m_temporaryFolder.emplace(m_setup.temporaryFolder);
     m_running = static_cast<int>(m_workers.size());
-    for (std::size_t index = 0; index < m_workers.size(); ++index) {
-        Worker& worker = *m_workers[index];
-        worker.thread =
-            std::thread([this, &worker, output = m_outputs[index]] { RunWorker(worker, output); });
-    }
+    for (const auto& worker : m_workers)
+        worker->thread = std::thread([this, &worker = *worker] { RunWorker(worker); });
     return static_cast<int>(m_workers.size());
 }
 
-void ConversionWorkers::RunWorker(Worker& worker, const std::string& output) {
-    const bool succeeded = worker.session->Run(m_setup.arguments(output), m_setup.temporaryFolder);
+void ConversionWorkers::RunWorker(Worker& worker) {
+    const bool succeeded = worker.session->Run(worker.arguments, m_setup.temporaryFolder);
     {
         const std::lock_guard lock(m_signals.mutex);
         worker.succeeded = succeeded;
@@ -100,8 +103,12 @@ int ConversionWorkers::NextWorker() {
     std::unique_lock lock(m_signals.mutex);
     for (;;) {
         if (m_signals.stopping) return -1;
+        auto dealt = m_workers | std::views::filter([this](const auto& worker) {
+                         return worker->index == 0 ||
+                                worker->input.PagesPassed() < m_setup.mostPagesBesideTheFirst;
+                     });
         const auto least = std::ranges::min_element(
-            m_workers, {}, [](const auto& worker) { return worker->input.Waiting(); });
+            dealt, {}, [](const auto& worker) { return worker->input.Waiting(); });
         if ((*least)->input.RunningLow()) return (*least)->index;
         if (!WaitForChange(lock)) return -1;
     }

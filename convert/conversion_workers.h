@@ -15,6 +15,15 @@
 #include "platform/cancel_cleanup.h"
 #include "platform/ghostscript_library.h"
 
+// The most pages an instance beside the first is dealt (as it reads them,
+// give or take what its input holds). Each page an instance converts stays
+// with it until it ends, half a kilobyte and more in pdfwrite, while the
+// first instance holds a page for every page of the job (its own or a
+// stand-in), as one instance alone would; beyond this the first takes the
+// rest, so however long the job, a split needs at most a fixed amount of
+// memory more than one instance. The benchmark documents stay below it.
+inline constexpr int kMostPagesBesideTheFirst = 20'000;
+
 // The Ghostscript instances of one conversion, each on a thread of its
 // own, fed by the splitter through bounded inputs. The progress observer is
 // asked on the dealing thread only, with the pages all instances have read.
@@ -32,8 +41,9 @@ public:
         std::string temporaryFolder;
         ConversionProgress* progress = nullptr;
         // Hears what each instance prints, by its index; any thread.
-        std::function<void(int worker, std::string_view text)> heard;
+        std::function<void(int worker, std::string_view text)> heard = nullptr;
         std::size_t inputCapacity = 512 * 1024;
+        int mostPagesBesideTheFirst = kMostPagesBesideTheFirst;
     };
 
     explicit ConversionWorkers(Setup setup);
@@ -46,6 +56,8 @@ public:
     // none when it gives none.
     int Start(int workers) override;
     bool Send(int worker, std::string_view bytes) override;
+    // Of the instances still dealt pages (the first always is), the one
+    // with the least to read, once it runs low.
     int NextWorker() override;
 
     // Ends every input and waits for every instance. True when each one
@@ -63,7 +75,7 @@ private:
     struct Worker;
 
     std::vector<std::string> ChooseOutputs(int workers);
-    void RunWorker(Worker& worker, const std::string& output);
+    void RunWorker(Worker& worker);
     // Waits for a change; asks the observer between changes. False once
     // everyone is stopping.
     bool WaitForChange(std::unique_lock<std::mutex>& lock);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/ghostscript_messages.h"
 
-#include <cctype>
+#include <algorithm>
 
 #include "convert/text_decoding.h"
 #include "platform/trimmed_text.h"
@@ -14,50 +14,80 @@ constexpr std::size_t kMaxLine = 512;
 
 constexpr std::string_view kLineBlanks = " \t\r";
 
-// Ghostscript's error lines start with "Error" or carry it after its
-// banner ("GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite
-// device."); an I/O error is an error however it is worded.
-bool IsErrorLine(const std::string& line) {
-    std::string lower(line);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.rfind("error", 0) == 0 || lower.find(": error") != std::string::npos ||
-           lower.find("**** error") != std::string::npos ||
-           lower.find("ioerror") != std::string::npos;
+// How Ghostscript begins an error report: its PostScript error handler
+// ("Error: /undefined in x"; "%%[ Error: undefined; OffendingCommand: x ]%%"
+// with SHORTERRORS; "Unrecoverable error: ..." outside any stopped context),
+// and its C code ("GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing
+// pdfwrite device."). A start that holds another is listed first. Its
+// closing "Unrecoverable error, exit code 1" names no error and is none.
+constexpr std::string_view kReportStarts[] = {
+    "%%[ Error: ", "Unrecoverable error: ", "Error: ", "ERROR: "};
+
+constexpr std::size_t LongestStart() {
+    std::size_t longest = 0;
+    for (const std::string_view start : kReportStarts) longest = std::max(longest, start.size());
+    return longest;
+}
+
+bool IsPdfARefusal(const std::string& line) {
+    return line.find("PDF/A") != std::string::npos && line.find("aborting") != std::string::npos;
 }
 
 }  // namespace
 
-void GhostscriptMessages::Scan(std::string_view text, std::string& partial, bool fromStdout) {
+// The handler prints its report wherever the job's own output left off, so
+// a report may start in the middle of a line the job began.
+void GhostscriptMessages::Scan(std::string_view text, OpenLine& line) {
     for (const char c : text) {
         if (c == '\n') {
-            TakeLine(partial, fromStdout);
-            partial.clear();
-        } else if (partial.size() < kMaxLine) {
-            partial += c;
+            TakeLine(line);
+            continue;
+        }
+        if (line.text.size() < kMaxLine) line.text += c;
+        line.tail += c;
+        if (line.tail.size() > LongestStart()) line.tail.erase(0, 1);
+        if (c != ' ') continue;
+        for (const std::string_view start : kReportStarts) {
+            if (!line.tail.ends_with(start)) continue;
+            line.text = start;
+            line.reportStart = true;
+            break;
         }
     }
 }
 
 // Ghostscript breaks a long warning onto a line that starts with a blank.
-void GhostscriptMessages::TakeLine(const std::string& line, bool fromStdout) {
-    const std::string text(Trimmed(line, kLineBlanks));
+void GhostscriptMessages::TakeLine(OpenLine& line) {
+    const std::string text(Trimmed(line.text, kLineBlanks));
+    const bool continued = !line.text.empty() && line.text.front() == ' ';
+    const bool reportStart = line.reportStart;
+    const bool errorOutput = &line == &m_stderr;
+    line = {};
     if (text.empty()) return;
-    const bool continued = line.front() == ' ';
-    if (m_pdfaRefusal.empty() && text.find("PDF/A") != std::string::npos &&
-        text.find("aborting") != std::string::npos)
-        m_pdfaRefusal = continued ? m_previousLine + " " + text : text;
+    PhaseReport& phase = Current();
+    if (reportStart) {
+        phase.errorLine = text;
+        phase.refusal = m_pendingRefusal;
+    }
+    if (IsPdfARefusal(text))
+        m_pendingRefusal = continued ? m_previousLine + " " + text : text;
+    else
+        m_pendingRefusal.clear();
     m_previousLine = text;
-    if (m_errorLine.empty() && IsErrorLine(text)) m_errorLine = text;
-    if (!fromStdout && m_firstStderrLine.empty()) m_firstStderrLine = text;
+    if (errorOutput && phase.firstStderrLine.empty()) phase.firstStderrLine = text;
 }
 
-std::string GhostscriptMessages::ErrorLine() const {
-    return ReadableUtf8(RawErrorLine());
+void GhostscriptMessages::EndPhase(GhostscriptPhase next) {
+    TakeLine(m_stdout);
+    TakeLine(m_stderr);
+    m_phase = next;
 }
 
-// The line as Ghostscript wrote it, in whatever encoding the job's text had.
-std::string GhostscriptMessages::RawErrorLine() const {
-    if (!m_errorLine.empty()) return m_errorLine;
-    if (!m_firstStderrLine.empty()) return m_firstStderrLine;
-    return std::string(Trimmed(m_stderrLine, kLineBlanks));
+std::string GhostscriptMessages::ErrorLine(GhostscriptPhase phase) const {
+    const PhaseReport& report = Of(phase);
+    return ReadableUtf8(report.errorLine.empty() ? report.firstStderrLine : report.errorLine);
+}
+
+std::string GhostscriptMessages::PdfARefusal() const {
+    return ReadableUtf8(Of(GhostscriptPhase::Run).refusal);
 }

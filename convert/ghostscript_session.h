@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,19 @@ public:
     GhostscriptSession& operator=(const GhostscriptSession&) = delete;
     ~GhostscriptSession() = default;
 
-    // Runs the whole conversion. True only when Ghostscript finished the
-    // job and reported no error on the way, whatever its return codes say;
-    // otherwise ErrorLine() says why.
+    // Runs the whole conversion. True when Ghostscript's return codes say
+    // it finished the job and exited cleanly, whatever the job printed on
+    // the way; otherwise ErrorLine() says why.
     bool Run(const std::vector<std::string>& arguments, const std::string& temporaryFolder);
-    std::string ErrorLine() const { return m_messages.ErrorLine(); }
-    std::string PdfARefusal() const { return m_messages.PdfARefusal(); }
+    // After a failed run: what Ghostscript reported for the error that
+    // ended the phase that failed. Empty after a successful one.
+    std::string ErrorLine() const;
+    // After a run that failed while running the job: why Ghostscript
+    // refused to make it a PDF/A file, if that was why.
+    std::string PdfARefusal() const;
+    // After a failed run: what the system said of an allocation that failed
+    // on the way (the run then failed for want of memory); empty otherwise.
+    const std::string& AllocationFailure() const { return m_allocationFailure; }
     // True when the progress observer stopped the run.
     bool Cancelled() const { return m_cancelled; }
     // `listener` hears everything Ghostscript prints on standard output,
@@ -42,15 +50,15 @@ public:
     }
 
 private:
-    GhostscriptSession(JobReader& job, ConversionProgress* progress)
-        : m_job(job), m_progress(progress) {}
+    GhostscriptSession(JobReader& job, ConversionProgress* progress);
 
     int ReadInput(char* buffer, int length) override;
-    void Output(std::string_view text) override {
-        if (m_listener) m_listener(text);
-        m_messages.OnStdout(text);
-    }
-    void ErrorOutput(std::string_view text) override { m_messages.OnStderr(text); }
+    void Output(std::string_view text) override;
+    void ErrorOutput(std::string_view text) override;
+    void Exiting() override;
+    int ReadJob(char* buffer, int length);
+    template <typename Step>
+    void KeepingAllocationFailure(Step step) noexcept;
 
     JobReader& m_job;
     ConversionProgress* m_progress;
@@ -58,5 +66,7 @@ private:
     bool m_cancelled = false;
     GhostscriptMessages m_messages;
     std::function<void(std::string_view)> m_listener;
+    std::optional<GhostscriptPhase> m_failed;
+    std::string m_allocationFailure;
     std::unique_ptr<GhostscriptInstance> m_instance;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -30,15 +31,13 @@ struct ObjectId {
 class JoinPlan {
 public:
     JoinPlan(std::vector<PdfPart>& parts, const std::vector<PartPage>& order)
-        : m_parts(parts), m_order(order), m_sameAs(parts.size()), m_number(parts.size()) {
-        for (std::size_t part = 0; part < parts.size(); ++part)
-            m_sameAs[part].resize(static_cast<std::size_t>(parts[part].ObjectCount()));
+        : m_parts(parts), m_order(order), m_number(parts.size()) {
         for (const PartPage& page : order) {
             m_pageTree.push_back(PageObject(page));
             // What refers to the empty page standing in for it means it.
             if (page.standIn >= 0)
-                m_sameAs[0][static_cast<std::size_t>(PageObject({0, page.standIn}))] =
-                    ObjectId{page.part, m_pageTree.back()};
+                m_sameAs.emplace(Key(0, PageObject({0, page.standIn})),
+                                 ObjectId{page.part, m_pageTree.back()});
         }
         // The streams are compared among what the pages reach; a stream kept
         // once no longer reaches its own length object, so what is copied is
@@ -56,7 +55,7 @@ public:
     int Renumbered(std::size_t part, int number) const {
         if (number == m_parts[part].PagesRoot()) return m_pagesRoot;
         if (number <= 0 || number >= m_parts[part].ObjectCount()) RefersToNothing(part, number);
-        if (const auto& same = m_sameAs[part][static_cast<std::size_t>(number)])
+        if (const ObjectId* same = SameAs(part, number))
             return Renumbered(same->part, same->number);
         const int renumbered = m_number[part][static_cast<std::size_t>(number)];
         if (renumbered == 0) RefersToNothing(part, number);
@@ -75,6 +74,15 @@ public:
 
 private:
     using Marks = std::vector<std::vector<char>>;
+
+    // The few objects that are another: a stand-in page, a repeated stream.
+    static std::uint64_t Key(std::size_t part, int number) {
+        return (static_cast<std::uint64_t>(part) << 32) | static_cast<std::uint32_t>(number);
+    }
+    const ObjectId* SameAs(std::size_t part, int number) const {
+        const auto same = m_sameAs.find(Key(part, number));
+        return same == m_sameAs.end() ? nullptr : &same->second;
+    }
 
     Marks Reached() const {
         Marks reached(m_parts.size());
@@ -97,7 +105,7 @@ private:
                 char& mark = reached[part][static_cast<std::size_t>(number)];
                 if (mark) continue;
                 mark = 1;
-                if (m_sameAs[part][static_cast<std::size_t>(number)]) continue;
+                if (SameAs(part, number)) continue;
                 for (const int reference : pdf.References(number)) pending.push_back(reference);
             }
         }
@@ -114,21 +122,36 @@ private:
         return pages[static_cast<std::size_t>(page.page)];
     }
 
+    // Each reached stream is compared with the earlier ones of its hash only
+    // (every page's contents is such a stream, so they are sorted by hash in
+    // a plain list rather than kept in a map); the first of several alike is
+    // kept.
     void ShareAlikeStreams(const Marks& reached) {
-        std::unordered_map<std::size_t, std::vector<ObjectId>> kept;
+        struct Stream {
+            std::uint32_t hash;
+            ObjectId id;
+        };
+        std::vector<Stream> streams;
         for (std::size_t part = 0; part < m_parts.size(); ++part) {
             for (int number = 0; number < m_parts[part].ObjectCount(); ++number) {
                 const PdfPartObject& object = m_parts[part].Object(number);
-                if (!reached[part][static_cast<std::size_t>(number)] || !object.sharable) continue;
-                std::vector<ObjectId>& alike = kept[object.contentHash];
-                const auto same = std::ranges::find_if(alike, [&](const ObjectId& earlier) {
-                    return SameStream(m_parts[earlier.part], earlier.number, m_parts[part], number);
-                });
-                if (same != alike.end())
-                    m_sameAs[part][static_cast<std::size_t>(number)] = *same;
-                else
-                    alike.push_back({part, number});
+                if (reached[part][static_cast<std::size_t>(number)] && object.sharable)
+                    streams.push_back({object.contentHash, {part, number}});
             }
+        }
+        std::ranges::stable_sort(streams, {}, &Stream::hash);
+        std::vector<ObjectId> kept;
+        for (std::size_t at = 0; at < streams.size(); ++at) {
+            if (at == 0 || streams[at].hash != streams[at - 1].hash) kept.clear();
+            const ObjectId& stream = streams[at].id;
+            const auto same = std::ranges::find_if(kept, [&](const ObjectId& earlier) {
+                return SameStream(m_parts[earlier.part], earlier.number, m_parts[stream.part],
+                                  stream.number);
+            });
+            if (same != kept.end())
+                m_sameAs.emplace(Key(stream.part, stream.number), *same);
+            else
+                kept.push_back(stream);
         }
     }
 
@@ -137,7 +160,7 @@ private:
         for (std::size_t part = 0; part < m_parts.size(); ++part) {
             m_number[part].assign(static_cast<std::size_t>(m_parts[part].ObjectCount()), 0);
             for (std::size_t number = 0; number < m_number[part].size(); ++number)
-                if (reached[part][number] && !m_sameAs[part][number])
+                if (reached[part][number] && !SameAs(part, static_cast<int>(number)))
                     m_number[part][number] = next++;
         }
         m_pagesRoot = next;
@@ -145,7 +168,7 @@ private:
 
     std::vector<PdfPart>& m_parts;
     const std::vector<PartPage>& m_order;
-    std::vector<std::vector<std::optional<ObjectId>>> m_sameAs;
+    std::unordered_map<std::uint64_t, ObjectId> m_sameAs;
     std::vector<std::vector<int>> m_number;
     std::vector<int> m_pageTree;
     int m_pagesRoot = 0;

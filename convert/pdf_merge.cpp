@@ -13,6 +13,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -168,6 +169,9 @@ MergeResult MergePdfParts(const std::vector<std::string>& parts, const std::vect
     try {
         Merge(parts, order, output);
         return {true, {}};
+    } catch (const std::bad_alloc&) {
+        RemoveFile(output);
+        throw;  // the caller reports it as what it is
     } catch (const std::exception& error) {
         RemoveFile(output);
         return {false, std::string("The converted parts could not be joined into one PDF: ") +

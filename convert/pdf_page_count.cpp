@@ -4,6 +4,7 @@
 #include <qpdf/QPDF.hh>
 
 #include <exception>
+#include <new>
 
 #include "convert/strict_pdf_reading.h"
 
@@ -12,6 +13,8 @@ PageCount CountPdfPages(const std::string& path) {
         QPDF pdf;
         ReadPdfStrictly(pdf, path);
         return {static_cast<int>(pdf.getAllPages().size()), {}};
+    } catch (const std::bad_alloc&) {
+        throw;  // the caller reports it as what it is
     } catch (const std::exception& error) {
         return {std::nullopt, std::string("A part of the PDF cannot be read: ") + error.what()};
     }

@@ -235,8 +235,9 @@ void PdfPart::Scan(int number, const std::string& region) {
     const bool lengthIsReference = length && ReferenceAt(*tokens, length->begin);
     object.sharable = object.references == (lengthIsReference ? 1u : 0u);
     if (!object.sharable) return;
-    object.contentHash = std::hash<std::string>{}(DictionaryIdentity(*tokens)) ^
-                         (std::hash<std::string_view>{}(text.stream) * 31);
+    object.contentHash =
+        static_cast<std::uint32_t>(std::hash<std::string>{}(DictionaryIdentity(*tokens)) ^
+                                   (std::hash<std::string_view>{}(text.stream) * 31));
 }
 
 void PdfPart::FindPages() {

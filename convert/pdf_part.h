@@ -23,8 +23,8 @@ struct PdfPartObject {
     std::uint64_t end = 0;     // where the next object (or the cross-reference table) starts
     std::uint32_t firstReference = 0;
     std::uint32_t references = 0;
-    std::size_t contentHash = 0;
-    bool sharable = false;  // a stream referring to nothing but its length
+    std::uint32_t contentHash = 0;  // alike streams share it; others seldom do
+    bool sharable = false;          // a stream referring to nothing but its length
     Type type = Type::Other;
 };
 

@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -111,6 +112,8 @@ PostPassResult RewritePdf(const std::string& plainPdf, const std::string& output
         return {PostPassOutcome::Written, {}};
     } catch (const RewriteStopped&) {
         return {PostPassOutcome::Cancelled, {}};
+    } catch (const std::bad_alloc&) {
+        throw;  // the caller reports it as what it is
     } catch (const std::exception& error) {
         return {PostPassOutcome::Failed,
                 std::string("The PDF could not be finished: ") + error.what()};

@@ -2,6 +2,7 @@
 #include "convert/split_parts.h"
 
 #include <exception>
+#include <new>
 
 #include "convert/part_marks.h"
 #include "convert/pdf_copy_join.h"
@@ -11,6 +12,8 @@
 SplitParts::SplitParts(std::vector<std::string> paths) : m_paths(std::move(paths)) {
     try {
         for (const std::string& path : m_paths) m_copyable.emplace_back(path);
+    } catch (const std::bad_alloc&) {
+        throw;  // libqpdf would need more memory still
     } catch (const std::exception&) {
         m_copyable.clear();
     }
@@ -41,6 +44,9 @@ MergeResult SplitParts::Join(const std::vector<PartPage>& order, const std::stri
             CopyJoinParts(m_copyable, order, output);
             m_joinedByCopy = true;
             return {true, {}};
+        } catch (const std::bad_alloc&) {
+            RemoveFile(output);
+            throw;
         } catch (const std::exception&) {
             // libqpdf reads what the copy could not, or says why it cannot either.
             RemoveFile(output);

@@ -18,6 +18,10 @@ public:
     virtual int ReadInput(char* buffer, int length) = 0;
     virtual void Output(std::string_view text) = 0;
     virtual void ErrorOutput(std::string_view text) = 0;
+    // Ghostscript returned from the job and is about to exit: what it
+    // writes from now on comes from closing its device, after the job's
+    // last words (a job's EndPage still runs as the device goes).
+    virtual void Exiting() {}
 
 protected:
     ~GhostscriptStreams() = default;

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <ghostscript/iapi.h>
+#include <malloc.h>
 
 #include <utility>
 
@@ -67,7 +68,8 @@ int WriteErrorOutput(void* caller, const char* text, int length) {
 
 class PosixInstance : public GhostscriptInstance {
 public:
-    PosixInstance(const Api& api, void* instance) : m_api(api), m_instance(instance) {}
+    PosixInstance(const Api& api, void* instance, GhostscriptStreams& streams)
+        : m_api(api), m_instance(instance), m_streams(streams) {}
     PosixInstance(const PosixInstance&) = delete;
     PosixInstance& operator=(const PosixInstance&) = delete;
     // Run always exits what it initialised, so only the deletion is left.
@@ -81,6 +83,7 @@ public:
             argv.push_back(const_cast<char*>(argument.c_str()));
         GhostscriptRunCodes codes;
         codes.init = m_api.initWithArgs(m_instance, static_cast<int>(argv.size()), argv.data());
+        m_streams.Exiting();
         codes.exit = m_api.exit(m_instance);
         return codes;
     }
@@ -88,6 +91,7 @@ public:
 private:
     const Api& m_api;
     void* m_instance;
+    GhostscriptStreams& m_streams;
 };
 
 class PosixLibrary : public GhostscriptLibrary {
@@ -105,7 +109,7 @@ public:
     std::unique_ptr<GhostscriptInstance> NewInstance(GhostscriptStreams& streams) override {
         void* instance = nullptr;
         if (m_api.newInstance(&instance, &streams) < 0) return nullptr;
-        auto owned = std::make_unique<PosixInstance>(m_api, instance);
+        auto owned = std::make_unique<PosixInstance>(m_api, instance, streams);
         if (m_api.setStdio(instance, ReadInput, WriteOutput, WriteErrorOutput) < 0 ||
             m_api.setArgEncoding(instance, GS_ARG_ENCODING_UTF8) < 0)
             return nullptr;
@@ -139,6 +143,13 @@ GhostscriptLoad OpenGhostscriptLibrary(const std::string& sharedObjectName) {
     return {std::move(library), {}};
 }
 
+// Ghostscript's instances allocate on threads of their own, and glibc gives
+// each thread an arena that reserves 64 MB of address space and keeps what
+// its instance freed for that thread alone: the join after a split, on
+// another thread, could not reuse a byte of it. One arena for the process
+// keeps a split within what one instance needs, under an address-space
+// limit too.
 GhostscriptLoad LoadGhostscriptLibrary(const std::string& /*programFolder*/) {
+    mallopt(M_ARENA_MAX, 1);
     return OpenGhostscriptLibrary(kLibraryName);
 }

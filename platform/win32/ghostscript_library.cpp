@@ -97,7 +97,8 @@ int __stdcall WriteErrorOutput(void* caller, const char* text, int length) {
 class DllInstance final : public GhostscriptInstance {
 public:
     // The library that made `instance` stays loaded while it exists.
-    DllInstance(const GsapiTable& api, void* instance) : m_api(api), m_instance(instance) {}
+    DllInstance(const GsapiTable& api, void* instance, GhostscriptStreams& streams)
+        : m_api(api), m_instance(instance), m_streams(streams) {}
     DllInstance(const DllInstance&) = delete;
     DllInstance& operator=(const DllInstance&) = delete;
     ~DllInstance() override { m_api.deleteInstance(m_instance); }
@@ -111,6 +112,7 @@ public:
         for (std::string& text : texts) vector.push_back(text.data());
         GhostscriptRunCodes codes;
         codes.init = m_api.initWithArgs(m_instance, static_cast<int>(vector.size()), vector.data());
+        m_streams.Exiting();
         codes.exit = m_api.exit(m_instance);
         return codes;
     }
@@ -118,6 +120,7 @@ public:
 private:
     GsapiTable m_api;
     void* m_instance;
+    GhostscriptStreams& m_streams;
 };
 
 class DllLibrary final : public GhostscriptLibrary {
@@ -134,7 +137,7 @@ public:
     std::unique_ptr<GhostscriptInstance> NewInstance(GhostscriptStreams& streams) override {
         void* instance = nullptr;
         if (m_api.newInstance(&instance, &streams) < 0) return nullptr;
-        auto owned = std::make_unique<DllInstance>(m_api, instance);
+        auto owned = std::make_unique<DllInstance>(m_api, instance, streams);
         if (m_api.setStdio(instance, ReadInput, WriteOutput, WriteErrorOutput) < 0) return nullptr;
         if (m_api.setArgEncoding != nullptr && m_api.setArgEncoding(instance, kUtf8Arguments) < 0) {
             return nullptr;

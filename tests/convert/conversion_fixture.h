@@ -38,7 +38,10 @@ protected:
 
     ConversionOutcome Convert(const std::string& job, const ConversionRequest& request = {}) {
         StringSource source(job, 4096);
-        JobIntake intake(source);
+        return Convert(source, request);
+    }
+    ConversionOutcome Convert(ByteSource& job, const ConversionRequest& request = {}) {
+        JobIntake intake(job);
         last = RunConversion(m_settings, ChooseSecurityVariant(m_settings), folders, intake, ui,
                              request);
         return last.outcome;

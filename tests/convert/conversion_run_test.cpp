@@ -116,6 +116,62 @@ TEST_F(ConversionRunTest, BrokenJobsFailWithGhostscriptsReasonAndLeaveTheTargetA
     }
 }
 
+// PostScript that writes `text` to Ghostscript's error output, as a job may.
+std::string ToErrorOutput(const std::string& text) {
+    return "(%stderr) (w) file dup (" + text + "\\n) writestring flushfile\n";
+}
+
+// An EndPage that says `text` as the device goes, after the job has ended.
+std::string AtDeviceEnd(const std::string& text) {
+    return "<< /EndPage { exch pop dup 2 eq { (" + text +
+           ") = flush } if 2 ne } >> setpagedevice\n"
+           "72 650 moveto (Hello) show\n";
+}
+
+// Whatever a job prints, in whatever words, is its own business: the run
+// succeeds on Ghostscript's return codes.
+TEST_F(ConversionRunTest, JobsThatPrintErrorsOfTheirOwnStillConvert) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"error line", "(Error: /undefined in Отчёты 2026) = flush\n"},
+        {"short error form", "(%%[ Error: undefined; OffendingCommand: José ]%%) = flush\n"},
+        {"without a line end", "(Error: /ioerror in --showpage--) print flush\n"},
+        {"Ghostscript's closing words", ToErrorOutput("GPL Ghostscript 10.00.0: Unrecoverable "
+                                                      "error, exit code 1")},
+        {"a device error", ToErrorOutput("GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on "
+                                         "closing pdfwrite device.")},
+        {"in Russian", ToErrorOutput("Ошибка: /undefined в Отчёты 2026")},
+        {"as the device closes", AtDeviceEnd("Error: /invalidaccess in --closefile--")},
+    };
+    for (const auto& [name, talk] : cases) {
+        ui.errors.clear();
+        EXPECT_EQ(Convert(Job("Talking", talk)), ConversionOutcome::Written) << name;
+        EXPECT_TRUE(ui.errors.empty()) << name << ": " << ui.errors.front();
+        EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Pages"), "1") << name;
+        EXPECT_NE(PdfText(out.file("out.pdf")).find("Hello"), std::string::npos) << name;
+    }
+}
+
+// A job that really fails is explained by the report of the error that
+// ended it, never by what the job printed before, beside or after it.
+TEST_F(ConversionRunTest, ARealFailureIsExplainedByGhostscriptsReportNotTheJobs) {
+    const std::string failure = "noSuchOperatorHere\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"an error line before", "(Error: /invalidfont in forged) = flush\n" + failure},
+        {"on the same line", "(Error: /invalidfont in forged) print flush\n" + failure},
+        {"in Russian before", ToErrorOutput("Error: /invalidfont in Отчёты forged") + failure},
+        {"as the device closes", AtDeviceEnd("Error: /invalidfont in forged") + failure},
+    };
+    for (const auto& [name, job] : cases) {
+        ui.errors.clear();
+        EXPECT_EQ(Convert(Job("Failing", job)), ConversionOutcome::Failed) << name;
+        ASSERT_EQ(ui.errors.size(), 1u) << name;
+        EXPECT_EQ(ui.errors[0],
+                  "The PDF could not be created.\nGhostscript reported: Error: /undefined in "
+                  "noSuchOperatorHere")
+            << name;
+    }
+}
+
 TEST_F(ConversionRunTest, TargetHeldByAnotherProgramIsRefused) {
     const std::string target = out.file("out.pdf");
     std::ofstream(target) << "open elsewhere";

@@ -7,12 +7,18 @@
 
 namespace {
 
+constexpr GhostscriptPhase kRun = GhostscriptPhase::Run;
+constexpr GhostscriptPhase kExit = GhostscriptPhase::Exit;
+
 TEST(GhostscriptMessages, ErrorLineFromStandardOutputWinsEvenWhenSplitAcrossWrites) {
     GhostscriptMessages m;
     m.OnStdout("GPL Ghostscript 10.0.0\nErr");
     m.OnStdout("or: /undefined in this\nOperand stack:\n");
     m.OnStderr("GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\n");
-    EXPECT_EQ(m.ErrorLine(), "Error: /undefined in this");
+    m.RunEnded();
+    m.ExitEnded();
+    EXPECT_EQ(m.ErrorLine(kRun), "Error: /undefined in this");
+    EXPECT_EQ(m.ErrorLine(kExit), "");
 }
 
 TEST(GhostscriptMessages, FirstErrorOutputLineWhenNoErrorLine) {
@@ -20,41 +26,69 @@ TEST(GhostscriptMessages, FirstErrorOutputLineWhenNoErrorLine) {
     m.OnStdout("START 0 1454880\nbanner\n");
     m.OnStderr("\nGPL Ghostscript 10.00.0: PDF 1.3 only supports 40 bits keys.\n");
     m.OnStderr("**** Unable to open the initial device, quitting.\n");
-    EXPECT_EQ(m.ErrorLine(), "GPL Ghostscript 10.00.0: PDF 1.3 only supports 40 bits keys.");
+    m.RunEnded();
+    EXPECT_EQ(m.ErrorLine(kRun), "GPL Ghostscript 10.00.0: PDF 1.3 only supports 40 bits keys.");
 }
 
 TEST(GhostscriptMessages, UnterminatedErrorOutputAndSilence) {
     GhostscriptMessages quiet;
     quiet.OnStdout("nothing wrong\n");
-    EXPECT_EQ(quiet.ErrorLine(), "");
+    quiet.RunEnded();
+    EXPECT_EQ(quiet.ErrorLine(kRun), "");
 
     GhostscriptMessages partial;
     partial.OnStderr("  fatal without newline ");
-    EXPECT_EQ(partial.ErrorLine(), "fatal without newline");
+    partial.RunEnded();
+    partial.OnStderr("  closing without newline ");
+    partial.ExitEnded();
+    EXPECT_EQ(partial.ErrorLine(kRun), "fatal without newline");
+    EXPECT_EQ(partial.ErrorLine(kExit), "closing without newline");
 }
 
-// An error reported while the return codes say success still fails the
-// run; banners and warnings do not.
-TEST(GhostscriptMessages, ReportsErrorsWhereverTheyAppear) {
+// The job writes to the same streams as Ghostscript, before the report that
+// ends a phase, on the same line, and (in its EndPage) as the device closes;
+// the report that ended each phase is the last one begun in it.
+TEST(GhostscriptMessages, EachPhaseKeepsTheLastReportBegunInIt) {
+    const std::string jobText(2000, 'x');
     struct Case {
         const char* name;
-        const char* stdoutText;
-        const char* stderrText;
-        bool reported;
+        std::string runOutput;
+        std::string exitOutput;
+        const char* runLine;
+        const char* exitLine;
     } cases[] = {
-        {"ioerror on closing", "",
-         "GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.\n", true},
-        {"error line on standard output", "Error: /ioerror in --showpage--\n", "", true},
-        {"starred error", "", "   **** Error reading a content stream.\n", true},
-        {"banner and warning", "GPL Ghostscript 10.00.0\n",
-         "   **** Warning: page 1 has no fonts.\n", false},
-        {"silence", "", "", false},
+        {"job's error line before the report",
+         "Error: /invalidfont in forged\nError: /undefined in this\nOperand stack:\n", "",
+         "Error: /undefined in this", ""},
+        {"job's text on the report's line", "Error: forged Error: /undefined in this\n", "",
+         "Error: /undefined in this", ""},
+        {"a long line of the job's before the report", jobText + "Error: /undefined in this\n", "",
+         "Error: /undefined in this", ""},
+        {"a forged report longer than a line, then the real one",
+         "Error: forged " + jobText + "Error: /undefined in this\n", "",
+         "Error: /undefined in this", ""},
+        {"in Russian", "Ошибка: Error: /undefined in Отчёты 2026\n", "",
+         "Error: /undefined in Отчёты 2026", ""},
+        {"short error form", "%%[ Error: undefined; OffendingCommand: this ]%%\n", "",
+         "%%[ Error: undefined; OffendingCommand: this ]%%", ""},
+        {"outside any stopped context", "Unrecoverable error: undefined in this\n", "",
+         "Unrecoverable error: undefined in this", ""},
+        {"a device error on closing", "",
+         "GPL Ghostscript 10.00.0: ERROR: ioerror (-12) on closing pdfwrite device.\n", "",
+         "ERROR: ioerror (-12) on closing pdfwrite device."},
+        {"the job's EndPage talks as the device closes", "Error: /undefined in this\n",
+         "Error: /invalidfont in forged\nGPL Ghostscript 10.00.0: ERROR: ioerror (-12) on "
+         "closing pdfwrite device.\n",
+         "Error: /undefined in this", "ERROR: ioerror (-12) on closing pdfwrite device."},
     };
     for (const auto& c : cases) {
         GhostscriptMessages m;
-        m.OnStdout(c.stdoutText);
-        m.OnStderr(c.stderrText);
-        EXPECT_EQ(m.ReportedError(), c.reported) << c.name;
+        m.OnStdout(c.runOutput);
+        m.RunEnded();
+        m.OnStderr(c.exitOutput);
+        m.ExitEnded();
+        EXPECT_EQ(m.ErrorLine(kRun), c.runLine) << c.name;
+        EXPECT_EQ(m.ErrorLine(kExit), c.exitLine) << c.name;
     }
 }
 
@@ -85,12 +119,14 @@ TEST(GhostscriptMessages, ErrorLineIsAlwaysUTF8) {
     for (const auto& c : cases) {
         GhostscriptMessages m;
         m.OnStderr(c.written);
-        EXPECT_EQ(m.ErrorLine(), c.shown) << c.name;
+        m.RunEnded();
+        EXPECT_EQ(m.ErrorLine(kRun), c.shown) << c.name;
     }
 }
 
 // Ghostscript breaks its PDF/A warnings onto a second line starting with a
-// blank; only a warning that aborted the conversion counts.
+// blank; only a warning right before the report of the error it raised
+// counts, not one the job printed before failing for another reason.
 TEST(GhostscriptMessages, PdfARefusalJoinsItsContinuedLine) {
     const std::pair<const char*, const char*> cases[] = {
         {"GPL Ghostscript 10.00.0: Annotation set to non-printing,\n not permitted in PDF/A, "
@@ -98,17 +134,21 @@ TEST(GhostscriptMessages, PdfARefusalJoinsItsContinuedLine) {
          "GPL Ghostscript 10.00.0: Annotation set to non-printing, not permitted in PDF/A, "
          "aborting conversion"},
         {"GPL Ghostscript 10.00.0: Text string detected in DOCINFO cannot be represented in XMP "
-         "for PDF/A1, aborting conversion.\n",
+         "for PDF/A1, aborting conversion.\n\nError: /undefined in --pdfmark--\n",
          "GPL Ghostscript 10.00.0: Text string detected in DOCINFO cannot be represented in XMP "
          "for PDF/A1, aborting conversion."},
         {"GPL Ghostscript 10.00.0: The pdfwrite device has not validated this embedded file, "
-         "output may not conform to PDF/A-2.\n",
+         "output may not conform to PDF/A-2.\nError: /undefined in this\n",
+         ""},
+        {"Not permitted in PDF/A, aborting conversion\nthe job goes on\nError: /undefined in "
+         "this\n",
          ""},
         {"Error: /undefined in this\n", ""},
     };
     for (const auto& [output, refusal] : cases) {
         GhostscriptMessages m;
         m.OnStderr(output);
+        m.RunEnded();
         EXPECT_EQ(m.PdfARefusal(), refusal) << output;
     }
 }

@@ -5,7 +5,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -118,6 +122,30 @@ INSTANTIATE_TEST_SUITE_P(Jobs, UnsplitConversion,
                                            UnsplitCase{"FewerPagesThanPay", 1,
                                                        kSplitBreakEvenPages - 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A page that prints what looks like an error fails no instance, whichever
+// instance it is dealt to; a page that then really fails is explained by
+// Ghostscript's report alone, split as whole.
+TEST_F(ParallelConversionTest, PagesThatPrintErrorsConvertAndOnlyARealErrorFails) {
+    const std::string talk =
+        "(Error: /undefined in Отчёты 2026) = flush\n"
+        "(%stderr) (w) file dup (GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\\n) "
+        "writestring flushfile\n";
+    for (const int page : {1, 6, 45}) {
+        ASSERT_EQ(Convert(NumberedJob(45, page, talk)), ConversionOutcome::Written) << page;
+        EXPECT_GT(last.workers, 1);
+        EXPECT_EQ(PageTexts(out.file("out.pdf")), Numbered(45)) << page;
+    }
+    EXPECT_TRUE(ui.errors.empty());
+
+    ASSERT_EQ(Convert(NumberedJob(45, 6, talk + "noSuchOperatorHere\n")),
+              ConversionOutcome::Failed);
+    EXPECT_GT(last.workers, 1);
+    EXPECT_EQ(ui.errors, std::vector<std::string>{"The PDF could not be created.\nGhostscript "
+                                                  "reported: Error: /undefined in "
+                                                  "noSuchOperatorHere"});
+    EXPECT_TRUE(RunFolders().empty());
+}
 
 // A page that raises an error ends the run as one instance would end it:
 // with Ghostscript's error line, and nothing left behind.
@@ -250,6 +278,75 @@ TEST_F(ParallelConversionTest, AnUnreadablePartFailsWithQpdfsReason) {
     EXPECT_NE(ui.errors[0].find("can't find startxref"), std::string::npos) << ui.errors[0];
     EXPECT_TRUE(Leftovers(out.path()).empty());
     EXPECT_TRUE(RunFolders().empty());
+}
+
+// The job, handed out a kilobyte at a time, until memory runs out after
+// `bytes` of it.
+class MemoryRunsOutSource : public ByteSource {
+public:
+    MemoryRunsOutSource(std::string job, std::size_t bytes)
+        : m_job(std::move(job), 1024), m_left(bytes) {}
+    long Read(char* buffer, std::size_t size) override {
+        if (m_left == 0) throw std::bad_alloc();
+        const long read = m_job.Read(buffer, std::min(size, m_left));
+        m_left -= static_cast<std::size_t>(read);
+        return read;
+    }
+
+private:
+    StringSource m_job;
+    std::size_t m_left;
+};
+
+// Hears of the pages until memory runs out once `pages` have passed, as a
+// window that makes its text then would.
+struct MemoryRunsOutObserver : ConversionProgress {
+    explicit MemoryRunsOutObserver(int pages) : pages(pages) {}
+    void Begin(const std::string&, int) override {}
+    bool Continue(int pagesDone) override {
+        if (pagesDone >= pages) throw std::bad_alloc();
+        return true;
+    }
+    void End() override {}
+
+    int pages;
+};
+
+// An allocation that fails ends the run with the product's words and the
+// system's, wherever it fails: inside Ghostscript's call for more of the
+// job (which no exception may cross), or on the thread dealing the pages
+// while the instances run. Nothing is left behind, and the process lives on.
+TEST_F(ParallelConversionTest, AFailedAllocationIsReportedAsWantOfMemory) {
+    struct Case {
+        const char* name;
+        int32_t split;
+        bool inTheObserver;  // else in reading the job
+    } cases[] = {
+        {"reading the job inside Ghostscript", 0, false},
+        {"reading the job to deal it", 1, false},
+        {"telling the progress inside Ghostscript", 0, true},
+        {"telling the progress while dealing", 1, true},
+    };
+    const std::string job = NumberedJob(400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().ParallelConversion = c.split;
+        std::ofstream(out.file("out.pdf")) << "an older file";
+        ui.errors.clear();
+        MemoryRunsOutSource source(job, c.inTheObserver ? SIZE_MAX : job.size() / 2);
+        MemoryRunsOutObserver observer(c.inTheObserver ? 40 : INT_MAX);
+        ConversionRequest request;
+        request.progress = &observer;
+
+        EXPECT_EQ(Convert(source, request), ConversionOutcome::Failed);
+
+        EXPECT_EQ(ui.errors, std::vector<std::string>{"The PDF could not be created.\nThere is "
+                                                      "not enough memory to convert the "
+                                                      "job.\nstd::bad_alloc"});
+        EXPECT_EQ(ReadTextFile(out.file("out.pdf")), "an older file");
+        EXPECT_EQ(Leftovers(out.path()), std::vector<std::string>{"out.pdf"});
+        EXPECT_TRUE(RunFolders().empty());
+    }
 }
 
 // Records the pages it hears of; asks to stop once `stopAt` have passed.

@@ -77,6 +77,26 @@ TEST_F(ServerQueueTest, AFailedJobIsAbortedOnce) {
               std::string::npos);
 }
 
+// Words of the job's own that look like Ghostscript's errors, on either of
+// its streams, neither stop the job nor reach the scheduler as its reason.
+TEST_F(ServerQueueTest, AJobThatPrintsErrorsOfItsOwnBecomesAPdf) {
+    const Ran lp = Print(
+        *user,
+        JobFile("talking.ps",
+                "%!PS\n(Error: /undefined in Отчёты 2026) = flush\n"
+                "(%stderr) (w) file (GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\\n) "
+                "writestring\n/Helvetica findfont 12 scalefont setfont 72 700 moveto (Hello) show "
+                "showpage\n"),
+        "Talking");
+    ASSERT_EQ(lp.exitCode, 0) << lp.output;
+    ASSERT_TRUE(WaitFor([&] { return Arrived("Talking.pdf"); }))
+        << ::testing::PrintToString(FilesIn(Documents())) << cups->JobLog();
+    const std::string id = JobId(lp);
+    EXPECT_EQ(BackendRuns(id), 1);
+    EXPECT_EQ(EndOf(id), "");
+    EXPECT_EQ(FinishedJob(id).find("Error:"), std::string::npos) << FinishedJob(id);
+}
+
 // The title is the job's own, and so is the text Ghostscript reports: none
 // may start a line the scheduler would take as a message of the backend.
 TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {

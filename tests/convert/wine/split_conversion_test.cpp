@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
 #include "platform/wide_text.h"
+#include "tests/convert/plain_pdf_workers.h"
 #include "tests/convert/string_source.h"
 
 namespace {
@@ -60,26 +61,10 @@ TEST(SplitConversionUnderWine, TwoInstancesConvertTheirPagesAtOnce) {
     StringSource source(StructuredJob(40), 4096);
     JobIntake job(source);
     job.Prefetch();
-    int parts = 0;
     StateChain chain;
-    ConversionWorkers workers({
-        .library = *load.library,
-        .arguments =
-            [](const std::string& output) {
-                return std::vector<std::string>{"scrivanto-test",
-                                                "-dNOPAUSE",
-                                                "-dBATCH",
-                                                "-dSAFER",
-                                                "-sDEVICE=pdfwrite",
-                                                "-sOutputFile=" + output,
-                                                "-_"};
-            },
-        .wholeOutput = folder + "\\whole.pdf",
-        .newPart =
-            [&] { return std::optional(folder + "\\part-" + std::to_string(parts++) + ".pdf"); },
-        .temporaryFolder = TemporaryFolder(),
-        .heard = [&chain](int worker, std::string_view text) { chain.Heard(worker, text); },
-    });
+    ConversionWorkers::Setup setup = PlainPdfWorkers(*load.library, folder, TemporaryFolder());
+    setup.heard = [&chain](int worker, std::string_view text) { chain.Heard(worker, text); };
+    ConversionWorkers workers(std::move(setup));
     const SplitResult split =
         SplitJob(job, {.workers = 2, .minimumPages = 8, .chunkPages = 4}, workers, chain);
     ASSERT_TRUE(workers.Finish()) << (workers.Failed() ? workers.Failed()->ErrorLine() : "");
