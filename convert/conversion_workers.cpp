@@ -126,8 +126,13 @@ bool ConversionWorkers::WaitForChange(std::unique_lock<std::mutex>& lock) {
 
 void ConversionWorkers::AskObserver() {
     if (!m_setup.progress) return;
+    // An instance beside the first that was dealt anything first converted
+    // a lead-in page, which is not the job's.
     int pages = 0;
-    for (const auto& worker : m_workers) pages += worker->input.PagesPassed();
+    for (const auto& worker : m_workers) {
+        const int passed = worker->input.PagesPassed();
+        pages += worker->index > 0 && passed > 0 ? passed - 1 : passed;
+    }
     if (!m_pace.Due(pages)) return;
     if (m_setup.progress->Continue(pages)) return;
     m_cancelled = true;

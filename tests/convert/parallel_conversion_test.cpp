@@ -123,9 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Jobs, UnsplitConversion,
                                                        kSplitBreakEvenPages - 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A page that prints what looks like an error fails no instance, whichever
-// instance it is dealt to; a page that then really fails is explained by
-// Ghostscript's report alone, split as whole.
+// A page that prints what looks like an error fails no conversion, split or
+// not (printing with `=` changes a string every later page could read, so
+// such a split is given back to one instance); a page that then really
+// fails is explained by Ghostscript's report alone, split as whole.
 TEST_F(ParallelConversionTest, PagesThatPrintErrorsConvertAndOnlyARealErrorFails) {
     const std::string talk =
         "(Error: /undefined in Отчёты 2026) = flush\n"
@@ -133,22 +134,21 @@ TEST_F(ParallelConversionTest, PagesThatPrintErrorsConvertAndOnlyARealErrorFails
         "writestring flushfile\n";
     for (const int page : {1, 6, 45}) {
         ASSERT_EQ(Convert(NumberedJob(45, page, talk)), ConversionOutcome::Written) << page;
-        EXPECT_GT(last.workers, 1);
         EXPECT_EQ(PageTexts(out.file("out.pdf")), Numbered(45)) << page;
     }
     EXPECT_TRUE(ui.errors.empty());
 
     ASSERT_EQ(Convert(NumberedJob(45, 6, talk + "noSuchOperatorHere\n")),
               ConversionOutcome::Failed);
-    EXPECT_GT(last.workers, 1);
     EXPECT_EQ(ui.errors, std::vector<std::string>{"The PDF could not be created.\nGhostscript "
                                                   "reported: Error: /undefined in "
                                                   "noSuchOperatorHere"});
     EXPECT_TRUE(RunFolders().empty());
 }
 
-// A page that raises an error ends the run as one instance would end it:
-// with Ghostscript's error line, and nothing left behind.
+// A page that raises an error ends the split, and one instance converts the
+// job again: the run ends as one instance ends it, with Ghostscript's error
+// line, and nothing left behind.
 TEST_F(ParallelConversionTest, APageErrorFailsWithGhostscriptsErrorLine) {
     const std::string job = NumberedJob(45, 6, "thisoperatordoesnotexist\n");
     settings().ParallelConversion = 0;
@@ -160,7 +160,6 @@ TEST_F(ParallelConversionTest, APageErrorFailsWithGhostscriptsErrorLine) {
 
     settings().ParallelConversion = 1;
     EXPECT_EQ(Convert(job), ConversionOutcome::Failed);
-    EXPECT_GT(last.workers, 1);
     ASSERT_EQ(ui.errors.size(), 2u);
     EXPECT_EQ(ui.errors[1], alone);
     EXPECT_TRUE(Leftovers(out.path()).empty());
@@ -262,21 +261,18 @@ private:
     int m_parts = 0;
 };
 
-// A part that cannot be read ends the run with qpdf's reason, and nothing
-// is left behind.
-TEST_F(ParallelConversionTest, AnUnreadablePartFailsWithQpdfsReason) {
+// A part that cannot be read cannot be joined: one instance converts the
+// kept job again, and nothing of the parts is left behind.
+TEST_F(ParallelConversionTest, AnUnreadablePartSendsTheJobThroughOneInstance) {
     LostPartFiles files;
     ConversionRequest request;
     request.files = &files;
 
-    EXPECT_EQ(Convert(NumberedJob(45), request), ConversionOutcome::Failed);
+    EXPECT_EQ(Convert(NumberedJob(45), request), ConversionOutcome::Written);
 
-    EXPECT_GT(last.workers, 1);
-    ASSERT_EQ(ui.errors.size(), 1u);
-    EXPECT_EQ(ui.errors[0].rfind(FailureMessage("A part of the PDF cannot be read: "), 0), 0u)
-        << ui.errors[0];
-    EXPECT_NE(ui.errors[0].find("can't find startxref"), std::string::npos) << ui.errors[0];
-    EXPECT_TRUE(Leftovers(out.path()).empty());
+    EXPECT_EQ(last.workers, 1);
+    EXPECT_TRUE(ui.errors.empty());
+    EXPECT_EQ(PageTexts(out.file("out.pdf")), Numbered(45));
     EXPECT_TRUE(RunFolders().empty());
 }
 
