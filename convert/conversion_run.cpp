@@ -57,6 +57,9 @@ constexpr const char* kPagesDisagree =
 constexpr const char* kJobCutShort =
     "The print job ended before its end mark, so the PDF may be incomplete.";
 
+constexpr const char* kIncompleteJobRefused =
+    "The print job ended before its end mark, so no PDF was made: pages would be missing.";
+
 // Whatever Ghostscript made of the pages that came is thrown away, as
 // after a cancel: the sender never confirmed that the job was whole.
 constexpr const char* kJobCutOff =
@@ -95,8 +98,8 @@ public:
         if (CheckSettingsAgree() && CheckRequestedFolder() && LoadGhostscript() &&
             StartGhostscript() && ReadJobHead() && ChooseTarget() && CheckTargetReplaceable() &&
             CreatePartialPdf() && WriteDocumentInformation() && ChooseGhostscriptOutput() &&
-            ConvertJob() && CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() &&
-            EndProgress() && PlacePdf())
+            ConvertJob() && CheckJobWhole() && CheckWrittenPdf(m_ghostscriptOutput) &&
+            RunPostPass() && EndProgress() && PlacePdf())
             Finish();
         return m_result;
     }
@@ -302,6 +305,11 @@ private:
         if (!order) return Fail(FailureMessage(kPagesDisagree));
         const MergeResult merged = parts.Join(*order, m_ghostscriptOutput);
         return merged.ok || Fail(FailureMessage(merged.reason));
+    }
+
+    bool CheckJobWhole() {
+        return m_request.keepIncompletePdf || !m_job.EndedWithoutEndMark() ||
+               Stop(ConversionOutcome::IncompleteRefused, kIncompleteJobRefused);
     }
 
     bool CheckWrittenPdf(const std::string& path) {

@@ -169,6 +169,25 @@ TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
     EXPECT_EQ(whole.err, "");
 }
 
+// Without anyone to tell of missing pages (a print server), a cut job
+// becomes no PDF at all.
+TEST_F(HeadlessCliTest, WholeJobsOnlyMakesNoPdfOfACutJob) {
+    const std::string cut = "%!PS-Adobe-3.0\n%%Title: Cut\n%%EndComments\n%%Page: 1 1\nshowpage\n";
+    const std::string args = " --whole-jobs-only --output '" + work.file("Отчёты 2026.pdf") + "'";
+    CliRun run = Scrivanto(args, Job("cut.ps", cut));
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.err,
+              "scrivanto: The print job ended before its end mark, so no PDF was made: pages would "
+              "be missing.\n");
+    // Not even a partial file stays beside the job.
+    const auto left = std::distance(std::filesystem::directory_iterator(work.path()), {});
+    EXPECT_EQ(left, 1);
+
+    CliRun whole = Scrivanto(args, Job("whole.ps", cut + "%%EOF\n"));
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("Отчёты 2026.pdf")), "Pages"), "1");
+}
+
 // Settings are read before any job. A settings file that is no file (a
 // pipe waits for a writer for ever, a device never ends) or is far too
 // large counts as missing: the run neither hangs nor runs out of memory.
