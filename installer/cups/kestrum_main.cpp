@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,19 +103,48 @@ std::vector<SetupStep> InstallSteps(const SchedulerConnection& cups, const std::
     return steps;
 }
 
+// The printer's queue or class as `info` found it, then a class's queues.
+std::vector<std::pair<std::string, bool>> QueuesOf(const QueueInfo& info) {
+    std::vector<std::pair<std::string, bool>> queues{{kPrinterName, info.isClass}};
+    for (const std::string& member : info.members) queues.push_back({member, false});
+    return queues;
+}
+
+// Deleting a queue cancels its jobs, held ones too: a user's job waiting
+// for the dialog would be lost by a change of setting.
+SetupStep NoUnfinishedJobsStep(const SchedulerConnection& cups, const QueueInfo& info) {
+    return {"replacing the other setting of " + Quoted(kPrinterName),
+            [&cups, queues = QueuesOf(info)]() -> CupsError {
+                for (const auto& [name, isClass] : queues) {
+                    int count = 0;
+                    if (CupsError error = CountUnfinishedJobs(cups, name, count)) return error;
+                    if (count > 0)
+                        return std::to_string(count) + " job(s) of " + Kind(isClass) +
+                               Quoted(name) +
+                               " have not ended and would be lost (see lpstat -o); "
+                               "install again once they have ended or were cancelled";
+                }
+                return std::nullopt;
+            },
+            {}};
+}
+
 // The steps that delete the printer as `info` found it: the queue, or the
 // class and then its queues. `undo` goes with the first.
 std::vector<SetupStep> DeleteSteps(const SchedulerConnection& cups, const QueueInfo& info,
                                    const std::function<void()>& undo) {
-    std::vector<std::pair<std::string, bool>> queues{{kPrinterName, info.isClass}};
-    for (const std::string& member : info.members) queues.push_back({member, false});
     std::vector<SetupStep> steps;
-    for (const auto& [name, isClass] : queues) {
+    for (const auto& [name, isClass] : QueuesOf(info)) {
         steps.push_back({"deleting " + Kind(isClass) + Quoted(name),
                          [&cups, name, isClass] { return DeleteQueue(cups, name, isClass); },
                          steps.empty() ? undo : std::function<void()>()});
     }
     return steps;
+}
+
+void Append(std::vector<SetupStep>& steps, std::vector<SetupStep> more) {
+    steps.insert(steps.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
 }
 
 int Install(const SchedulerConnection& cups, const std::string& ppd, bool server) {
@@ -128,12 +158,12 @@ int Install(const SchedulerConnection& cups, const std::string& ppd, bool server
     const bool otherSetting = existing.exists && existing.isClass != server;
     if (otherSetting) {
         const bool wasServer = existing.isClass;
-        steps = DeleteSteps(cups, existing, [&cups, ppd, wasServer] {
-            RunSetupSteps(InstallSteps(cups, ppd, wasServer, false));
-        });
+        steps.push_back(NoUnfinishedJobsStep(cups, existing));
+        Append(steps, DeleteSteps(cups, existing, [&cups, ppd, wasServer] {
+                   RunSetupSteps(InstallSteps(cups, ppd, wasServer, false));
+               }));
     }
-    for (SetupStep& step : InstallSteps(cups, ppd, server, existing.exists && !otherSetting))
-        steps.push_back(std::move(step));
+    Append(steps, InstallSteps(cups, ppd, server, existing.exists && !otherSetting));
     return RunSetupSteps(steps) ? 0 : 1;
 }
 

@@ -158,10 +158,28 @@ TEST_F(KestrumCupsTest, AFailingLaterStepUndoesTheStepsBeforeIt) {
     EXPECT_EQ(cups.PolicyOf("Scrivanto"), "authenticated");
 }
 
-// Each setting replaces the other; nothing of the one before is left.
+// Each setting replaces the other; nothing of the one before is left. A
+// job still held on the one before would be cancelled with its queue: the
+// change waits until no job is left there.
 TEST_F(KestrumCupsTest, SwitchingBetweenTheSettingsNeedsNoRemove) {
     PrivateCups cups;
     ASSERT_EQ(Kestrum(cups, "install" + kPpd).exitCode, 0);
+    ThrowawayUser user(cups.Root() + "/home", "k");
+    const std::string job = cups.Root() + "/Отчёты 2026.ps";
+    WriteTextFile(job, PostScriptJob(1, "x"));
+    ::chmod(job.c_str(), 0644);
+    const Ran lp = Shell(user.As() + cups.Client() + "lp -d Scrivanto " + Quote(job));
+    ASSERT_EQ(lp.exitCode, 0) << lp.output;
+    const std::string id = RequestId(lp);
+    ASSERT_TRUE(WaitFor([&] { return cups.StatusOf(id).state == "pending-held"; }));
+    const Ran refused = Kestrum(cups, "install --server" + kPpd);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("1 job(s) of the queue \"Scrivanto\" have not ended"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(cups.StatusOf(id).state, "pending-held");
+    ASSERT_EQ(Shell(user.As() + cups.Client() + "cancel " + id).exitCode, 0);
+
     const Ran server = Kestrum(cups, "install --server" + kPpd);
     ASSERT_EQ(server.exitCode, 0) << server.output;
     EXPECT_NE(Shell(cups.Client() + "lpstat -c Scrivanto").output.find("Scrivanto-1"),
