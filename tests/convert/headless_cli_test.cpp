@@ -209,8 +209,9 @@ TEST_F(HeadlessCliTest, SettingsFilesThatAreNoFilesNeitherHangNorExhaustMemory) 
         {"Settings.ini a pipe", "", nullptr, false, 0},
         {"Settings.ini a link to an endless device", "", "/dev/zero", false, 0},
         {"Settings.ini of two MiB",
-         "[General Settings]\nOutputParam=3\n" + std::string(2 * 1024 * 1024, '#'), nullptr, false,
-         0},
+         "[General Settings]\nPropertiesAlways=1\nPDFAuthor=José\n" +
+             std::string(2 * 1024 * 1024, '#'),
+         nullptr, false, 0},
         // Its password cannot be unsealed without the key: the run says so.
         {"secret.key a pipe", savedPassword, nullptr, true, 1},
     };
@@ -234,6 +235,10 @@ TEST_F(HeadlessCliTest, SettingsFilesThatAreNoFilesNeitherHangNorExhaustMemory) 
         CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob));
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
         EXPECT_EQ(std::filesystem::exists(work.file("out.pdf")), c.exitCode == 0) << c.name;
+        // Nothing of a file counted as missing reaches the PDF.
+        if (c.exitCode == 0) {
+            EXPECT_EQ(PdfInfoField(PdfInfo(work.file("out.pdf")), "Author"), "") << c.name;
+        }
     }
 }
 
