@@ -77,6 +77,9 @@ TEST_F(AgentTest, AJobCancelledWhileItWaitedIsNeverOffered) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_EQ(ReadTextFile(StandInLog(*user)), "");
     EXPECT_EQ(cups->StatusOf(id).state, "canceled");
+    // Its message stays with it: it must not claim that the job still waits.
+    EXPECT_EQ(cups->StatusOf(id).message.find("waits"), std::string::npos)
+        << cups->StatusOf(id).message;
 }
 
 // The agent asks the scheduler before it offers a kept job. One that does
