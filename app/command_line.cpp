@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: scrivanto [--output PATH] [--title TEXT] [--end-mark-fd N] [--single-instance]\n"
+    "                 [--whole-jobs-only]\n"
     "Turns the PostScript print job on standard input into a PDF.\n"
     "\n"
     "  --output PATH  convert without any dialog; PATH is the PDF's path, or an\n"
@@ -19,6 +20,8 @@ constexpr const char* kUsage =
     "                   descriptor N after it; otherwise the run ends as cancelled\n"
     "  --single-instance  convert with one Ghostscript instance, even a long job\n"
     "                 that the settings let several convert at once\n"
+    "  --whole-jobs-only  with --output: a job that ends before its %%EOF line\n"
+    "                 becomes no PDF (exit status 7) instead of one lacking pages\n"
     "  --agent        receive the jobs printed to the printer \"Scrivanto\" in this\n"
     "                 desktop session, and open the dialog for each\n"
     "  --help         show this help and exit\n"
@@ -29,7 +32,8 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done, 1 conversion failed, 2 usage error, 3 no job,\n"
     "4 cancelled, 5 settings not saved, 6 PDF written from a job that ended\n"
-    "before its end mark (pages may be missing).\n";
+    "before its end mark (pages may be missing), 7 no PDF of such a job\n"
+    "(--whole-jobs-only).\n";
 
 bool IsDescriptor(std::string_view text) {
     return !text.empty() && text.size() < 10 &&
@@ -55,6 +59,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             line.request.jobTitle = argv[++i];
         } else if (argument == "--single-instance") {
             line.request.singleInstance = true;
+        } else if (argument == "--whole-jobs-only") {
+            line.request.wholeJobsOnly = true;
         } else if (argument == "--end-mark-fd" && hasValue && IsDescriptor(argv[i + 1])) {
             line.request.endMarkFd = std::atoi(argv[++i]);
         } else {

@@ -12,8 +12,8 @@ struct CommandLine {
     std::string invalidArgument;  // the argument that made it Invalid
 };
 
-// Reads `scrivanto [--output PATH] [--title TEXT] [--end-mark-fd N] [--single-instance] |
-// --agent | --help | --version`.
+// Reads `scrivanto [--output PATH] [--title TEXT] [--end-mark-fd N] [--single-instance]
+// [--whole-jobs-only] | --agent | --help | --version`.
 CommandLine ParseCommandLine(int argc, char** argv);
 
 // Prints the help, the version or the complaint about a wrong command line,

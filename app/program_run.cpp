@@ -56,6 +56,8 @@ ExitStatus StatusOf(ConversionOutcome outcome) {
             return ExitStatus::Done;
         case ConversionOutcome::WrittenFromCutJob:
             return ExitStatus::JobIncomplete;
+        case ConversionOutcome::IncompleteRefused:
+            return ExitStatus::IncompleteJobRefused;
         case ConversionOutcome::NoJob:
             return ExitStatus::NoJob;
         case ConversionOutcome::Cancelled:
@@ -123,6 +125,7 @@ ExitStatus RunHeadless(const ProgramRequest& request) {
         StandardErrorUi ui;
         ConversionRequest conversion{request.outputPath, false, request.jobTitle};
         conversion.mayConvertInParallel = !request.singleInstance;
+        conversion.keepIncompletePdf = !request.wholeJobsOnly;
         const ConversionOutcome outcome =
             ConvertJob(app, ChooseSecurityVariant(app.m_settings), conversion, ui, input);
         if (outcome == ConversionOutcome::NoJob)

@@ -18,6 +18,8 @@ struct ProgramRequest {
     std::optional<int> endMarkFd;
     // Convert in one Ghostscript instance whatever the settings say.
     bool singleInstance = false;
+    // A job that ends before its end mark becomes no PDF.
+    bool wholeJobsOnly = false;
 };
 
 // The whole life of the program, written once for every front end: start-up

@@ -21,8 +21,8 @@ void CScrivantoApp::InitProgramFolder() {
     m_programFolder = FolderOfPath(RunningProgramPath());
 }
 
-// A folder that cannot be created is not reported: the settings then read
-// as defaults and the write at exit fails quietly.
+// Only worked out here: a run that never writes the settings (headless, or
+// the print server's) must leave no folder behind.
 void CScrivantoApp::InitSettingsFolder() {
     std::string folder;
     if (auto appData = ApplicationDataFolder()) {
@@ -34,8 +34,20 @@ void CScrivantoApp::InitSettingsFolder() {
     EnsureTrailingSeparator(folder);
     for (const char* level : {"Tavrol", "Scrivanto"}) {
         folder += level;
-        if (!PathExists(folder)) CreateFolder(folder);
         folder += kFolderSeparator;
     }
     m_settingsFolder = std::move(folder);
+}
+
+// Each missing folder on the way to the settings file is made for the user
+// alone; one that cannot be made shows at the end, as the file's folder is
+// not there.
+bool CScrivantoApp::CreateSettingsFolder() const {
+    const std::string folder = FolderOfPath(m_settingsFilePath);
+    for (auto at = folder.find(kFolderSeparator, 1); at != std::string::npos;
+         at = folder.find(kFolderSeparator, at + 1)) {
+        const std::string level = folder.substr(0, at);
+        if (!PathExists(level)) CreateFolder(level);
+    }
+    return IsFolder(folder);
 }

@@ -36,7 +36,14 @@ public:
     bool ExitInstance();
 
     void InitProgramFolder();
+    // Works out where the settings live; nothing is created before they are
+    // saved.
     void InitSettingsFolder();
     void LoadSettings();
+    // Creates the settings file's folder when it is missing, then writes
+    // the file.
     bool SaveSettings();
+
+private:
+    bool CreateSettingsFolder() const;
 };

@@ -115,5 +115,6 @@ bool CScrivantoApp::SaveSettings() {
                 break;
         }
     }
-    return WriteProfileEntries(m_settingsFilePath, kSection, entries) && everySecretSealed;
+    return CreateSettingsFolder() && WriteProfileEntries(m_settingsFilePath, kSection, entries) &&
+           everySecretSealed;
 }

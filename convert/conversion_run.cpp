@@ -56,6 +56,9 @@ constexpr const char* kGhostscriptDidNotStart =
 constexpr const char* kJobCutShort =
     "The print job ended before its end mark, so the PDF may be incomplete.";
 
+constexpr const char* kIncompleteJobRefused =
+    "The print job ended before its end mark, so no PDF was made: pages would be missing.";
+
 // Whatever Ghostscript made of the pages that came is thrown away, as
 // after a cancel: the sender never confirmed that the job was whole.
 constexpr const char* kJobCutOff =
@@ -111,7 +114,7 @@ private:
             return CheckSettingsAgree() && CheckRequestedFolder() && LoadGhostscript() &&
                    StartGhostscript() && ReadJobHead() && ChooseTarget() &&
                    CheckTargetReplaceable() && CreatePartialPdf() && WriteDocumentInformation() &&
-                   ChooseGhostscriptOutput() && ConvertJob() &&
+                   ChooseGhostscriptOutput() && ConvertJob() && CheckJobWhole() &&
                    CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() && EndProgress() &&
                    PlacePdf();
         } catch (const std::bad_alloc& failure) {
@@ -346,6 +349,11 @@ private:
         const auto order = MergeOrder(split, *partPages, m_job.EndedWithoutEndMark());
         if (!order || !parts.MarkedOnlyTheirPages(split)) return false;
         return parts.Join(*order, m_ghostscriptOutput).ok;
+    }
+
+    bool CheckJobWhole() {
+        return m_request.keepIncompletePdf || !m_job.EndedWithoutEndMark() ||
+               Stop(ConversionOutcome::IncompleteRefused, kIncompleteJobRefused);
     }
 
     bool CheckWrittenPdf(const std::string& path) {

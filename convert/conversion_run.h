@@ -14,6 +14,7 @@
 enum class ConversionOutcome {
     Written,            // the PDF is in place (and the after-finish action ran)
     WrittenFromCutJob,  // as Written, but the job ended before its end mark; the user was told
+    IncompleteRefused,  // the job ended before its end mark and the request keeps no PDF of it
     NoJob,              // the job was empty: nothing to do
     Cancelled,          // the user cancelled the save dialog or the conversion
     TargetInUse,        // the chosen file is held by another program; the user was told
@@ -42,6 +43,9 @@ struct ConversionRequest {
     // False when whoever started the run wants one Ghostscript instance,
     // whatever the settings say (a print server's administrator).
     bool mayConvertInParallel = true;
+    // False when a job that ended before its end mark must become no PDF:
+    // with nobody there to hear of missing pages, none may pass for whole.
+    bool keepIncompletePdf = true;
 };
 
 struct ConversionResult {

@@ -23,7 +23,13 @@ std::size_t PathLength(const std::string& path);
 // Creates one folder that only the user may enter; false when it could not.
 bool CreateFolder(const std::string& path);
 
-// The whole content of a file; nothing when it is missing or unreadable.
+// The largest file ReadWholeFile takes: far above any settings file, far
+// below what would exhaust memory.
+inline constexpr std::size_t kLargestWholeFile = 1024 * 1024;
+
+// The whole content of a regular file; nothing when it is missing,
+// unreadable, larger than kLargestWholeFile, or no regular file at all (a
+// pipe would wait for a writer for ever, a device never end).
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path);
 
 [[nodiscard]] bool IsFolder(const std::string& path);

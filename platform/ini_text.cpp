@@ -106,22 +106,23 @@ std::optional<std::size_t> IniText::FindKey(Span span, std::string_view key) con
     return std::nullopt;
 }
 
-std::optional<std::string_view> IniText::RawValue(std::string_view section,
-                                                  std::string_view key) const {
-    const auto span = FindSection(section);
-    if (!span) return std::nullopt;
-    const auto index = FindKey(*span, key);
+std::optional<std::string_view> IniText::ValueIn(Span span, std::string_view key) const {
+    const auto index = FindKey(span, key);
     if (!index) return std::nullopt;
     return KeyOf(m_lines[*index].text)->value;
 }
 
+std::optional<std::string_view> IniText::RawValue(std::string_view section,
+                                                  std::string_view key) const {
+    const auto span = FindSection(section);
+    if (!span) return std::nullopt;
+    return ValueIn(*span, key);
+}
+
 std::optional<std::string_view> IniText::RawValue(std::string_view key) const {
-    std::optional<std::string_view> value;
-    for (std::size_t i = 0; i < m_lines.size() && !SectionAt(i); ++i) {
-        const auto line = KeyOf(m_lines[i].text);
-        if (line && SameName(line->key, key)) value = line->value;
-    }
-    return value;
+    std::size_t end = 0;
+    while (end < m_lines.size() && !SectionAt(end)) ++end;
+    return ValueIn(Span{0, end}, key);
 }
 
 void IniText::InsertLine(std::size_t at, std::string text) {

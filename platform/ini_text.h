@@ -20,7 +20,7 @@ public:
     // the section or the key is missing.
     std::optional<std::string_view> RawValue(std::string_view section, std::string_view key) const;
     // The same for a key above the first section, as in a file of plain
-    // "key = value" lines, where the last line of a key is the one that
+    // "key = value" lines; here too the first line of a key is the one that
     // counts.
     std::optional<std::string_view> RawValue(std::string_view key) const;
 
@@ -45,6 +45,7 @@ private:
     std::optional<std::string_view> SectionAt(std::size_t line) const;
     std::optional<Span> FindSection(std::string_view section) const;
     std::optional<std::size_t> FindKey(Span span, std::string_view key) const;
+    std::optional<std::string_view> ValueIn(Span span, std::string_view key) const;
     void InsertLine(std::size_t at, std::string text);
 
     std::vector<Line> m_lines;

@@ -10,11 +10,12 @@ std::vector<std::string> ConversionCommand(const std::string& program,
                                      std::to_string(FedChild::kEndMarkFd)};
     // The trailing separator makes the program refuse anything but a
     // folder there, so a file planted under the folder's name is never
-    // overwritten with the PDF.
+    // overwritten with the PDF. Without a dialog nobody hears that pages
+    // are missing, so a job that arrived incomplete becomes no PDF.
     if (!outputFolder.empty())
-        command.insert(
-            command.end(),
-            {"--output", outputFolder.ends_with('/') ? outputFolder : outputFolder + '/'});
+        command.insert(command.end(),
+                       {"--output", outputFolder.ends_with('/') ? outputFolder : outputFolder + '/',
+                        "--whole-jobs-only"});
     if (!title.empty()) command.insert(command.end(), {"--title", title});
     if (!parallel) command.push_back("--single-instance");
     return command;

@@ -6,7 +6,8 @@
 // The system-wide printer settings, read by the backend as the job's user.
 // Lines are "key = value"; blank lines and lines starting with '#' are
 // ignored, and so are unknown keys, so a newer file does not break an
-// older backend.
+// older backend. A key given twice counts where it comes first, as in
+// every settings file of the product.
 struct PrinterConfig {
     // "keep" (default): a job whose user runs no agent waits in their
     // spool. "convert": it is converted at once, without a dialog, into the

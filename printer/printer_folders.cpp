@@ -15,14 +15,16 @@ PrinterFolders PrinterFoldersOf(const std::string& home) {
     return {state, state + "/agent.sock", state + "/spool"};
 }
 
-std::optional<std::string> PreparePrivateFolder(const std::string& path, uid_t uid) {
+std::optional<std::string> PreparePrivateFolder(const std::string& path, uid_t uid,
+                                                const std::string& shownAs) {
+    const std::string& shown = shownAs.empty() ? path : shownAs;
     if (!CreatePrivateFolderPath(path))
-        return "cannot create " + path + ": " + std::strerror(errno);
+        return "cannot create " + shown + ": " + std::strerror(errno);
     struct stat info;
     // lstat: a link placed there must not lead the job somewhere else.
-    if (::lstat(path.c_str(), &info) != 0) return path + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return path + " is not a folder";
-    if (info.st_uid != uid) return path + " belongs to another user";
-    if ((info.st_mode & 077) != 0) return path + " is open to other users";
+    if (::lstat(path.c_str(), &info) != 0) return shown + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return shown + " is not a folder";
+    if (info.st_uid != uid) return shown + " belongs to another user";
+    if ((info.st_mode & 077) != 0) return shown + " is open to other users";
     return std::nullopt;
 }

@@ -16,9 +16,13 @@ struct PrinterFolders {
     std::string spool;   // jobs kept while no agent runs, inside `state`
 };
 
+// With the home "~" the folders are named as messages show them to any
+// user: the same for everyone, naming nobody.
 PrinterFolders PrinterFoldersOf(const std::string& home);
 
 // Creates `path` (and what is missing above it) for the user alone, then
 // checks that it is a real folder owned by `uid` that nobody else may enter.
-// Nothing on success, otherwise the reason.
-std::optional<std::string> PreparePrivateFolder(const std::string& path, uid_t uid);
+// Nothing on success, otherwise the reason, which names the folder as
+// `shownAs` (the path itself when empty).
+std::optional<std::string> PreparePrivateFolder(const std::string& path, uid_t uid,
+                                                const std::string& shownAs = {});

@@ -120,6 +120,16 @@ CupsError DeleteQueue(const SchedulerConnection& cups, const std::string& name, 
     return error;
 }
 
+CupsError CountUnfinishedJobs(const SchedulerConnection& cups, const std::string& name,
+                              int& count) {
+    cups_job_t* jobs = nullptr;
+    count = cupsGetJobs2(cups.get(), &jobs, name.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count, jobs);
+    if (count >= 0) return std::nullopt;
+    count = 0;
+    return std::string(cupsLastErrorString());
+}
+
 CupsError RequireAuthentication(const SchedulerConnection& cups, const std::string& name,
                                 bool isClass) {
     ipp_t* answer = nullptr;

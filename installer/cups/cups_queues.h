@@ -53,3 +53,6 @@ CupsError EnableQueue(const SchedulerConnection& cups, const std::string& name, 
 CupsError AcceptJobs(const SchedulerConnection& cups, const std::string& name, bool isClass);
 // Deleting what is not there succeeds.
 CupsError DeleteQueue(const SchedulerConnection& cups, const std::string& name, bool isClass);
+// How many jobs sent to the queue or class have not ended yet (held ones
+// among them), in `count`.
+CupsError CountUnfinishedJobs(const SchedulerConnection& cups, const std::string& name, int& count);

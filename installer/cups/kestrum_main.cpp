@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,12 +49,16 @@ std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
+std::string Kind(bool isClass) {
+    return isClass ? "the class " : "the queue ";
+}
+
 // The steps that make one queue, and, unless it was there before, the one
 // that takes it away again.
 void AddQueueSteps(const SchedulerConnection& cups, const std::string& name, bool isClass,
                    const std::function<CupsError()>& create, bool existed,
                    std::vector<SetupStep>& steps) {
-    const std::string kind = isClass ? "the class " : "the queue ";
+    const std::string kind = Kind(isClass);
     std::function<void()> undo;
     if (!existed) undo = [&cups, name, isClass] { DeleteQueue(cups, name, isClass); };
     steps.push_back({"adding " + kind + Quoted(name), create, undo});
@@ -68,18 +73,18 @@ void AddQueueSteps(const SchedulerConnection& cups, const std::string& name, boo
                      {}});
 }
 
-int Install(const SchedulerConnection& cups, const std::string& ppd, bool server) {
-    if (auto problem = WhyNotAPpd(ppd)) return Failed("reading the PPD " + ppd, *problem);
-    QueueInfo existing;
-    if (CupsError error = QueryQueue(cups, kPrinterName, existing))
-        return Failed("asking for the printer " + Quoted(kPrinterName), *error);
+// The steps that make the printer: one queue, or with `server` a class of
+// one queue per processor. `nameTaken` says that a queue of that setting
+// is there already and no undo may take it away.
+std::vector<SetupStep> InstallSteps(const SchedulerConnection& cups, const std::string& ppd,
+                                    bool server, bool nameTaken) {
     std::vector<SetupStep> steps;
-    const auto queue = [&](const std::string& name) {
+    const auto queue = [&cups, ppd](const std::string& name) {
         return [&cups, name, ppd] { return AddQueue(cups, name, kDeviceUri, ppd); };
     };
     if (!server) {
-        AddQueueSteps(cups, kPrinterName, false, queue(kPrinterName), existing.exists, steps);
-        return RunSetupSteps(steps) ? 0 : 1;
+        AddQueueSteps(cups, kPrinterName, false, queue(kPrinterName), nameTaken, steps);
+        return steps;
     }
     // CUPS hands a queue one job at a time; a class spreads its jobs over
     // its queues, so one queue per processor keeps every processor busy.
@@ -94,7 +99,71 @@ int Install(const SchedulerConnection& cups, const std::string& ppd, bool server
     }
     AddQueueSteps(
         cups, kPrinterName, true,
-        [&cups, members] { return AddClass(cups, kPrinterName, members); }, existing.exists, steps);
+        [&cups, members] { return AddClass(cups, kPrinterName, members); }, nameTaken, steps);
+    return steps;
+}
+
+// The printer's queue or class as `info` found it, then a class's queues.
+std::vector<std::pair<std::string, bool>> QueuesOf(const QueueInfo& info) {
+    std::vector<std::pair<std::string, bool>> queues{{kPrinterName, info.isClass}};
+    for (const std::string& member : info.members) queues.push_back({member, false});
+    return queues;
+}
+
+// Deleting a queue cancels its jobs, held ones too: a user's job waiting
+// for the dialog would be lost by a change of setting.
+SetupStep NoUnfinishedJobsStep(const SchedulerConnection& cups, const QueueInfo& info) {
+    return {"replacing the other setting of " + Quoted(kPrinterName),
+            [&cups, queues = QueuesOf(info)]() -> CupsError {
+                for (const auto& [name, isClass] : queues) {
+                    int count = 0;
+                    if (CupsError error = CountUnfinishedJobs(cups, name, count)) return error;
+                    if (count > 0)
+                        return std::to_string(count) + " job(s) of " + Kind(isClass) +
+                               Quoted(name) +
+                               " have not ended and would be lost (see lpstat -o); "
+                               "install again once they have ended or were cancelled";
+                }
+                return std::nullopt;
+            },
+            {}};
+}
+
+// The steps that delete the printer as `info` found it: the queue, or the
+// class and then its queues. `undo` goes with the first.
+std::vector<SetupStep> DeleteSteps(const SchedulerConnection& cups, const QueueInfo& info,
+                                   const std::function<void()>& undo) {
+    std::vector<SetupStep> steps;
+    for (const auto& [name, isClass] : QueuesOf(info)) {
+        steps.push_back({"deleting " + Kind(isClass) + Quoted(name),
+                         [&cups, name, isClass] { return DeleteQueue(cups, name, isClass); },
+                         steps.empty() ? undo : std::function<void()>()});
+    }
+    return steps;
+}
+
+void Append(std::vector<SetupStep>& steps, std::vector<SetupStep> more) {
+    steps.insert(steps.end(), std::make_move_iterator(more.begin()),
+                 std::make_move_iterator(more.end()));
+}
+
+int Install(const SchedulerConnection& cups, const std::string& ppd, bool server) {
+    if (auto problem = WhyNotAPpd(ppd)) return Failed("reading the PPD " + ppd, *problem);
+    QueueInfo existing;
+    if (CupsError error = QueryQueue(cups, kPrinterName, existing))
+        return Failed("asking for the printer " + Quoted(kPrinterName), *error);
+    std::vector<SetupStep> steps;
+    // The other setting gives way to this one; should a later step fail,
+    // it is made again as kestrum makes it.
+    const bool otherSetting = existing.exists && existing.isClass != server;
+    if (otherSetting) {
+        const bool wasServer = existing.isClass;
+        steps.push_back(NoUnfinishedJobsStep(cups, existing));
+        Append(steps, DeleteSteps(cups, existing, [&cups, ppd, wasServer] {
+                   RunSetupSteps(InstallSteps(cups, ppd, wasServer, false));
+               }));
+    }
+    Append(steps, InstallSteps(cups, ppd, server, existing.exists && !otherSetting));
     return RunSetupSteps(steps) ? 0 : 1;
 }
 
@@ -112,13 +181,10 @@ int Remove(const SchedulerConnection& cups) {
     if (CupsError error = QueryQueue(cups, kPrinterName, info))
         return Failed("asking for the printer " + Quoted(kPrinterName), *error);
     if (!info.exists) return 0;
-    std::vector<std::pair<std::string, bool>> queues{{kPrinterName, info.isClass}};
-    for (const std::string& member : info.members) queues.push_back({member, false});
-    for (const auto& [name, isClass] : queues) {
-        if (CupsError error = DeleteQueue(cups, name, isClass)) {
-            const std::string kind = isClass ? "the class " : "the queue ";
-            return Failed("deleting " + kind + Quoted(name), *error);
-        }
+    // A failed deletion ends the removal; what was deleted before stays
+    // deleted, as the removal was asked for.
+    for (const SetupStep& step : DeleteSteps(cups, info, {})) {
+        if (CupsError error = step.run()) return Failed(step.name, *error);
     }
     return 0;
 }
@@ -141,6 +207,16 @@ int main(int argc, char** argv) {
         }
     }
     if (command != "install" && command != "status" && command != "remove") return Usage();
+    // Checked first: otherwise the scheduler's refusal would show as
+    // whatever it checks before who asks ("Forbidden", or that a class of
+    // that name exists).
+    if (command != "status" && ::geteuid() != 0) {
+        std::fprintf(
+            stderr,
+            "kestrum: %s changes the system's printers; run it as root (sudo kestrum %s).\n",
+            command.c_str(), command.c_str());
+        return 1;
+    }
     std::string error;
     auto cups = SchedulerConnection::Open(error);
     if (!cups && command == "status") {

@@ -2,6 +2,7 @@
 #include "installer/cups/ppd_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,9 +17,15 @@ constexpr std::string_view kPpdStart = "*PPD-Adobe:";
 
 }  // namespace
 
+// O_NONBLOCK: a pipe given as the PPD would otherwise hold the install
+// until something writes to it.
 std::optional<std::string> WhyNotAPpd(const std::string& path) {
-    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsValid()) return std::string(std::strerror(errno));
+    const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (!file.IsValid() || ::fstat(file.Get(), &info) != 0)
+        return std::string(std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return std::string(std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode)) return std::string("it is a pipe or a device, not a file");
     char start[kPpdStart.size()];
     std::size_t got = 0;
     while (got < sizeof start) {

@@ -22,9 +22,12 @@ bool CreateFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0700) == 0;
 }
 
+// O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsValid()) return std::nullopt;
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
     std::string content;
     char block[16 * 1024];
     for (;;) {
@@ -34,7 +37,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
             if (errno == EINTR) continue;
             return std::nullopt;
         }
+        // Counted as read: a file of /proc, or one still growing, tells no
+        // true size beforehand.
         content.append(block, static_cast<std::size_t>(count));
+        if (content.size() > kLargestWholeFile) return std::nullopt;
     }
 }
 

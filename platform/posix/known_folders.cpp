@@ -9,7 +9,6 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
-#include "platform/posix/private_folders.h"
 #include "platform/trimmed_text.h"
 
 namespace {
@@ -74,12 +73,10 @@ std::string RunningProgramPath() {
     }
 }
 
-// A fresh account may not have the folder yet; the base-directory rules
-// say to create it for the user alone.
+// A fresh account may not have the folder yet; whoever writes settings
+// creates it then.
 std::optional<std::string> ApplicationDataFolder() {
-    auto folder = BaseFolder("XDG_CONFIG_HOME", ".config");
-    if (folder) CreatePrivateFolderPath(*folder);
-    return folder;
+    return BaseFolder("XDG_CONFIG_HOME", ".config");
 }
 
 std::optional<std::string> UserDataFolder() {

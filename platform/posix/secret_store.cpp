@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,9 +49,12 @@ std::optional<std::string> KeyFolder() {
     return *base + "/Tavrol/Scrivanto";
 }
 
+// Only a regular file is a key; opening a pipe planted in its place must
+// not wait for a writer.
 bool ReadKey(const std::string& path, SecretKey& key) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.IsValid()) return false;
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    struct stat info {};
+    if (!fd.IsValid() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     // One byte more than a key, to notice a file that is not one.
     std::array<unsigned char, SecretKey::Size() + 1> buffer{};
     std::size_t length = 0;

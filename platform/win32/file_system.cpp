@@ -66,7 +66,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     const UniqueFile file = OpenFileHandle(path, GENERIC_READ, kShareAll, OPEN_EXISTING);
     if (!file) return std::nullopt;
     const auto size = SizeOf(file.Get());
-    if (!size) return std::nullopt;
+    if (!size || *size > kLargestWholeFile) return std::nullopt;
     const auto content = ReadFrom(file.Get(), *size);
     if (!content) return std::nullopt;
     return *content;

@@ -3,8 +3,6 @@
 
 #include <cups/cups.h>
 
-#include <optional>
-
 namespace {
 
 ipp_t* JobRequest(ipp_op_t operation, const std::string& jobId) {
@@ -16,31 +14,32 @@ ipp_t* JobRequest(ipp_op_t operation, const std::string& jobId) {
     return request;
 }
 
-std::optional<ipp_jstate_t> StateOf(const std::string& jobId) {
+// A job that is not held may still be on its first way through the
+// backend (a program that ended at once is that quick), or on its second.
+Release::Answer NotHeld(const std::string& jobId) {
+    return AskAboutJob(jobId).state == JobStanding::State::Ended ? Release::Answer::Gone
+                                                                 : Release::Answer::TryAgain;
+}
+
+}  // namespace
+
+JobStanding AskAboutJob(const std::string& jobId) {
     ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, jobId);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
                  "job-state");
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
     ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-    const std::optional<ipp_jstate_t> value =
-        state != nullptr ? std::optional(static_cast<ipp_jstate_t>(ippGetInteger(state, 0)))
-                         : std::nullopt;
+    JobStanding standing{JobStanding::State::Unknown, {}};
+    if (state != nullptr)
+        standing.state = ippGetInteger(state, 0) >= IPP_JSTATE_CANCELED
+                             ? JobStanding::State::Ended
+                             : JobStanding::State::Wanted;
+    else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        standing.state = JobStanding::State::Ended;
+    else
+        standing.reason = cupsLastErrorString();
     ippDelete(response);
-    return value;
-}
-
-// A job that is not held may still be on its first way through the
-// backend (a program that ended at once is that quick), or on its second.
-Release::Answer NotHeld(const std::string& jobId) {
-    return JobHasEnded(jobId) ? Release::Answer::Gone : Release::Answer::TryAgain;
-}
-
-}  // namespace
-
-bool JobHasEnded(const std::string& jobId) {
-    const auto state = StateOf(jobId);
-    if (!state) return cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND;
-    return *state >= IPP_JSTATE_CANCELED;
+    return standing;
 }
 
 Release ReleaseHeldJob(const std::string& jobId) {

@@ -20,7 +20,18 @@ struct Release {
 // runs it through the backend again, which ends it with its outcome.
 Release ReleaseHeldJob(const std::string& jobId);
 
-// Whether the scheduler says that the job `jobId` has ended (cancelled,
-// say) or that it has no such job. When it cannot be asked, the job counts
-// as alive: offering a job too many beats losing one.
-bool JobHasEnded(const std::string& jobId);
+// What the scheduler says of a job the agent keeps.
+struct JobStanding {
+    enum class State {
+        Wanted,   // held or on its way: its user still wants it
+        Ended,    // cancelled or ended, or the scheduler has no such job
+        Unknown,  // the scheduler did not answer; `reason` says why
+    };
+    State state;
+    std::string reason;
+};
+
+// Asks the scheduler about the job `jobId`. A job it cannot tell about is
+// neither offered nor dropped: it may have been cancelled meanwhile, and
+// its dialog must not open then.
+JobStanding AskAboutJob(const std::string& jobId);

@@ -50,11 +50,18 @@ void SpoolRunner::RunWaitingJobs() {
         const std::string jobId = JobIdOf(waiting);
         const std::string running = WithEnding(waiting, kWaitingJob, kRunningJob);
         if (jobId.empty()) continue;
+        const JobStanding standing = AskAboutJob(jobId);
         // Cancelled while it waited: nobody wants its dialog any more.
-        if (JobHasEnded(jobId)) {
+        if (standing.state == JobStanding::State::Ended) {
             ::unlink(waiting.c_str());
             continue;
         }
+        // The jobs after it would get no answer either.
+        if (standing.state == JobStanding::State::Unknown) {
+            NoteSilentScheduler(standing.reason);
+            return;
+        }
+        m_schedulerSilent = false;
         // Claimed first: from now on no agent offers it again, whatever
         // happens to this one.
         if (std::rename(waiting.c_str(), running.c_str()) != 0) continue;
@@ -76,6 +83,14 @@ void SpoolRunner::RunWaitingJobs() {
                 break;
         }
     }
+}
+
+// Said once for each time the scheduler falls silent, not at every look.
+void SpoolRunner::NoteSilentScheduler(const std::string& reason) {
+    if (m_schedulerSilent) return;
+    m_schedulerSilent = true;
+    Complain("the printing system does not answer (" + reason + "); the waiting jobs stay in " +
+             m_folders.spool + " until it does, as any of them may have been cancelled");
 }
 
 void SpoolRunner::Finish(const std::string& running, const std::string& jobId,

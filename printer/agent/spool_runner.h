@@ -27,9 +27,11 @@ private:
     // The job's outcome is recorded, its entry removed, the job released.
     void Finish(const std::string& running, const std::string& jobId, const JobOutcome& outcome);
     void Conclude(const std::string& jobId);
+    void NoteSilentScheduler(const std::string& reason);
 
     std::string m_program;
     PrinterFolders m_folders;
     std::set<std::string> m_unreleased;
     bool m_programMissing = false;
+    bool m_schedulerSilent = false;
 };

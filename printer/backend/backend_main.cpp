@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/job_starter.h"
+#include "printer/backend/crash_guard.h"
 #include "printer/backend/job_delivery.h"
 #include "printer/backend/proven_user.h"
 #include "printer/printer_config.h"
@@ -22,8 +24,51 @@ namespace {
 const bool g_throughClass = std::getenv("CLASS") != nullptr;
 
 int Report(const BackendResult& result) {
-    std::fprintf(stderr, "%s\n", OneCupsLine(result.line).c_str());
-    return FinalStatus(result, g_throughClass);
+    return ReportToScheduler(result, g_throughClass);
+}
+
+int Deliver(int argc, char** argv) {
+    EndJobOnTerminate();
+    ::umask(077);
+    // A file CUPS names lies in its own spool, which the user may not read:
+    // it is opened now and read only as the user.
+    UniqueFd file;
+    if (argc == 7) {
+        file = UniqueFd(::open(argv[6], O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!file.IsValid()) return Report(Failure("Cannot open the print file."));
+    }
+    // Messages below speak of "the job's user"; who that is, only the
+    // scheduler's log tells.
+    LogDetail("The job's user is \"" + std::string(argv[2]) + "\".");
+    // Before the name decides whose the job is. Cancelled, not failed: CUPS
+    // retries a failed job of a class on its other queues, which refuse it
+    // alike, for ever.
+    if (auto why = WhyTheJobsUserIsUnproven()) {
+        return Report(
+            {"ERROR: The job's user could not be proven: " + *why + ". The job was not delivered.",
+             CUPS_BACKEND_CANCEL});
+    }
+    const auto user = FindLocalUser(argv[2]);
+    if (!user) {
+        return Report(
+            Failure("The job's user has no account on this computer; the job was not delivered."));
+    }
+    if (auto problem = WhyNotARegularUser(*user, ReadLoginDefs())) {
+        return Report(Failure("The job's user " + *problem +
+                              "; Scrivanto makes PDFs for regular users only, so the job was "
+                              "not delivered."));
+    }
+    if (auto problem = BecomeUser(*user)) {
+        return Report(Failure("Cannot act as the job's user: " + *problem + "."));
+    }
+    // The change of identity dropped the tie to the guarding parent; should
+    // it be gone, the job is cut short.
+    if (!EndWithStarter()) return Report(CutShort());
+    // The scheduler's environment names the settings; the user's replaces it.
+    const std::string configPath = PrinterConfigPath();
+    UseEnvironmentOf(*user);
+    JobInput input(std::move(file));
+    return Report(DeliverJob(*user, argv[3], argv[1], input, configPath));
 }
 
 }  // namespace
@@ -38,39 +83,5 @@ int main(int argc, char** argv) {
         return CUPS_BACKEND_FAILED;
     }
     ::signal(SIGPIPE, SIG_IGN);
-    EndJobOnTerminate();
-    ::umask(077);
-    // A file CUPS names lies in its own spool, which the user may not read:
-    // it is opened now and read only as the user.
-    UniqueFd file;
-    if (argc == 7) {
-        file = UniqueFd(::open(argv[6], O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (!file.IsValid()) return Report(Failure("Cannot open the print file."));
-    }
-    // Before the name decides whose the job is. Cancelled, not failed: CUPS
-    // retries a failed job of a class on its other queues, which refuse it
-    // alike, for ever.
-    if (auto why = WhyTheJobsUserIsUnproven()) {
-        return Report({"ERROR: The job's user \"" + std::string(argv[2]) +
-                           "\" could not be proven: " + *why + ". The job was not delivered.",
-                       CUPS_BACKEND_CANCEL});
-    }
-    const auto user = FindLocalUser(argv[2]);
-    if (!user) {
-        return Report(Failure("The job's user \"" + std::string(argv[2]) +
-                              "\" has no account on this computer; the job was not delivered."));
-    }
-    if (auto problem = WhyNotARegularUser(*user, ReadLoginDefs())) {
-        return Report(Failure("The job's user \"" + user->name + "\" " + *problem +
-                              "; Scrivanto makes PDFs for regular users only, so the job was "
-                              "not delivered."));
-    }
-    if (auto problem = BecomeUser(*user)) {
-        return Report(Failure("Cannot act as the user " + user->name + ": " + *problem + "."));
-    }
-    // The scheduler's environment names the settings; the user's replaces it.
-    const std::string configPath = PrinterConfigPath();
-    UseEnvironmentOf(*user);
-    JobInput input(std::move(file));
-    return Report(DeliverJob(*user, argv[3], argv[1], input, configPath));
+    return DeliverGuarded([&] { return Deliver(argc, argv); }, g_throughClass);
 }

@@ -4,6 +4,7 @@
 #include <cups/backend.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/exit_status.h"
 
@@ -23,9 +24,15 @@ constexpr ProgramOutcome kProgramOutcomes[] = {
     {ExitStatus::Cancelled, "INFO: The PDF was cancelled in the dialog.", CUPS_BACKEND_CANCEL},
     {ExitStatus::SettingsNotSaved, "WARNING: The PDF was made, but the settings were not saved.",
      CUPS_BACKEND_OK},
+    // Whatever the PDF holds, the job did not arrive whole (one of the
+    // scheduler's filters was killed, say): it must not end as completed.
     {ExitStatus::JobIncomplete,
-     "WARNING: The PDF was made, but the job ended before its end mark and may be incomplete.",
-     CUPS_BACKEND_OK},
+     "ERROR: The job arrived incomplete (it ends before its %%EOF line); the PDF made of it may "
+     "lack pages.",
+     CUPS_BACKEND_FAILED},
+    {ExitStatus::IncompleteJobRefused,
+     "ERROR: The job arrived incomplete (it ends before its %%EOF line), so no PDF was made.",
+     CUPS_BACKEND_FAILED},
 };
 
 }  // namespace
@@ -36,6 +43,10 @@ BackendResult ResultOfProgram(int exitCode) {
     }
     return Failure("Scrivanto could not make the PDF (exit code " + std::to_string(exitCode) +
                    ").");
+}
+
+void LogDetail(std::string_view text) {
+    std::fprintf(stderr, "DEBUG: %s\n", OneCupsLine(text).c_str());
 }
 
 std::string OneCupsLine(std::string_view text) {
@@ -55,6 +66,11 @@ int FinalStatus(const BackendResult& result, bool throughClass) {
                                                                 : result.status;
 }
 
+int ReportToScheduler(const BackendResult& result, bool throughClass) {
+    std::fprintf(stderr, "%s\n", OneCupsLine(result.line).c_str());
+    return FinalStatus(result, throughClass);
+}
+
 BackendResult Failure(const std::string& reason) {
     return {"ERROR: " + reason, CUPS_BACKEND_FAILED};
 }
@@ -71,12 +87,12 @@ BackendResult CutShort() {
 
 // Held, not finished: the scheduler goes on with other jobs, and the
 // agent releases this one when the user has answered.
-BackendResult WaitsForAnswer(const std::string& user) {
-    return {"WARNING: The job waits for " + user + "'s answer in Scrivanto.", CUPS_BACKEND_HOLD};
+BackendResult WaitsForAnswer() {
+    return {"WARNING: The job was handed to Scrivanto in its user's session.", CUPS_BACKEND_HOLD};
 }
 
-BackendResult WaitsForAgent(const std::string& user) {
-    return {"WARNING: The job waits until Scrivanto runs in " + user + "'s session.",
+BackendResult WaitsForAgent() {
+    return {"WARNING: The job was kept for Scrivanto, which was not running in its user's session.",
             CUPS_BACKEND_HOLD};
 }
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/posix/file_io.h"
@@ -26,16 +28,19 @@ bool WriteJob(JobInput& input, JobStreamWriter& writer, const std::string& title
 }
 
 // Written under a temporary name and renamed when complete, so the agent
-// never offers half a job.
-bool KeepInSpool(const std::string& spool, JobInput& input, const std::string& title,
-                 const std::string& jobId) {
+// never offers half a job. Nothing when it is kept, otherwise the system's
+// reason.
+std::optional<std::string> KeepInSpool(const std::string& spool, JobInput& input,
+                                       const std::string& title, const std::string& jobId) {
     const std::string name = spool + "/" + NewSpoolName(jobId);
     auto part = CreateFileFromPattern(name + "-XXXXXX.part", 5);
-    if (!part) return false;
+    if (!part) return std::strerror(errno);
     JobStreamWriter writer(part->fd.Get());
-    if (WriteJob(input, writer, title)) return CommitFile(*part, name + std::string(kWaitingJob));
+    if (WriteJob(input, writer, title) && CommitFile(*part, name + std::string(kWaitingJob)))
+        return std::nullopt;
+    const std::string reason = std::strerror(errno);
     ::unlink(part->path.c_str());
-    return false;
+    return reason;
 }
 
 // The scheduler's filters write the job again when a held job is released;
@@ -45,8 +50,8 @@ void Discard(JobInput& input) {
 }
 
 // The job has been here before, and the agent has it or is done with it.
-std::optional<BackendResult> KnownJob(const JobUser& user, const PrinterFolders& folders,
-                                      const std::string& jobId, JobInput& input) {
+std::optional<BackendResult> KnownJob(const PrinterFolders& folders, const std::string& jobId,
+                                      JobInput& input) {
     const std::string record = OutcomePath(folders.state, jobId);
     if (const auto outcome = ReadOutcome(record)) {
         Discard(input);
@@ -56,7 +61,7 @@ std::optional<BackendResult> KnownJob(const JobUser& user, const PrinterFolders&
     // Released before the agent was done with it (by the user, say).
     if (!SpoolHolds(folders.spool, jobId)) return std::nullopt;
     Discard(input);
-    return WaitsForAgent(user.name);
+    return WaitsForAgent();
 }
 
 }  // namespace
@@ -66,9 +71,10 @@ BackendResult DeliverJob(const JobUser& user, const std::string& title, const st
     if (!input.HasData()) return JobCutShort() ? CutShort() : EmptyJob();
     if (!IsJobId(jobId)) return Failure("The job id \"" + jobId + "\" is not a number.");
     const PrinterFolders folders = PrinterFoldersOf(user.home);
-    if (auto problem = PreparePrivateFolder(folders.state, user.uid))
+    const PrinterFolders shown = PrinterFoldersOf("~");
+    if (auto problem = PreparePrivateFolder(folders.state, user.uid, shown.state))
         return Failure("The job cannot be delivered: " + *problem + ".");
-    if (auto known = KnownJob(user, folders, jobId, input)) return *known;
+    if (auto known = KnownJob(folders, jobId, input)) return *known;
     // Nothing of the job goes through the agent's socket: a connection
     // only tells whether it listens, and wakes it.
     const bool agentListens = ConnectToAgent(folders.socket, user.uid).IsValid();
@@ -76,12 +82,13 @@ BackendResult DeliverJob(const JobUser& user, const std::string& title, const st
         const PrinterConfig config = ReadPrinterConfig(configPath, SCRIVANTO_PROGRAM);
         if (config.convertWithoutAgent) return ConvertWithoutDialog(user, config, input, title);
     }
-    if (auto problem = PreparePrivateFolder(folders.spool, user.uid))
+    if (auto problem = PreparePrivateFolder(folders.spool, user.uid, shown.spool))
         return Failure("The job cannot be kept: " + *problem + ".");
-    if (!KeepInSpool(folders.spool, input, title, jobId))
-        return JobCutShort() ? CutShort()
-                             : Failure("Cannot keep the job in " + folders.spool + ".");
-    if (!agentListens) return WaitsForAgent(user.name);
+    if (auto problem = KeepInSpool(folders.spool, input, title, jobId))
+        return JobCutShort()
+                   ? CutShort()
+                   : Failure("Cannot keep the job in " + shown.spool + ": " + *problem + ".");
+    if (!agentListens) return WaitsForAgent();
     ConnectToAgent(folders.socket, user.uid);
-    return WaitsForAnswer(user.name);
+    return WaitsForAnswer();
 }

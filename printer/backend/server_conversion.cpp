@@ -3,14 +3,18 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/exit_status.h"
+#include "platform/file_system.h"
 #include "platform/known_folders.h"
 #include "platform/posix/private_folders.h"
 #include "printer/backend/program_errors.h"
@@ -48,8 +52,7 @@ std::optional<FedChild> StartWithUsersUmask(const std::vector<std::string>& comm
 void LogProgramErrors(const std::string& text) {
     std::istringstream lines(text);
     std::string line;
-    while (std::getline(lines, line))
-        std::fprintf(stderr, "DEBUG: %s\n", OneCupsLine(line).c_str());
+    while (std::getline(lines, line)) LogDetail(line);
 }
 
 bool RanOutOfMemory(const std::string& errors) {
@@ -57,26 +60,48 @@ bool RanOutOfMemory(const std::string& errors) {
            errors.find("bad_alloc") != std::string::npos;
 }
 
-std::string TheJob(const std::string& title) {
-    return title.empty() ? "The job" : "The job \"" + title + "\"";
+// The program's reason for a failure is the job's message only when it
+// names nothing of the job or its user (its paths lie in the user's
+// folders, its file names come from the title); otherwise the scheduler's
+// log alone has it.
+bool NamesNothingPrivate(const std::string& reason, const std::vector<std::string>& privateTexts) {
+    return std::none_of(privateTexts.begin(), privateTexts.end(), [&](const std::string& text) {
+        return !text.empty() && reason.find(text) != std::string::npos;
+    });
 }
 
 // A program that finished just as the limit came has made its PDF.
 BackendResult ResultOfConversion(int exitCode, const std::string& errors,
-                                 const PrinterConfig& config, const std::string& title) {
+                                 const PrinterConfig& config,
+                                 const std::vector<std::string>& privateTexts) {
     const bool made = exitCode == ExitCode(ExitStatus::Done);
     if (!made && TimeLimitReached()) {
-        return Failure(TheJob(title) + " stopped at the printer's time limit of " +
+        return Failure("The job stopped at the printer's time limit of " +
                        std::to_string(config.timeLimitSeconds) + " seconds; no PDF was made.");
     }
     if (!made && RanOutOfMemory(errors)) {
-        return Failure(TheJob(title) + " stopped at the printer's memory limit of " +
+        return Failure("The job stopped at the printer's memory limit of " +
                        std::to_string(config.memoryLimitMiB) + " MiB; no PDF was made.");
     }
     BackendResult result = ResultOfProgram(exitCode);
     const std::string reason = LastLine(errors);
-    if (result.line.starts_with("ERROR:") && !reason.empty()) result.line += " " + reason;
+    if (result.line.starts_with("ERROR:") && !reason.empty() &&
+        NamesNothingPrivate(reason, privateTexts))
+        result.line += " " + reason;
     return result;
+}
+
+// Checked before the program starts, whose own complaint would name the
+// PDF's path: the user's folder is named by what it is, not by its path.
+std::optional<std::string> WhyNotWritable(const std::string& folder) {
+    if (!CreatePrivateFolderPath(folder))
+        return "the documents folder cannot be made: " + std::string(std::strerror(errno));
+    if (const std::string why = WhyNotAFolder(folder); !why.empty())
+        return "the documents folder cannot be used: " + why;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the documents folder does not let the job's user write in it: " +
+               std::string(std::strerror(errno));
+    return std::nullopt;
 }
 
 bool StopRequested() {
@@ -88,10 +113,11 @@ bool StopRequested() {
 BackendResult ConvertWithoutDialog(const JobUser& user, const PrinterConfig& config,
                                    JobInput& input, const std::string& title) {
     const auto documents = DocumentsFolder();
-    if (!documents || !CreatePrivateFolderPath(*documents))
-        return Failure("The user's documents folder cannot be found.");
-    std::fprintf(stderr, "%s\n",
-                 OneCupsLine("INFO: Converting for " + user.name + " into " + *documents).c_str());
+    if (!documents) return Failure("The job's user has no documents folder; no PDF was made.");
+    LogDetail("Converting for " + user.name + " into " + *documents);
+    if (auto problem = WhyNotWritable(*documents))
+        return Failure("No PDF was made: " + *problem + ".");
+    std::fputs("INFO: Converting into the user's documents folder.\n", stderr);
     auto errors = ProgramErrors::Open();
     if (!errors || !TakeOnMemoryLimit(config.memoryLimitMiB))
         return Failure("Cannot prepare the conversion: " + std::string(std::strerror(errno)) + ".");
@@ -108,5 +134,7 @@ BackendResult ConvertWithoutDialog(const JobUser& user, const PrinterConfig& con
     const int exitCode = StopRequested() ? child->End() : child->Wait(StopRequested);
     const std::string programErrors = errors->Text();
     LogProgramErrors(programErrors);
-    return JobCutShort() ? CutShort() : ResultOfConversion(exitCode, programErrors, config, title);
+    return JobCutShort() ? CutShort()
+                         : ResultOfConversion(exitCode, programErrors, config,
+                                              {user.name, user.home, *documents, title});
 }

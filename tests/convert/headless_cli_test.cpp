@@ -35,7 +35,7 @@ protected:
     CliRun Scrivanto(const std::string& args, const std::string& input = "/dev/null",
                      const std::string& environment = "",
                      const std::string& program = SCRIVANTO_BINARY) {
-        const std::string command = "env HOME='" + home.path() + "' XDG_CONFIG_HOME='" +
+        const std::string command = limits + "env HOME='" + home.path() + "' XDG_CONFIG_HOME='" +
                                     home.file("config") + "' XDG_DATA_HOME='" + home.file("data") +
                                     "' " + environment + " '" + program + "' " + args + " < '" +
                                     input + "' > '" + home.file("out.txt") + "' 2> '" +
@@ -51,6 +51,8 @@ protected:
 
     TempFolder home;
     TempFolder work;
+    // Shell commands run before the program, to bound what it may take.
+    std::string limits;
     const std::string goodJob =
         "%!PS\n%%Title: Script Output\n/Helvetica findfont 9 scalefont setfont 9 9 moveto "
         "(x) show showpage\n";
@@ -165,6 +167,88 @@ TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
         Scrivanto("--output '" + work.file("whole.pdf") + "'", Job("whole.ps", cut + "%%EOF\n"));
     EXPECT_EQ(whole.exitCode, 0) << whole.err;
     EXPECT_EQ(whole.err, "");
+}
+
+// Without anyone to tell of missing pages (a print server), a cut job
+// becomes no PDF at all.
+TEST_F(HeadlessCliTest, WholeJobsOnlyMakesNoPdfOfACutJob) {
+    const std::string cut = "%!PS-Adobe-3.0\n%%Title: Cut\n%%EndComments\n%%Page: 1 1\nshowpage\n";
+    const std::string args = " --whole-jobs-only --output '" + work.file("Отчёты 2026.pdf") + "'";
+    CliRun run = Scrivanto(args, Job("cut.ps", cut));
+    EXPECT_EQ(run.exitCode, 7);
+    EXPECT_EQ(run.err,
+              "scrivanto: The print job ended before its end mark, so no PDF was made: pages would "
+              "be missing.\n");
+    // Not even a partial file stays beside the job.
+    const auto left = std::distance(std::filesystem::directory_iterator(work.path()), {});
+    EXPECT_EQ(left, 1);
+
+    CliRun whole = Scrivanto(args, Job("whole.ps", cut + "%%EOF\n"));
+    EXPECT_EQ(whole.exitCode, 0) << whole.err;
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("Отчёты 2026.pdf")), "Pages"), "1");
+}
+
+// Settings are read before any job. A settings file that is no file (a
+// pipe waits for a writer for ever, a device never ends) or is far too
+// large counts as missing: the run neither hangs nor runs out of memory.
+TEST_F(HeadlessCliTest, SettingsFilesThatAreNoFilesNeitherHangNorExhaustMemory) {
+    const std::string folder = home.file("config/Tavrol/Scrivanto");
+    const std::string settings = folder + "/Settings.ini";
+    const std::string key = home.file("data/Tavrol/Scrivanto/secret.key");
+    const std::string savedPassword =
+        "[General Settings]\nPermissionsAlways=1\nUserPasswordUser=1\n"
+        "UserPassword=" +
+        std::string(120, 'A') + "\n";
+    struct Case {
+        const char* name;
+        std::string settings;  // empty: a pipe
+        const char* link;      // Settings.ini links here when given
+        bool keyIsAPipe;
+        int exitCode;
+    } cases[] = {
+        {"Settings.ini a pipe", "", nullptr, false, 0},
+        {"Settings.ini a link to an endless device", "", "/dev/zero", false, 0},
+        {"Settings.ini of two MiB",
+         "[General Settings]\nPropertiesAlways=1\nPDFAuthor=José\n" +
+             std::string(2 * 1024 * 1024, '#'),
+         nullptr, false, 0},
+        // Its password cannot be unsealed without the key: the run says so.
+        {"secret.key a pipe", savedPassword, nullptr, true, 1},
+    };
+    limits = "ulimit -v 2000000; timeout -s KILL 60 ";
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(home.file("config"));
+        std::filesystem::remove_all(home.file("data"));
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(home.file("data/Tavrol/Scrivanto"));
+        if (c.link != nullptr) {
+            std::filesystem::create_symlink(c.link, settings);
+        } else if (c.settings.empty()) {
+            ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0) << c.name;
+        } else {
+            WriteTextFile(settings, c.settings);
+        }
+        if (c.keyIsAPipe) {
+            ASSERT_EQ(::mkfifo(key.c_str(), 0600), 0) << c.name;
+        }
+        std::filesystem::remove(work.file("out.pdf"));
+        CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_EQ(std::filesystem::exists(work.file("out.pdf")), c.exitCode == 0) << c.name;
+        // Nothing of a file counted as missing reaches the PDF.
+        if (c.exitCode == 0) {
+            EXPECT_EQ(PdfInfoField(PdfInfo(work.file("out.pdf")), "Author"), "") << c.name;
+        }
+    }
+}
+
+// A run that only reads the settings (headless, or the print server's)
+// leaves no folder behind for them.
+TEST_F(HeadlessCliTest, AHeadlessRunCreatesNoSettingsFolder) {
+    CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(home.file("config"))) << "the settings' base folder";
+    EXPECT_FALSE(std::filesystem::exists(home.file("data"))) << "the key's folder";
 }
 
 // Forty structured pages, the fifth of which draws no page of its own:

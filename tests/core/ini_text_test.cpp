@@ -28,15 +28,17 @@ TEST(IniText, FindsSectionsAndKeysWithoutRegardToCaseAndTakesTheFirstMatch) {
     EXPECT_FALSE(text.RawValue("Missing", "PDFTitle"));
 }
 
-TEST(IniText, KeysAboveTheFirstSectionAreReadAsPlainLinesWhereTheLastCounts) {
+// One rule for every file: a key given twice counts where it comes first,
+// in a section as above it.
+TEST(IniText, KeysAboveTheFirstSectionAreReadAsPlainLinesWhereTheFirstCounts) {
     const IniText text(
         "\xEF\xBB\xBF[Ünterlagen]\n"
         "program = /opt/José/scrivanto\n");
     EXPECT_FALSE(text.RawValue("program"));
     const IniText plain(
-        "program = /usr/bin/first\n"
         "# program = /commented/out\n"
         "PROGRAM=/opt/Отчёты 2026/scrivanto\n"
+        "program = /usr/bin/later\n"
         "[later]\n"
         "program = /in/a/section\n");
     EXPECT_EQ(plain.RawValue("program"), "/opt/Отчёты 2026/scrivanto");

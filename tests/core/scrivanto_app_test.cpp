@@ -40,7 +40,9 @@ struct ConfigHomeCase {
     std::string expectedBase;               // relative to the temporary root
 };
 
-TEST(CScrivantoApp, SettingsFolderLiesUnderTheConfigHomeAndIsCreated) {
+// Made only when the settings are saved: a run that just reads them leaves
+// nothing behind.
+TEST(CScrivantoApp, SettingsFolderLiesUnderTheConfigHomeAndIsCreatedWhenSaved) {
     const ConfigHomeCase cases[] = {
         {"without trailing slash", "/config", "/config/"},
         {"with trailing slash", "/config/", "/config/"},
@@ -58,7 +60,10 @@ TEST(CScrivantoApp, SettingsFolderLiesUnderTheConfigHomeAndIsCreated) {
         app.InitSettingsFolder();
         const std::string expected = home.Root() + c.expectedBase + "Tavrol/Scrivanto/";
         EXPECT_EQ(app.m_settingsFolder, expected) << c.name;
-        EXPECT_TRUE(fs::is_directory(expected)) << c.name;
+        EXPECT_FALSE(fs::exists(home.Root() + c.expectedBase + "Tavrol")) << c.name;
+        app.m_settingsFilePath = app.m_settingsFolder + "Settings.ini";
+        EXPECT_TRUE(app.SaveSettings()) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(app.m_settingsFilePath)) << c.name;
         EXPECT_EQ(FileMode(expected), 0700u) << c.name;
         EXPECT_EQ(FileMode(home.Root() + c.expectedBase + "Tavrol"), 0700u) << c.name;
     }

@@ -463,7 +463,9 @@ TEST_F(SettingsFileTest, UnwritableSettingsFolderSavesNothingAndLoadsDefaults) {
     };
     WriteTextFile(m_home.Config() + "/Tavrol", "a file");
     const Case cases[] = {
-        {"folder missing", m_home.Config() + "/missing/Settings.ini"},
+        // A missing folder is made when the settings are saved, unless it
+        // cannot be.
+        {"folder missing below a file", m_home.Config() + "/Tavrol/missing/Settings.ini"},
         {"a file where a folder should be", m_home.Config() + "/Tavrol/Scrivanto/Settings.ini"},
         {"folder of the system", "/proc/Scrivanto/Settings.ini"},
     };

@@ -27,19 +27,9 @@ std::vector<std::string> ReceivedJobs(const ThrowawayUser& who) {
     return jobs;
 }
 
-std::size_t Count(const std::string& text, const std::string& line) {
-    std::size_t count = 0;
-    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-    return count;
-}
-
-std::string Waiting(const ThrowawayUser& who) {
-    return "The job waits until Scrivanto runs in " + who.Name() + "'s session.";
-}
-
-std::string Answering(const ThrowawayUser& who) {
-    return "The job waits for " + who.Name() + "'s answer in Scrivanto.";
-}
+constexpr const char* kWaiting =
+    "The job was kept for Scrivanto, which was not running in its user's session.";
+constexpr const char* kAnswering = "The job was handed to Scrivanto in its user's session.";
 
 // Nothing of a job is left in the user's folders once CUPS has its end.
 void ExpectNothingLeft(const ThrowawayUser& who) {
@@ -52,9 +42,9 @@ TEST_F(AgentTest, WithoutAnAgentTheJobIsHeldAndTheAgentOffersItWhenItStarts) {
     const Ran lp = Print(*user, JobFile("waiting.ps", PostScriptJob(3, "x")), "Wartet noch");
     ASSERT_EQ(lp.exitCode, 0) << lp.output;
     const std::string id = RequestId(lp);
-    ASSERT_TRUE(WaitFor([&] { return cups->JobIs(id, "pending-held", Waiting(*user)); }))
+    ASSERT_TRUE(WaitFor([&] { return cups->JobIs(id, "pending-held", kWaiting); }))
         << cups->StatusOf(id).state << ": " << cups->StatusOf(id).message << cups->JobLog();
-    EXPECT_EQ(cups->StatusOf(id).message, Waiting(*user));
+    EXPECT_EQ(cups->StatusOf(id).message, kWaiting);
     // Held jobs leave the queue to others.
     EXPECT_TRUE(cups->Idle());
     const auto waiting = FilesIn(user->Spool());
@@ -78,7 +68,7 @@ TEST_F(AgentTest, AJobCancelledWhileItWaitedIsNeverOffered) {
     const Ran lp = Print(*user, JobFile("unwanted.ps", PostScriptJob(1, "x")), "Nicht mehr");
     ASSERT_EQ(lp.exitCode, 0) << lp.output;
     const std::string id = RequestId(lp);
-    ASSERT_TRUE(WaitFor([&] { return cups->JobIs(id, "pending-held", Waiting(*user)); }));
+    ASSERT_TRUE(WaitFor([&] { return cups->JobIs(id, "pending-held", kWaiting); }));
     const Ran cancel = Shell(user->As() + cups->Client() + "cancel " + id);
     ASSERT_EQ(cancel.exitCode, 0) << cancel.output;
 
@@ -87,6 +77,47 @@ TEST_F(AgentTest, AJobCancelledWhileItWaitedIsNeverOffered) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_EQ(ReadTextFile(StandInLog(*user)), "");
     EXPECT_EQ(cups->StatusOf(id).state, "canceled");
+    // Its message stays with it: it must not claim that the job still waits.
+    EXPECT_EQ(cups->StatusOf(id).message.find("waits"), std::string::npos)
+        << cups->StatusOf(id).message;
+}
+
+// The agent asks the scheduler before it offers a kept job. One that does
+// not answer leaves the job kept and unoffered, as it may have been
+// cancelled meanwhile, and the agent says so.
+TEST_F(AgentTest, AJobIsNotOfferedWhileTheSchedulerCannotTellThatItIsStillWanted) {
+    const Ran lp = Print(*user, JobFile("unwanted.ps", PostScriptJob(1, "x")), "Abgesagt");
+    ASSERT_EQ(lp.exitCode, 0) << lp.output;
+    const std::string id = RequestId(lp);
+    ASSERT_TRUE(WaitFor([&] { return cups->JobIs(id, "pending-held", kWaiting); }));
+    ASSERT_EQ(Shell(user->As() + cups->Client() + "cancel " + id).exitCode, 0);
+    const std::string silent = cups->Root() + "/silent.sock";
+    Background listener(Quote(SOCKET_LISTENER) + " " + Quote(silent) + " /dev/null",
+                        cups->Root() + "/log/silent");
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(silent); }));
+    struct Case {
+        const char* name;
+        std::string server;
+    } cases[] = {
+        {"nothing listens", cups->Root() + "/nobody.sock"},
+        {"it takes requests and never answers", silent},
+    };
+    for (const Case& c : cases) {
+        auto agent = StartAgentCommand(*user, "env CUPS_SERVER=" + Quote(c.server) + " " +
+                                                  Quote(SCRIVANTO_AGENT) + " --program " +
+                                                  Quote(StandInProgram(*user)));
+        EXPECT_TRUE(WaitFor(
+            [&] { return AgentLog(*user).find("does not answer") != std::string::npos; }, 90))
+            << c.name << ": " << AgentLog(*user);
+        EXPECT_EQ(ReadTextFile(StandInLog(*user)), "") << c.name;
+        EXPECT_EQ(FilesIn(user->Spool()).size(), 1u) << c.name;
+        agent->Stop();
+        std::filesystem::remove(cups->Root() + "/log/agent-" + user->Name());
+    }
+    // Once the scheduler answers, the cancelled job goes unoffered.
+    auto agent = StartAgent(*user);
+    EXPECT_TRUE(WaitFor([&] { return FilesIn(user->Spool()).empty(); }));
+    EXPECT_EQ(ReadTextFile(StandInLog(*user)), "");
 }
 
 TEST_F(AgentTest, JobsPrintedBackToBackOpenOneAfterTheOtherInOrderAndEndAsTheProgramSays) {
@@ -134,9 +165,9 @@ TEST_F(AgentTest, OneUsersOpenDialogDoesNotHoldAnotherUsersJob) {
         << cups->JobLog();
     const JobStatus open = cups->StatusOf(RequestId(first));
     EXPECT_EQ(open.state, "pending-held");
-    EXPECT_EQ(open.message, Answering(*user));
+    EXPECT_EQ(open.message, kAnswering);
     const Ran lpstat = Shell(cups->Client() + "lpstat -l -o");
-    EXPECT_NE(lpstat.output.find(Answering(*user)), std::string::npos) << lpstat.output;
+    EXPECT_NE(lpstat.output.find(kAnswering), std::string::npos) << lpstat.output;
 
     WriteTextFile(answer, "");
     EXPECT_TRUE(WaitFor([&] { return cups->JobIs(RequestId(first), "completed", kMade); }))
@@ -157,7 +188,7 @@ TEST_F(AgentTest, AnAgentKilledMidJobEndsItsProgramAndTheJobEndsWithoutAPdfOnce)
     agent->Stop(SIGKILL);
     EXPECT_TRUE(WaitFor([&] { return ::kill(program, 0) != 0; }, 10))
         << "the program outlived its agent";
-    EXPECT_TRUE(cups->JobIs(id, "pending-held", Answering(*user))) << cups->StatusOf(id).message;
+    EXPECT_TRUE(cups->JobIs(id, "pending-held", kAnswering)) << cups->StatusOf(id).message;
 
     agent = StartAgent(*user);
     EXPECT_TRUE(WaitFor([&] { return cups->JobIs(id, "canceled", kNoPdf); }))
@@ -165,7 +196,7 @@ TEST_F(AgentTest, AnAgentKilledMidJobEndsItsProgramAndTheJobEndsWithoutAPdfOnce)
     EXPECT_EQ(cups->StatusOf(id).message, kNoPdf);
     // Run once, never offered again.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_EQ(Count(ReadTextFile(StandInLog(*user)), "start"), 1u);
+    EXPECT_EQ(CountOf(ReadTextFile(StandInLog(*user)), "start"), 1u);
     ExpectNothingLeft(*user);
 }
 
@@ -194,7 +225,7 @@ TEST_F(AgentTest, RestartingTheAgentWhileJobsPrintRunsEachJobOnce) {
     // runs: that is its honest end, not a second run.
     const std::string log = ReadTextFile(StandInLog(*user));
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const std::size_t runs = Count(log, "--title Job " + std::to_string(i) + "\n");
+        const std::size_t runs = CountOf(log, "--title Job " + std::to_string(i) + "\n");
         EXPECT_LE(runs, 1u) << i << ":\n" << log;
         if (runs == 0) {
             EXPECT_TRUE(cups->JobIs(ids[i], "canceled", kNoPdf)) << i;
@@ -219,7 +250,7 @@ TEST_F(AgentTest, AJobPrintedToTheClassEndsAsItsProgramSays) {
     for (const std::string& id : ids)
         EXPECT_TRUE(WaitFor([&] { return cups->JobIs(id, "completed", kMade); }))
             << id << cups->JobLog();
-    EXPECT_EQ(Count(ReadTextFile(StandInLog(*user)), "end\n"), 2u);
+    EXPECT_EQ(CountOf(ReadTextFile(StandInLog(*user)), "end\n"), 2u);
     ExpectNothingLeft(*user);
 }
 

@@ -55,7 +55,7 @@ TEST_F(BackendSafetyTest, UnknownUserAndEmptyJobDeliverNothing) {
         std::string says;
     } cases[] = {
         {"unknown user", "no-such-user-here", job, CUPS_BACKEND_FAILED,
-         "ERROR: The job's user \"no-such-user-here\" has no account on this computer"},
+         "ERROR: The job's user has no account on this computer"},
         {"empty job", user->Name(), empty, CUPS_BACKEND_CANCEL,
          "ERROR: The print job is empty; no PDF was made."},
     };
@@ -147,6 +147,36 @@ TEST_F(BackendSafetyTest, AJobCutOffInTheMiddleLeavesNothing) {
     }
 }
 
+// Each folder the job needs that refuses it is named, with the system's
+// reason; as every user reads the job's message, by its place in any home.
+TEST_F(BackendSafetyTest, AFolderThatRefusesTheJobIsNamedWithItsReason) {
+    const std::string job = JobFile("job.ps", PostScriptJob(1, "x"));
+    struct Case {
+        const char* name;
+        std::string lock;  // run as the user before the job comes
+        std::string says;
+    } cases[] = {
+        {"spool the user cannot write", "chmod 500 " + Quote(user->Spool()),
+         "ERROR: Cannot keep the job in ~/.local/state/Tavrol/Scrivanto/spool: Permission "
+         "denied."},
+        {"printer folder the user cannot enter",
+         "rmdir " + Quote(user->Spool()) + " && chmod 000 " + Quote(user->StateFolder()),
+         "ERROR: The job cannot be kept: cannot create ~/.local/state/Tavrol/Scrivanto/spool: "
+         "Permission denied."},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(user->StateFolder());
+        ASSERT_EQ(
+            user->Run("umask 077 && mkdir -p " + Quote(user->Spool()) + " && " + c.lock).exitCode,
+            0);
+        const Ran run = RunBackend(user->Name(), "Отчёты 2026", job);
+        EXPECT_EQ(run.exitCode, CUPS_BACKEND_FAILED) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+        ::chmod(user->StateFolder().c_str(), 0700);
+        ::chmod(user->Spool().c_str(), 0700);
+    }
+}
+
 // CUPS runs a job the agent has released through the backend again: the
 // outcome the agent recorded for that job id ends it, whatever the input.
 TEST_F(BackendSafetyTest, AReleasedJobEndsWithTheOutcomeRecordedForIt) {
@@ -168,12 +198,16 @@ TEST_F(BackendSafetyTest, AReleasedJobEndsWithTheOutcomeRecordedForIt) {
          "ERROR: Scrivanto could not make the PDF (exit code 1)."},
         {"cut short", "cut short\n", false, false, CUPS_BACKEND_CANCEL,
          "WARNING: The job was cut short; no PDF was made."},
+        // The user kept what came, but the job must not end as completed.
+        {"made of a job that arrived incomplete", "exit 6\n", false, false, CUPS_BACKEND_FAILED,
+         "ERROR: The job arrived incomplete (it ends before its %%EOF line); the PDF made of it "
+         "may lack pages."},
         {"released by the user before the agent was done", "", false, true, CUPS_BACKEND_HOLD,
-         "waits until Scrivanto runs in " + user->Name() + "'s session"},
+         "WARNING: The job was kept for Scrivanto, which was not running in its user's session."},
         {"a record that is a link", "exit 0\n", true, false, CUPS_BACKEND_HOLD,
-         "waits until Scrivanto runs"},
+         "was not running in its user's session"},
         {"junk in the record", "exit 0; rm -rf\n", false, false, CUPS_BACKEND_HOLD,
-         "waits until Scrivanto runs"},
+         "was not running in its user's session"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(user->StateFolder());
@@ -224,7 +258,10 @@ TEST_F(SystemAccountTest, RootAndSystemAccountsAreRefusedBeforeAnythingIsDeliver
                 std::filesystem::remove(c.home + "/" + name);
         }
         EXPECT_EQ(run.exitCode, CUPS_BACKEND_FAILED) << c.user << ": " << run.output;
-        EXPECT_NE(run.output.find("ERROR: The job's user \"" + c.user + "\" " + c.says),
+        EXPECT_NE(run.output.find("ERROR: The job's user " + c.says), std::string::npos)
+            << c.user << ": " << run.output;
+        // Who it was, the scheduler's log alone tells.
+        EXPECT_NE(run.output.find("DEBUG: The job's user is \"" + c.user + "\"."),
                   std::string::npos)
             << c.user << ": " << run.output;
         EXPECT_EQ(after, before) << c.user;

@@ -104,6 +104,17 @@ PrivateCups::PrivateCups(Backend backend, Policies policies) {
         const auto begin = scheduler.find("<Policy authenticated>");
         scheduler.erase(begin, scheduler.find(kEnd, begin) + kEnd.size() - begin);
     }
+    if (policies == Policies::NoNewClasses) {
+        // A new class is checked against the default policy alone. Only a
+        // user rule binds root: addresses never refuse a local client.
+        constexpr std::string_view kAdd = "CUPS-Add-Modify-Class ";
+        const auto limit = scheduler.find(kAdd);
+        scheduler.erase(limit, kAdd.size());
+        const auto line = scheduler.rfind("  <Limit", limit);
+        scheduler.insert(line,
+                         "  <Limit CUPS-Add-Modify-Class>\n    AuthType Default\n    Require user "
+                         "nobody\n    Order deny,allow\n  </Limit>\n");
+    }
     WriteTextFile(m_root + "/cupsd.conf", scheduler);
     SetPrinterConfig("");
     m_pid = ::fork();
@@ -273,6 +284,12 @@ int Background::Stop(int signal) {
     return ExitCodeOf(status);
 }
 
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
@@ -302,7 +319,7 @@ std::string ConversionProgramFor(const PrivateCups& cups) {
 }
 
 Ran Kestrum(const PrivateCups& cups, const std::string& arguments) {
-    return Shell(cups.Client() + Quote(KESTRUM_BINARY) + " " + arguments);
+    return Shell(cups.Client() + "timeout -k 5 60 " + Quote(KESTRUM_BINARY) + " " + arguments);
 }
 
 std::string PostScriptJob(int pages, const std::string& ownTitle, std::size_t padding) {

@@ -42,8 +42,9 @@ std::string RequestId(const Ran& lp);
 class PrivateCups {
 public:
     enum class Backend { Installed, Missing };
-    // The stock policies, or only the one that takes any user name claimed.
-    enum class Policies { Stock, NoAuthenticating };
+    // The stock policies, only the one that takes any user name claimed, or
+    // the stock ones refusing to add a class.
+    enum class Policies { Stock, NoAuthenticating, NoNewClasses };
     explicit PrivateCups(Backend backend = Backend::Installed, Policies policies = Policies::Stock);
     PrivateCups(const PrivateCups&) = delete;
     PrivateCups& operator=(const PrivateCups&) = delete;
@@ -118,6 +119,9 @@ private:
     pid_t m_pid;
 };
 
+// How often `part` occurs in `text`.
+std::size_t CountOf(const std::string& text, const std::string& part);
+
 // The files in a folder (names only), sorted; empty when it does not exist.
 std::vector<std::string> FilesIn(const std::string& folder);
 
@@ -127,7 +131,8 @@ std::vector<std::string> FilesIn(const std::string& folder);
 // first, so the tests show the same names.
 std::string ConversionProgramFor(const PrivateCups& cups);
 
-// Runs the build's kestrum against the private scheduler.
+// Runs the build's kestrum against the private scheduler; one that hangs
+// is ended after a minute.
 Ran Kestrum(const PrivateCups& cups, const std::string& arguments);
 
 // A PostScript job of `pages` pages, each saying "Page N", whose own title

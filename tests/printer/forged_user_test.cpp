@@ -100,8 +100,8 @@ TEST_F(ForgedUserTest, AQueueTakingAnyNameHasItsJobsRefusedByTheBackend) {
         ASSERT_EQ(lp.exitCode, 0) << c.name << ": " << lp.output;
         ASSERT_TRUE(WaitFor([&] { return cups->Idle(); })) << c.name;
         const std::string log = cups->JobLog();
-        EXPECT_NE(log.find("The job's user \"" + user->Name() + "\" could not be proven: " +
-                           c.refusing + " \"Scrivanto\" lets anyone print under any name"),
+        EXPECT_NE(log.find("The job's user could not be proven: " + std::string(c.refusing) +
+                           " \"Scrivanto\" lets anyone print under any name"),
                   std::string::npos)
             << c.name << ": " << log;
         EXPECT_NE(log.find("\"kestrum install\" sets the policy \"authenticated\""),

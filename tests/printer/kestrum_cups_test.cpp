@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 // kestrum against a private CUPS scheduler: the queue it makes, the class
 // of the server setting, and every failure leaving nothing behind.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -85,6 +86,8 @@ TEST_F(KestrumCupsTest, EachFailureNamesItsStepAndCupsReasonAndLeavesNothing) {
     std::filesystem::create_directories(files + "/Отчёты 2026");
     WriteTextFile(files + "/empty.ppd", "");
     WriteTextFile(files + "/José.ppd", "%!PS-Adobe-3.0\n*PPD-Adobe: \"4.3\"\n");
+    // Opened for reading, a pipe waits for a writer that never comes.
+    ASSERT_EQ(::mkfifo((files + "/Отчёты.ppd").c_str(), 0644), 0);
     const auto ppd = [&](const std::string& name) { return " --ppd " + Quote(files + "/" + name); };
     using Backend = PrivateCups::Backend;
     using Policies = PrivateCups::Policies;
@@ -108,6 +111,9 @@ TEST_F(KestrumCupsTest, EachFailureNamesItsStepAndCupsReasonAndLeavesNothing) {
          "kestrum: reading the PPD " + files + "/empty.ppd failed: the file is empty"},
         {"PPD a folder", Backend::Installed, Policies::Stock, true, "install" + ppd("Отчёты 2026"),
          1, "kestrum: reading the PPD " + files + "/Отчёты 2026 failed: Is a directory"},
+        {"PPD a pipe", Backend::Installed, Policies::Stock, true, "install" + ppd("Отчёты.ppd"), 1,
+         "kestrum: reading the PPD " + files +
+             "/Отчёты.ppd failed: it is a pipe or a device, not a file"},
         {"no PPD", Backend::Installed, Policies::Stock, true, "install --server" + ppd("José.ppd"),
          1,
          "kestrum: reading the PPD " + files +
@@ -134,10 +140,10 @@ TEST_F(KestrumCupsTest, EachFailureNamesItsStepAndCupsReasonAndLeavesNothing) {
 }
 
 TEST_F(KestrumCupsTest, AFailingLaterStepUndoesTheStepsBeforeIt) {
-    PrivateCups cups;
+    PrivateCups cups(PrivateCups::Backend::Installed, PrivateCups::Policies::NoNewClasses);
     ASSERT_EQ(Kestrum(cups, "install" + kPpd).exitCode, 0);
-    // The queue's name is taken, so the class cannot be made after its
-    // member queues were.
+    // The scheduler refuses the class after its member queues were made, and
+    // after the queue of the other setting gave way.
     const Ran server = Kestrum(cups, "install --server" + kPpd);
     EXPECT_EQ(server.exitCode, 1);
     EXPECT_NE(server.output.find("kestrum: adding the class \"Scrivanto\" failed: "),
@@ -146,8 +152,80 @@ TEST_F(KestrumCupsTest, AFailingLaterStepUndoesTheStepsBeforeIt) {
     EXPECT_NE(server.output.find("the steps before it were undone"), std::string::npos);
     const std::string queues = Shell(cups.Client() + "lpstat -v").output;
     EXPECT_EQ(queues.find("Scrivanto-1"), std::string::npos) << queues;
-    // The queue that was there before stays.
+    // The queue that was there before is there again, as kestrum makes it.
     EXPECT_EQ(Kestrum(cups, "status").exitCode, 0);
+    EXPECT_NE(queues.find("device for Scrivanto: scrivanto:/"), std::string::npos) << queues;
+    EXPECT_EQ(cups.PolicyOf("Scrivanto"), "authenticated");
+}
+
+// Each setting replaces the other; nothing of the one before is left. A
+// job still held on the one before would be cancelled with its queue: the
+// change waits until no job is left there.
+TEST_F(KestrumCupsTest, SwitchingBetweenTheSettingsNeedsNoRemove) {
+    PrivateCups cups;
+    ASSERT_EQ(Kestrum(cups, "install" + kPpd).exitCode, 0);
+    ThrowawayUser user(cups.Root() + "/home", "k");
+    const std::string job = cups.Root() + "/Отчёты 2026.ps";
+    WriteTextFile(job, PostScriptJob(1, "x"));
+    ::chmod(job.c_str(), 0644);
+    const Ran lp = Shell(user.As() + cups.Client() + "lp -d Scrivanto " + Quote(job));
+    ASSERT_EQ(lp.exitCode, 0) << lp.output;
+    const std::string id = RequestId(lp);
+    ASSERT_TRUE(WaitFor([&] { return cups.StatusOf(id).state == "pending-held"; }));
+    const Ran refused = Kestrum(cups, "install --server" + kPpd);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.output.find("1 job(s) of the queue \"Scrivanto\" have not ended"),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(cups.StatusOf(id).state, "pending-held");
+    ASSERT_EQ(Shell(user.As() + cups.Client() + "cancel " + id).exitCode, 0);
+
+    const Ran server = Kestrum(cups, "install --server" + kPpd);
+    ASSERT_EQ(server.exitCode, 0) << server.output;
+    EXPECT_NE(Shell(cups.Client() + "lpstat -c Scrivanto").output.find("Scrivanto-1"),
+              std::string::npos);
+    EXPECT_EQ(cups.PolicyOf("Scrivanto"), "authenticated");
+
+    const Ran desktop = Kestrum(cups, "install" + kPpd);
+    ASSERT_EQ(desktop.exitCode, 0) << desktop.output;
+    EXPECT_EQ(Shell(cups.Client() + "lpstat -v").output, "device for Scrivanto: scrivanto:/\n");
+    EXPECT_EQ(Shell(cups.Client() + "lpstat -c").output, "");
+    EXPECT_EQ(cups.PolicyOf("Scrivanto"), "authenticated");
+    EXPECT_EQ(Kestrum(cups, "remove").exitCode, 0);
+    ExpectNothingLeft(cups);
+}
+
+// CUPS checks a name before who asks, so a user's attempt would otherwise
+// read as "a class named Scrivanto already exists".
+TEST_F(KestrumCupsTest, AnyoneButRootIsToldToRunItAsRootAndNothingChanges) {
+    PrivateCups cups;
+    ThrowawayUser user(cups.Root() + "/home", "k");
+    struct Case {
+        const char* name;
+        std::string before;  // what root installed first; empty: nothing
+        std::string arguments;
+    } cases[] = {
+        {"install on a bare scheduler", "", "install" + kPpd},
+        {"install over the server setting", "install --server" + kPpd, "install" + kPpd},
+        {"install --server over the desktop setting", "install" + kPpd, "install --server" + kPpd},
+        {"remove", "install" + kPpd, "remove"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Kestrum(cups, "remove").exitCode, 0) << c.name;
+        if (!c.before.empty()) {
+            ASSERT_EQ(Kestrum(cups, c.before).exitCode, 0) << c.name;
+        }
+        const std::string queues = Shell(cups.Client() + "lpstat -v").output;
+        // No terminal: the scheduler's request for a password finds none.
+        const Ran run = Shell(user.As() + cups.Client() + "setsid -w timeout -k 5 60 " +
+                              Quote(KESTRUM_BINARY) + " " + c.arguments + " < /dev/null");
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_NE(run.output.find("run it as root"), std::string::npos)
+            << c.name << ": " << run.output;
+        EXPECT_EQ(Shell(cups.Client() + "lpstat -v").output, queues) << c.name;
+    }
+    // Anyone may ask whether it is installed.
+    EXPECT_EQ(Shell(user.As() + cups.Client() + Quote(KESTRUM_BINARY) + " status").exitCode, 0);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         {"unknown value keeps jobs", "without-agent = yes\n"},
         {"relative program ignored", "program = scrivanto\n"},
         {"junk lines", "\x01\x02\n=\n[x]\nwithout-agent\n"},
-        {"the last line wins", "without-agent = convert\nwithout-agent = keep\n"},
+        {"the first line wins", "without-agent = keep\nwithout-agent = convert\n"},
         {"limits", "time-limit = 5\nmemory-limit = 300\n", false, kDefault, 5, 300},
         {"zero limits keep the defaults", "time-limit = 0\nmemory-limit = 0\n"},
         {"negative limits", "time-limit = -5\nmemory-limit = -1\n"},
@@ -36,7 +36,7 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         {"one instance per job", "parallel-conversion = no\r\n", false, kDefault, 600, 2048, false},
         {"parallel said outright", "parallel-conversion = yes\n"},
         {"anything but no stays parallel", "parallel-conversion = No way\nparallel-conversion=0\n"},
-        {"the last parallel line wins", "parallel-conversion = yes\nparallel-conversion = no\n",
+        {"the first parallel line wins", "parallel-conversion = no\nparallel-conversion = yes\n",
          false, kDefault, 600, 2048, false},
     };
     for (const Case& c : cases) {

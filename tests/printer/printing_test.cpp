@@ -57,6 +57,8 @@ TEST_F(ServerPrintingTest, PostScriptTextAndPdfBecomePdfsWithTheApplicationsTitl
         EXPECT_EQ(Shell("stat -c %a " + Quote(path)).output, mode) << c.name;
     }
     EXPECT_EQ(FilesIn(Documents()).size(), std::size(cases));
+    // The conversions read the user's settings and never wrote them.
+    EXPECT_FALSE(std::filesystem::exists(user->Home() + "/.config/Tavrol"));
 }
 
 // The administrator's "parallel-conversion = no" reaches the program as

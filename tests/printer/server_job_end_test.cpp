@@ -104,8 +104,8 @@ TEST_F(ServerQueueTest, AJobsTitleCannotForgeAMessageToTheScheduler) {
     const Ran run =
         Shell("timeout -k 5 30 " + BackendCommand(user->Name(), "Bericht\nPPD: *Forged: True\n") +
               " < " + Quote(endless));
-    EXPECT_NE(run.output.find("ERROR: The job \"Bericht?PPD: *Forged: True?\" stopped at the "
-                              "printer's time limit of 5 seconds; no PDF was made.\n"),
+    EXPECT_NE(run.output.find("ERROR: The job stopped at the printer's time limit of 5 seconds; "
+                              "no PDF was made.\n"),
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("\nPPD:"), std::string::npos) << run.output;
@@ -142,14 +142,75 @@ TEST_F(ServerQueueTest, WhatWouldHoldTheQueueEndsAtTheTimeLimit) {
         const Ran run =
             Shell("timeout -k 5 30 " + BackendCommand(user->Name(), "Stur") + " < " + Quote(fifo));
         writer.Stop(SIGKILL);
-        EXPECT_NE(run.output.find("ERROR: The job \"Stur\" stopped at the printer's time limit "
-                                  "of 2 seconds; no PDF was made."),
+        EXPECT_NE(run.output.find("ERROR: The job stopped at the printer's time limit of 2 "
+                                  "seconds; no PDF was made."),
                   std::string::npos)
             << c.name << ": " << run.output;
         // Killed processes may wait a moment for their reaper; none still runs.
         EXPECT_EQ(Shell("ps -o stat=,args= -u " + user->Name() + " | grep -v '^Z'").output, "")
             << c.name;
     }
+}
+
+// One of CUPS's filters killed in the middle of a job (which CUPS counts as
+// a normal end) leaves the backend a job without its end: it must become
+// neither a PDF that passes for whole nor a completed job.
+TEST_F(ServerQueueTest, AJobCutOffByAKilledFilterBecomesNoPdfAndIsNotCompleted) {
+    // The conversion takes nothing until the test says so, so the filter
+    // is still writing when it is killed.
+    const std::string begun = user->Home() + "/begun";
+    const std::string go = user->Home() + "/go";
+    const std::string held = user->Home() + "/held-back";
+    WriteTextFile(held, "#!/bin/sh\ntouch " + Quote(begun) + "\nwhile [ ! -e " + Quote(go) +
+                            " ]; do sleep 0.1; done\nexec " + Quote(ConversionProgramFor(*cups)) +
+                            " \"$@\"\n");
+    ::chmod(held.c_str(), 0755);
+    cups->SetPrinterConfig("without-agent = convert\nprogram = " + held + "\n");
+    const Ran lp = Print(*user, JobFile("long.ps", PostScriptJob(6000, "long")), "Abgeschnitten");
+    ASSERT_EQ(lp.exitCode, 0) << lp.output;
+    const std::string id = JobId(lp);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(begun); })) << cups->JobLog();
+    // The filter's process, as the scheduler logged its start.
+    const std::string log = ReadTextFile(cups->Root() + "/log/error_log");
+    const auto at = log.find(LogTag(id) + " Started filter ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string entry = log.substr(at, log.find('\n', at) - at);
+    ASSERT_NE(entry.find("/pstops (PID "), std::string::npos) << entry;
+    const pid_t pstops = std::stoi(entry.substr(entry.find("(PID ") + 5));
+    ASSERT_EQ(::kill(pstops, SIGKILL), 0) << "pstops had already ended";
+    ASSERT_TRUE(WaitFor([&] { return ::kill(pstops, 0) != 0; }));
+    WriteTextFile(go, "");
+
+    ASSERT_TRUE(WaitFor([&] { return cups->Idle(); }, 60)) << cups->JobLog();
+    EXPECT_TRUE(FilesIn(Documents()).empty()) << ::testing::PrintToString(FilesIn(Documents()));
+    EXPECT_EQ(EndOf(id), LogTag(id) + " Job aborted\n");
+    EXPECT_NE(FinishedJob(id).find("The job arrived incomplete"), std::string::npos)
+        << FinishedJob(id);
+}
+
+// CUPS hands a job whose backend died of a signal to the class's next
+// queue: a crash must not have it converted a second time.
+TEST_F(ServerClassTest, ABackendThatCrashesEndsItsJobWithoutASecondConversion) {
+    const std::string program = StandInProgram(*user, "cat > /dev/null\nexec sleep 600");
+    cups->SetPrinterConfig("without-agent = convert\nprogram = " + program + "\n");
+    const Ran lp = Print(*user, JobFile("job.ps", PostScriptJob(1, "x")), "Absturz");
+    ASSERT_EQ(lp.exitCode, 0) << lp.output;
+    const std::string id = JobId(lp);
+    ASSERT_TRUE(WaitFor([&] { return !ReadTextFile(StandInLog(*user)).empty(); }))
+        << cups->JobLog();
+    // The backend as it runs for the job's user, and nothing else of it.
+    const std::string backend = cups->Root() + "/lib/backend/scrivanto";
+    const Ran crashed = Shell("for p in $(pgrep -u " + user->Name() +
+                              "); do [ \"$(readlink /proc/$p/exe)\" = " + Quote(backend) +
+                              " ] && kill -SEGV $p && echo $p; done");
+    ASSERT_NE(crashed.output, "") << "no backend ran for the user";
+
+    ASSERT_TRUE(WaitFor([&] { return cups->Idle(); }, 60)) << cups->JobLog();
+    EXPECT_EQ(CountOf(ReadTextFile(StandInLog(*user)), "start"), 1u)
+        << ReadTextFile(StandInLog(*user));
+    EXPECT_EQ(BackendRuns(id), 1);
+    EXPECT_EQ(EndOf(id), LogTag(id) + " Job canceled at printer\n");
+    EXPECT_NE(FinishedJob(id).find("ended on signal 11"), std::string::npos) << FinishedJob(id);
 }
 
 TEST_F(ServerClassTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints) {
@@ -170,7 +231,10 @@ TEST_F(ServerClassTest, AFailingJobRunsOnceAndSaysWhyWhileTheNextUsersJobPrints)
         {"memory-hungry",
          "%!PS\n/kept [] def 1 1 25 { pop /kept [ kept 16000000 string ] def } for showpage\n",
          "stopped at the printer's memory limit of 200 MiB; no PDF was made."},
-        {"read-only documents folder", "%!PS\nshowpage\n", "could not make the PDF", true},
+        {"read-only documents folder", "%!PS\nshowpage\n",
+         "No PDF was made: the documents folder does not let the job's user write in it: "
+         "Permission denied.",
+         true},
     };
     int round = 0;
     for (const Case& c : cases) {
