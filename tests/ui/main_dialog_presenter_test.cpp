@@ -251,7 +251,7 @@ TEST_F(MainDialogPresenterTest, OkRefusesStoredPasswordsAReaderWouldNotOpen) {
     EXPECT_EQ(conversions, std::vector<SecurityVariant>{SecurityVariant::OpenPassword});
 }
 
-TEST_F(MainDialogPresenterTest, OkSavesStoredPasswordsWithoutConverting) {
+TEST_F(MainDialogPresenterTest, SaveInSettingsOnlyModeKeepsAnyStoredPasswords) {
     settings.UserPasswordUser = 1;
     settings.UserPassword = std::string(kLongestPassword + 1, 'x');
     EXPECT_TRUE(Presenter(DialogMode::SettingsOnly).OnOk());
