@@ -16,6 +16,7 @@
 #include "convert/job_spool.h"
 #include "convert/output_target.h"
 #include "convert/part_order.h"
+#include "convert/password_limits.h"
 #include "convert/pdf_encryption.h"
 #include "convert/pdf_post_pass.h"
 #include "convert/pdfmark.h"
@@ -141,9 +142,12 @@ private:
         return true;
     }
 
-    // The file is refused rather than written against either choice.
+    // The file is refused rather than written against either choice, or
+    // with a password some reader would not open it with.
     bool CheckSettingsAgree() {
-        return !ArchiveWithPasswords(m_variant, m_settings) || Fail(kArchiveForbidsPasswords);
+        if (ArchiveWithPasswords(m_variant, m_settings)) return Fail(kArchiveForbidsPasswords);
+        const auto refusal = PasswordsRefusal(m_variant, m_settings);
+        return !refusal || Fail(*refusal);
     }
 
     bool CheckRequestedFolder() {

@@ -140,6 +140,10 @@ bool MainDialogPresenter::OnOk() {
     // second OK already queued (a double click, Enter pressed twice) would
     // start another conversion inside the first, both reading the one job.
     if (m_okTaken) return false;
+    if (const auto refusal = OkRefusal(m_settings, m_mode)) {
+        m_services.ShowError(*refusal);
+        return false;
+    }
     m_okTaken = true;
     m_view.Hide();
     HandleOk(m_settings, m_mode, Lists(), m_convertJob);

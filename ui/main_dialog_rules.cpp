@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_rules.h"
 
+#include "convert/password_limits.h"
 #include "convert/pdf_encryption.h"
 #include "convert/setting_lists.h"
 #include "platform/file_system.h"
@@ -83,6 +84,11 @@ void TakeOverLists(ConversionSettings& settings, const ListSelections& lists) {
     settings.AfterFinished = lists.afterFinished;
     settings.PDFCompatibility = lists.pdfCompatibility;
     settings.OutputParam = lists.outputParam;
+}
+
+std::optional<std::string> OkRefusal(const ConversionSettings& settings, DialogMode mode) {
+    if (mode != DialogMode::Job) return std::nullopt;
+    return PasswordsRefusal(ChooseSecurityVariant(settings), settings);
 }
 
 void HandleOk(ConversionSettings& settings, DialogMode mode, const ListSelections& lists,

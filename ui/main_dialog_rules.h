@@ -62,6 +62,12 @@ std::string CompatibilityNote(const ConversionSettings& settings);
 
 void TakeOverLists(ConversionSettings& settings, const ListSelections& lists);
 
+// OK in job mode, before anything else: why the job cannot be converted with
+// the stored passwords (some reader would not open the PDF with them; only a
+// settings file written by an earlier version or by hand holds such), to
+// show while the dialog stays open; nothing when it may convert.
+std::optional<std::string> OkRefusal(const ConversionSettings& settings, DialogMode mode);
+
 // OK: takes over the lists, then in job mode converts the job with the
 // variant the two password flags choose.
 void HandleOk(ConversionSettings& settings, DialogMode mode, const ListSelections& lists,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/security_rules.h"
 
+#include "convert/password_limits.h"
 #include "convert/pdf_encryption.h"
 #include "convert/setting_lists.h"
 #include "convert/settings_keys.h"
@@ -12,8 +13,10 @@ int32_t AsFlag(bool checked) {
     return checked ? 1 : 0;
 }
 
-// The four messages of one password, in the order the checks run.
+// The four messages of one password, in the order the checks run; the
+// readers' limits (PasswordRefusal), checked last, name the same password.
 struct PasswordMessages {
+    PasswordRole role;
     const char* mismatch;
     const char* empty;
     const char* space;
@@ -21,6 +24,7 @@ struct PasswordMessages {
 };
 
 constexpr PasswordMessages kOpenMessages = {
+    PasswordRole::Open,
     "The specified Open Document Password does not match.",
     "Please set your Open Document Password.",
     "Your Open Document Password contains Space.\nPassword must be Letters, Digits or Symbols.",
@@ -29,6 +33,7 @@ constexpr PasswordMessages kOpenMessages = {
 };
 
 constexpr PasswordMessages kOwnerMessages = {
+    PasswordRole::Owner,
     "The specified Owner Password does not match.",
     "Please set your Owner Password.",
     "Your Owner Password contains Space.\nPassword must be Letters, Digits or Symbols.",
@@ -37,6 +42,7 @@ constexpr PasswordMessages kOwnerMessages = {
 };
 
 std::optional<std::string> CheckPassword(const std::string& password, const std::string& repeat,
+                                         EncryptionMethod method,
                                          const PasswordMessages& messages) {
     if (password != repeat) return messages.mismatch;
     if (password.empty()) return messages.empty;
@@ -48,16 +54,17 @@ std::optional<std::string> CheckPassword(const std::string& password, const std:
         case PasswordChars::Acceptable:
             break;
     }
-    return std::nullopt;
+    return PasswordRefusal(messages.role, method, password);
 }
 
 // Runs one password's checks when its flag is exactly 1: on success the
 // password is stored, on failure the flag drops to 0.
 std::optional<std::string> ApplyPassword(int32_t& flag, std::string& stored,
                                          const std::string& password, const std::string& repeat,
+                                         EncryptionMethod method,
                                          const PasswordMessages& messages) {
     if (flag != 1) return std::nullopt;
-    auto error = CheckPassword(password, repeat, messages);
+    auto error = CheckPassword(password, repeat, method, messages);
     if (error) {
         flag = 0;
     } else {
@@ -127,12 +134,13 @@ std::optional<std::string> ApplySecurityOk(ConversionSettings& s, const Security
     s.UserPasswordUser = AsFlag(form.openPasswordRequired);
     s.UserPasswordOwner = AsFlag(form.ownerPasswordRequired);
 
+    const EncryptionMethod method = ChosenEncryptionMethod(s);
     if (auto error = ApplyPassword(s.UserPasswordUser, s.UserPassword, form.openPassword,
-                                   form.openPasswordRepeat, kOpenMessages)) {
+                                   form.openPasswordRepeat, method, kOpenMessages)) {
         return error;
     }
     return ApplyPassword(s.UserPasswordOwner, s.OwnerPassword, form.ownerPassword,
-                         form.ownerPasswordRepeat, kOwnerMessages);
+                         form.ownerPasswordRepeat, method, kOwnerMessages);
 }
 
 void ApplySecurityCancel(ConversionSettings& settings) {

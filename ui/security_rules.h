@@ -46,7 +46,8 @@ std::optional<std::string> OwnerRepeatWarning(const SecurityForm& form);
 
 // OK: a password box ticked while the main dialog's level is PDF/A is
 // refused first, storing nothing (kArchiveForbidsPasswords). Otherwise stores the boxes, then
-// checks the open and the owner password in that order. Returns the first error to show (the dialog
+// checks the open and the owner password in that order, last against what every reader opens
+// with the chosen method (PasswordRefusal). Returns the first error to show (the dialog
 // then stays open with the failing flag at 0), or nothing when the dialog may close.
 std::optional<std::string> ApplySecurityOk(ConversionSettings& settings, const SecurityForm& form);
 

@@ -17,6 +17,18 @@ namespace {
 constexpr int kAes = 0;
 constexpr int kRc4 = 1;
 
+// Passwords every reader opens the file with: RC4 readers agree on ASCII
+// alone (see password_readers_test).
+struct Passwords {
+    const char* open;
+    const char* owner;
+};
+constexpr Passwords kPasswords[] = {{"Пароль-José", "Владелец"}, {"Parol-Jose", "Vladelec"}};
+
+const Passwords& PasswordsFor(int method) {
+    return kPasswords[method == kRc4 ? kRc4 : kAes];
+}
+
 std::string HeaderOf(const std::string& path) {
     return ReadTextFile(path).substr(0, 8);
 }
@@ -97,24 +109,25 @@ TEST_F(EncryptionTest, EachMethodAtEachLevelWritesItsEncryptionAndATruthfulVersi
         // A stored method outside the list is AES-256.
         {7, 3, "1.7", "R = 6", "stream encryption method: AESv3"},
     };
-    OpenPassword("Пароль-José");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.method) + " at level " + std::to_string(c.level));
+        const std::string password = PasswordsFor(c.method).open;
+        OpenPassword(password);
         settings().EncryptionMethod = c.method;
         settings().PDFCompatibility = c.level;
         ASSERT_EQ(Convert(Job("Secret")), ConversionOutcome::Written);
         const std::string pdf = out.file("out.pdf");
-        const std::string report = ShowEncryption(pdf, "Пароль-José");
+        const std::string report = ShowEncryption(pdf, password);
         EXPECT_NE(report.find(c.revision), std::string::npos) << report;
         EXPECT_NE(report.find(c.cipher), std::string::npos) << report;
         EXPECT_EQ(HeaderOf(pdf), std::string("%PDF-") + c.version);
-        const std::string info = PdfInfo(pdf, "Пароль-José");
+        const std::string info = PdfInfo(pdf, password);
         EXPECT_EQ(PdfInfoField(info, "PDF version"), c.version);
         EXPECT_EQ(PdfInfoField(info, "Title"), "Отчёты 2026");
         EXPECT_EQ(PdfInfoField(info, "Author"), "José");
         EXPECT_EQ(PdfText(pdf), "");
         EXPECT_EQ(PdfText(pdf, "-upw", "wrong"), "");
-        EXPECT_NE(PdfText(pdf, "-upw", "Пароль-José").find("Hello"), std::string::npos);
+        EXPECT_NE(PdfText(pdf, "-upw", password).find("Hello"), std::string::npos);
         EXPECT_TRUE(Leftovers(out.path()) == std::vector<std::string>{"out.pdf"});
     }
 }
@@ -153,17 +166,18 @@ TEST_F(EncryptionTest, AesGrantsExactlyTheRightsOfTheRc4Form) {
         for (const int method : {kRc4, kAes}) {
             settings() = S{};
             SetUp();
+            const Passwords& passwords = PasswordsFor(method);
             settings().UserPasswordOwner = 1;
-            settings().OwnerPassword = "Владелец";
-            settings().UserPassword = "José";
+            settings().OwnerPassword = passwords.owner;
+            settings().UserPassword = passwords.open;
             settings().EncryptionMethod = method;
             c.set(settings());
             ASSERT_EQ(Convert(Job("Locked")), ConversionOutcome::Written);
             const std::string pdf = out.file("out.pdf");
             EXPECT_EQ(PdfText(pdf).empty(), settings().UserPasswordUser == 1);
-            EXPECT_NE(PdfText(pdf, "-opw", "Владелец").find("Hello"), std::string::npos);
+            EXPECT_NE(PdfText(pdf, "-opw", passwords.owner).find("Hello"), std::string::npos);
             const bool opensWithPassword = settings().UserPasswordUser == 1;
-            rights[method] = RightsOf(ShowEncryption(pdf, opensWithPassword ? "José" : ""));
+            rights[method] = RightsOf(ShowEncryption(pdf, opensWithPassword ? passwords.open : ""));
         }
         EXPECT_FALSE(rights[kRc4].empty());
         // Revision 6 always grants accessibility: PDF 2.0 tells readers to

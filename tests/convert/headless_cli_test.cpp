@@ -554,21 +554,31 @@ TEST_F(HeadlessCliTest, UnreadableSavedPasswordFailsTheRun) {
 }
 
 // The saved settings decide the written file for scripts too: AES-256 by
-// default, PDF/A-2b on request, and never both.
+// default, PDF/A-2b on request, and never both; a password some reader
+// would not open the file with is refused with its reason.
 TEST_F(HeadlessCliTest, SavedEncryptionAndArchiveLevelShapeTheFile) {
     struct Case {
         const char* name;
-        const char* settings;
+        std::string settings;
         int exitCode;
-        const char* encryption;  // what qpdf --show-encryption says first, or "" for no file
+        // What qpdf --show-encryption says first, or the start of the refusal.
+        const char* expected;
+        const char* password = "";  // what opens the file
     } cases[] = {
-        {"AES-256", "PermissionsAlways=1\nUserPasswordUser=1\nUserPassword=José\n", 0, "R = 6"},
-        {"RC4", "PermissionsAlways=1\nUserPasswordUser=1\nUserPassword=José\nEncryptionMethod=1\n",
-         0, "R = 3"},
+        {"AES-256", "PermissionsAlways=1\nUserPasswordUser=1\nUserPassword=José\n", 0, "R = 6",
+         "José"},
+        {"RC4", "PermissionsAlways=1\nUserPasswordUser=1\nUserPassword=Jose\nEncryptionMethod=1\n",
+         0, "R = 3", "Jose"},
         {"PDF/A-2b", "PDFCompatibility=6\n", 0, "File is not encrypted"},
         {"PDF/A-2b with a password",
          "PDFCompatibility=6\nPermissionsAlways=1\nUserPasswordOwner=1\nOwnerPassword=José\n", 1,
-         ""},
+         "A PDF/A file cannot be encrypted."},
+        {"RC4 with a letter outside ASCII",
+         "PermissionsAlways=1\nUserPasswordUser=1\nUserPassword=José\nEncryptionMethod=1\n", 1,
+         "Your Open Document Password contains a character outside ASCII."},
+        {"AES-256 with a password of 33 bytes",
+         "PermissionsAlways=1\nUserPasswordOwner=1\nOwnerPassword=" + std::string(33, 'o') + "\n",
+         1, "Your Owner Password is too long."},
     };
     std::filesystem::create_directories(home.file("config/Tavrol/Scrivanto"));
     for (const Case& c : cases) {
@@ -579,12 +589,11 @@ TEST_F(HeadlessCliTest, SavedEncryptionAndArchiveLevelShapeTheFile) {
         CliRun run = Scrivanto("--output '" + work.file("out.pdf") + "'", Job("job.ps", goodJob));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         if (c.exitCode != 0) {
-            EXPECT_NE(run.err.find("A PDF/A file cannot be encrypted."), std::string::npos)
-                << run.err;
+            EXPECT_EQ(run.err.rfind(std::string("scrivanto: ") + c.expected, 0), 0u) << run.err;
             EXPECT_FALSE(std::filesystem::exists(work.file("out.pdf")));
             continue;
         }
-        EXPECT_EQ(ShowEncryption(work.file("out.pdf"), "José").rfind(c.encryption, 0), 0u);
+        EXPECT_EQ(ShowEncryption(work.file("out.pdf"), c.password).rfind(c.expected, 0), 0u);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/password_limits.h"
 #include "convert/pdf_encryption.h"
 #include "fake_dialog_services.h"
 #include "fake_dialog_view.h"
@@ -229,6 +230,32 @@ TEST_F(MainDialogPresenterTest, OkHidesTakesOverTheListsAndConvertsOnlyAJob) {
         EXPECT_EQ(settings.OutputParam, 3);
     }
     EXPECT_EQ(conversions.size(), 1u);
+}
+
+// Passwords from a settings file that some reader would not open the PDF
+// with: OK says why before anything converts and the dialog stays open, so
+// the user can change them in PDF Security.
+TEST_F(MainDialogPresenterTest, OkRefusesStoredPasswordsAReaderWouldNotOpen) {
+    settings.UserPasswordUser = 1;
+    settings.UserPassword = std::string(kLongestPassword + 1, 'x');
+    MainDialogPresenter job = Presenter(DialogMode::Job);
+    EXPECT_FALSE(job.OnOk());
+    EXPECT_FALSE(view.hidden);
+    EXPECT_TRUE(conversions.empty());
+    EXPECT_EQ(services.errors,
+              std::vector<std::string>{*PasswordRefusal(
+                  PasswordRole::Open, EncryptionMethod::Aes256, settings.UserPassword)});
+
+    settings.UserPassword.resize(kLongestPassword);
+    EXPECT_TRUE(job.OnOk());
+    EXPECT_EQ(conversions, std::vector<SecurityVariant>{SecurityVariant::OpenPassword});
+}
+
+TEST_F(MainDialogPresenterTest, SaveInSettingsOnlyModeKeepsAnyStoredPasswords) {
+    settings.UserPasswordUser = 1;
+    settings.UserPassword = std::string(kLongestPassword + 1, 'x');
+    EXPECT_TRUE(Presenter(DialogMode::SettingsOnly).OnOk());
+    EXPECT_TRUE(services.errors.empty());
 }
 
 // The toolkit answers a second OK that was queued behind the first while the

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "convert/password_limits.h"
 #include "fake_dialog_services.h"
 #include "qt_test_support.h"
 #include "ui/dialog_templates.h"
@@ -125,6 +126,22 @@ private slots:
         QCOMPARE(m_settings.UserPassword, "open1");
         QCOMPARE(m_settings.UserPasswordOwner, 0);
         QVERIFY(m_dialog->isVisible());
+    }
+
+    // A password longer than every reader takes is refused on OK with the
+    // reason, before any conversion can use it.
+    void passwordTooLongForAReaderKeepsTheDialogOpenWithTheReason() {
+        Click(ctl::kOpenRequired);
+        const QString tooLong(int(kLongestPassword) + 1, QLatin1Char('x'));
+        Type(ctl::kOpenPassword, tooLong);
+        Type(ctl::kOpenPasswordRepeat, tooLong);
+        Click(ctl::kOk);
+        QCOMPARE(m_services.errors,
+                 Strings{*PasswordRefusal(PasswordRole::Open, EncryptionMethod::Aes256,
+                                          tooLong.toStdString())});
+        QVERIFY(m_dialog->isVisible());
+        QCOMPARE(m_settings.UserPasswordUser, 0);
+        QCOMPARE(m_settings.UserPassword, "");
     }
 
     void leavingARepeatFieldWarnsOnlyOnDifference() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "convert/password_limits.h"
 #include "convert/pdf_encryption.h"
 #include "ui/dialog_templates.h"
 #include "ui/password_check.h"
@@ -85,6 +86,9 @@ TEST_P(SecurityOk, ChecksInOrderAndDropsTheFailingFlag) {
     EXPECT_EQ(settings.OwnerPassword, c.ownerPassword);
 }
 
+const std::string kLongest(kLongestPassword, 'x');
+const std::string kTooLong = kLongest + "y";
+
 const std::string kOpenSpace =
     std::string("Your Open Document Password contains Space.") + kLegalTail;
 const std::string kOpenIllegal =
@@ -120,7 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
         OkCase{"OpenFailureSkipsOwnerCheck", Both("a b", "valid"), kOpenSpace, 0, 1, "oldOpen",
                "oldOwner"},
         OkCase{"SamePasswordForBothAccepted", Both("same", "same"), std::nullopt, 1, 1, "same",
-               "same"}),
+               "same"},
+        OkCase{"Open32CharactersAccepted", OpenOnly(kLongest, kLongest), std::nullopt, 1, 0,
+               kLongest, "oldOwner"},
+        OkCase{"OpenTooLongForEveryReader", OpenOnly(kTooLong, kTooLong),
+               PasswordRefusal(PasswordRole::Open, EncryptionMethod::Aes256, kTooLong), 0, 0,
+               "oldOpen", "oldOwner"},
+        OkCase{"OwnerTooLongForEveryReader", Both("open1", kTooLong),
+               PasswordRefusal(PasswordRole::Owner, EncryptionMethod::Aes256, kTooLong), 1, 0,
+               "open1", "oldOwner"}),
     [](const auto& info) { return info.param.name; });
 
 // The form's place of the box that stores `field`.
@@ -190,6 +202,19 @@ TEST(SecurityOk, PasswordsAreRefusedWhileTheLevelIsPdfA) {
 
 // The list shows the stored method, a stray one as AES-256, and a pick is
 // stored at once.
+// The readers' limits are those of the method chosen in the dialog.
+TEST(SecurityOk, RefusesWhatTheChosenMethodsReadersWouldNotOpen) {
+    const std::string tooLong(kLongestPassword + 1, 'x');
+    for (const auto method : {EncryptionMethod::Aes256, EncryptionMethod::Rc4}) {
+        ConversionSettings settings;
+        StoreEncryptionMethod(settings, static_cast<int>(method));
+        EXPECT_EQ(ApplySecurityOk(settings, OwnerOnly(tooLong, tooLong)),
+                  PasswordRefusal(PasswordRole::Owner, method, tooLong));
+        EXPECT_EQ(settings.UserPasswordOwner, 0);
+        EXPECT_EQ(settings.OwnerPassword, "");
+    }
+}
+
 TEST(SecurityForm, EncryptionMethodShownAndStored) {
     const std::pair<int32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
     for (const auto& [stored, shown] : cases) {
