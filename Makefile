@@ -7,7 +7,8 @@ WINBUILD ?= build-win
 WIN64BUILD ?= build-win64
 JOBS     ?= $(shell nproc)
 
-.PHONY: all deps native-deps native windows package package-windows demo test test-native test-windows format clean
+.PHONY: all deps native-deps native windows package package-windows demo test test-native \
+  test-windows native-suite wine-suites wine-suite-32 wine-suite-64 format clean
 
 all: native
 
@@ -54,15 +55,35 @@ demo: native
 	tools/demo $(BUILD)/bin/scrivanto
 
 test-native: native
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) native-suite
 
 test-windows: windows
+	$(MAKE) wine-suites
+
+native-suite:
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The two Windows trees' tests run side by side: each tree has its own Wine
+# prefixes and displays, and most of their time is Wine waiting, not working.
+# Each tree's report is printed whole when it is done.
+wine-suites:
+	$(MAKE) -j2 --output-sync=target wine-suite-32 wine-suite-64
+
+wine-suite-32:
 	cd $(WINBUILD) && ctest --output-on-failure
+
+wine-suite-64:
 	cd $(WIN64BUILD) && ctest --output-on-failure
 
+# Independent parts run side by side: the native tests, which mostly wait
+# for schedulers, displays and Ghostscript, beside the Windows build (and on
+# a fresh machine the Windows DLL builds), which keeps the processors busy;
+# then both Windows trees' tests at once.
 test: deps
-	$(MAKE) test-native
-	$(MAKE) test-windows
+	$(MAKE) native
+	@echo "Running the native tests beside the Windows build; each prints its report when done."
+	$(MAKE) -j2 --output-sync=target native-suite windows
+	$(MAKE) wine-suites
 
 # The Debian package is built in a tree of its own, configured for /usr,
 # without the tests.

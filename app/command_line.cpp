@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+
+#include "platform/program_options.h"
 
 namespace {
 
@@ -35,40 +38,72 @@ constexpr const char* kUsage =
     "before its end mark (pages may be missing), 7 no PDF of such a job\n"
     "(--whole-jobs-only).\n";
 
+constexpr ProgramUsage kProgram{"scrivanto", kUsage};
+
 bool IsDescriptor(std::string_view text) {
     return !text.empty() && text.size() < 10 &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Reads the value of the option at argv[i] into the request, or says what
+// is wrong with it; nothing when `argument` is not an option of a run.
+std::optional<std::string> ReadRunOption(std::string_view argument, int& i, int argc, char** argv,
+                                         ProgramRequest& request) {
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (argument == "--output") {
+        if (value == nullptr || value[0] == '\0')
+            return "--output needs the PDF's path or a folder";
+        request.outputPath = argv[++i];
+    } else if (argument == "--title") {
+        if (value == nullptr) return "--title needs the job's title";
+        request.jobTitle = argv[++i];
+    } else if (argument == "--end-mark-fd") {
+        if (value == nullptr) return "--end-mark-fd needs a descriptor number";
+        if (!IsDescriptor(value))
+            return "--end-mark-fd needs a descriptor number, not '" + std::string(value) + "'";
+        request.endMarkFd = std::atoi(argv[++i]);
+    } else if (argument == "--single-instance") {
+        request.singleInstance = true;
+    } else if (argument == "--whole-jobs-only") {
+        request.wholeJobsOnly = true;
+    } else {
+        return UnknownArgument(argument);
+    }
+    return std::nullopt;
+}
+
+CommandLine Refused(std::string complaint) {
+    CommandLine line;
+    line.action = CommandLine::Action::Invalid;
+    line.complaint = std::move(complaint);
+    return line;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine line;
+    bool agent = false;
+    std::string firstRunOption;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--agent" && argc == 2) {
-            line.action = CommandLine::Action::Agent;
-        } else if (argument == "--help") {
-            line.action = CommandLine::Action::Help;
-        } else if (argument == "--version") {
-            line.action = CommandLine::Action::Version;
-        } else if (argument == "--output" && hasValue && argv[i + 1][0] != '\0') {
-            line.request.outputPath = argv[++i];
-        } else if (argument == "--title" && hasValue) {
-            line.request.jobTitle = argv[++i];
-        } else if (argument == "--single-instance") {
-            line.request.singleInstance = true;
-        } else if (argument == "--whole-jobs-only") {
-            line.request.wholeJobsOnly = true;
-        } else if (argument == "--end-mark-fd" && hasValue && IsDescriptor(argv[i + 1])) {
-            line.request.endMarkFd = std::atoi(argv[++i]);
-        } else {
-            line.action = CommandLine::Action::Invalid;
-            line.invalidArgument = argument;
+        if (argument == "--help" || argument == "--version") {
+            line.action =
+                argument == "--help" ? CommandLine::Action::Help : CommandLine::Action::Version;
+            return line;
         }
-        if (line.action != CommandLine::Action::Run) return line;
+        if (argument == "--agent") {
+            agent = true;
+            continue;
+        }
+        if (auto complaint = ReadRunOption(argument, i, argc, argv, line.request))
+            return Refused(std::move(*complaint));
+        if (firstRunOption.empty()) firstRunOption = argument;
     }
+    // The agent runs no job of its own, so nothing about a run applies to it.
+    if (agent && !firstRunOption.empty())
+        return Refused("--agent cannot be combined with " + firstRunOption);
+    if (agent) line.action = CommandLine::Action::Agent;
     return line;
 }
 
@@ -78,15 +113,13 @@ ExitStatus Answer(const CommandLine& line) {
         case CommandLine::Action::Agent:
             break;
         case CommandLine::Action::Help:
-            std::fputs(kUsage, stdout);
+            ShowHelp(kProgram);
             break;
         case CommandLine::Action::Version:
-            std::puts("scrivanto " SCRIVANTO_VERSION);
+            ShowVersion(kProgram);
             break;
         case CommandLine::Action::Invalid:
-            std::fprintf(stderr, "scrivanto: unknown or incomplete option '%s'\n",
-                         line.invalidArgument.c_str());
-            std::fputs(kUsage, stderr);
+            RefuseCommandLine(kProgram, line.complaint);
             return ExitStatus::UsageError;
     }
     return ExitStatus::Done;

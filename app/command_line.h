@@ -9,7 +9,7 @@ struct CommandLine {
     enum class Action { Run, Agent, Help, Version, Invalid };
     Action action = Action::Run;
     ProgramRequest request;
-    std::string invalidArgument;  // the argument that made it Invalid
+    std::string complaint;  // what made it Invalid, naming the option
 };
 
 // Reads `scrivanto [--output PATH] [--title TEXT] [--end-mark-fd N] [--single-instance]

@@ -11,6 +11,7 @@
 #include "installer/cups/cups_queues.h"
 #include "installer/cups/ppd_file.h"
 #include "installer/cups/setup_steps.h"
+#include "platform/program_options.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr const char* kDeviceUri = "scrivanto:/";
 constexpr int kSchedulerNotRunning = 3;
 
 constexpr const char* kUsage =
-    "Usage: kestrum install [--server] [--ppd FILE] | status | remove\n"
+    "Usage: kestrum install [--server] [--ppd FILE] | status | remove | --help | --version\n"
     "Installs, tests for or removes the printer \"Scrivanto\" (run as root).\n"
     "\n"
     "  install   creates the queue (local use only, enabled, accepting jobs,\n"
@@ -33,16 +34,19 @@ constexpr const char* kUsage =
     ")\n"
     "  status    exits 0 when the printer is installed, 1 when not, 3 when the\n"
     "            CUPS scheduler is not running\n"
-    "  remove    removes the printer and everything install made\n";
+    "  remove    removes the printer and everything install made\n"
+    "  --help    show this help and exit\n"
+    "  --version show the version and exit\n";
+
+constexpr ProgramUsage kProgram{"kestrum", kUsage};
 
 int Failed(const std::string& step, const std::string& reason) {
     ReportFailure(step, reason);
     return 1;
 }
 
-int Usage() {
-    std::fputs(kUsage, stderr);
-    return 2;
+int Refuse(const std::string& complaint) {
+    return RefuseCommandLine(kProgram, complaint);
 }
 
 std::string Quoted(const std::string& name) {
@@ -192,21 +196,30 @@ int Remove(const SchedulerConnection& cups) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    if (argc < 2) return Refuse("a command is missing: install, status or remove");
+    if (auto answer = AnswerHelpOrVersion(kProgram, argv[1])) return *answer;
     const std::string command = argv[1];
+    if (command != "install" && command != "status" && command != "remove")
+        return Refuse(command.starts_with("-") ? UnknownArgument(command)
+                                               : "unknown command " + command);
     std::string ppd = SCRIVANTO_PPD;
     bool server = false;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
-        if (command == "install" && option == "--server") {
+        if (auto answer = AnswerHelpOrVersion(kProgram, option)) return *answer;
+        const bool installOption = option == "--server" || option == "--ppd";
+        if (installOption && command != "install")
+            return Refuse(option + " goes with install only");
+        if (option == "--server") {
             server = true;
-        } else if (command == "install" && option == "--ppd" && i + 1 < argc) {
+        } else if (option == "--ppd" && i + 1 < argc) {
             ppd = argv[++i];
+        } else if (option == "--ppd") {
+            return Refuse("--ppd needs the PPD file");
         } else {
-            return Usage();
+            return Refuse(UnknownArgument(option));
         }
     }
-    if (command != "install" && command != "status" && command != "remove") return Usage();
     // Checked first: otherwise the scheduler's refusal would show as
     // whatever it checks before who asks ("Forbidden", or that a class of
     // that name exists).

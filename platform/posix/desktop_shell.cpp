@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/desktop_shell.h"
 
-#include "platform/known_folders.h"
+#include "platform/helper_programs.h"
 #include "platform/posix/saved_notice.h"
 #include "platform/posix/subprocess.h"
 
@@ -32,14 +32,13 @@ MailResult ComposeMailWithAttachment(const std::string& path) {
     }
 }
 
-// The notification waits for its action in a program of its own beside
-// this one, since the conversion ends long before the user may click; its
-// texts reach it as arguments, never through a shell.
+// The notification waits for its action in a program of its own, since the
+// conversion ends long before the user may click; its texts reach it as
+// arguments, never through a shell.
 void NotifyPdfSaved(const std::string& pdfPath, const std::string& folder) {
-    const std::string program = RunningProgramPath();
     const SavedNotice notice = SavedNoticeTexts(pdfPath);
-    StartDetachedProcess({program.substr(0, program.rfind('/') + 1) + "scrivanto-notify",
-                          notice.summary, notice.body, folder});
+    StartDetachedProcess(
+        {HelperProgramPath("scrivanto-notify"), notice.summary, notice.body, folder});
 }
 
 std::string MailProblemText(MailResult result) {

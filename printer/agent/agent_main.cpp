@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/known_folders.h"
+#include "platform/program_options.h"
 #include "printer/agent/spool_runner.h"
 #include "printer/agent_socket.h"
 #include "printer/printer_folders.h"
@@ -28,7 +29,11 @@ constexpr const char* kUsage =
     "Opens Scrivanto for every job printed to the printer \"Scrivanto\".\n"
     "\n"
     "  --program PATH  the program started for each job with the job on its\n"
-    "                  standard input (default: scrivanto beside the agent)\n";
+    "                  standard input (default: scrivanto beside the agent)\n"
+    "  --help          show this help and exit\n"
+    "  --version       show the version and exit\n";
+
+constexpr ProgramUsage kProgram{"scrivanto-agent", kUsage};
 
 // A backend's wake-up can be missed (the agent was starting, or busy with
 // a dialog); looking at the spool this often finds its job anyway.
@@ -71,12 +76,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--agent") continue;  // as handed on by `scrivanto --agent`
-        if (option == "--program" && i + 1 < argc && argv[i + 1][0] == '/') {
-            program = argv[++i];
-            continue;
-        }
-        std::fputs(kUsage, option == "--help" ? stdout : stderr);
-        return option == "--help" ? 0 : 2;
+        if (auto answer = AnswerHelpOrVersion(kProgram, option)) return *answer;
+        if (option != "--program") return RefuseCommandLine(kProgram, UnknownArgument(option));
+        if (i + 1 == argc || argv[i + 1][0] != '/')
+            return RefuseCommandLine(kProgram, "--program needs the program's absolute path");
+        program = argv[++i];
     }
     ::signal(SIGPIPE, SIG_IGN);
     const passwd* self = ::getpwuid(::getuid());

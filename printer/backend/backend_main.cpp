@@ -13,11 +13,22 @@
 
 #include "platform/job_starter.h"
 #include "printer/backend/crash_guard.h"
+#include "platform/program_options.h"
 #include "printer/backend/job_delivery.h"
 #include "printer/backend/proven_user.h"
 #include "printer/printer_config.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "Usage: scrivanto job-id user title copies options [file]\n"
+    "The CUPS backend of the printer \"Scrivanto\": CUPS runs it, as root, to hand\n"
+    "each job to its user's Scrivanto. Without arguments it names its device.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+constexpr ProgramUsage kProgram{"scrivanto (CUPS backend)", kUsage};
 
 // The scheduler names the class when the job came through one; a failed
 // job there must end for good instead of moving on to the next member.
@@ -78,8 +89,13 @@ int main(int argc, char** argv) {
         std::puts("direct scrivanto:/ \"Scrivanto\" \"Scrivanto PDF printer\"");
         return CUPS_BACKEND_OK;
     }
+    // The scheduler never runs a backend with one argument: a person does.
+    if (argc == 2) {
+        if (auto answer = AnswerHelpOrVersion(kProgram, argv[1])) return *answer;
+        return RefuseCommandLine(kProgram, UnknownArgument(argv[1]));
+    }
     if (argc != 6 && argc != 7) {
-        std::fputs("Usage: scrivanto job-id user title copies options [file]\n", stderr);
+        std::fputs(kUsage, stderr);
         return CUPS_BACKEND_FAILED;
     }
     ::signal(SIGPIPE, SIG_IGN);

@@ -67,11 +67,30 @@ TEST_F(HeadlessCliTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "scrivanto " SCRIVANTO_VERSION "\n");
 
-    for (const char* bad : {"--bogus", "--output", "--output ''", "--title", "--end-mark-fd",
-                            "--end-mark-fd -1", "--end-mark-fd seven"}) {
-        CliRun run = Scrivanto(bad);
-        EXPECT_EQ(run.exitCode, 2) << bad;
-        EXPECT_NE(run.err.find("Usage"), std::string::npos) << bad;
+    struct Bad {
+        const char* arguments;
+        const char* complaint;  // the first line on standard error
+    };
+    const Bad bad[] = {
+        {"--bogus", "unknown option --bogus"},
+        {"José.ps", "unexpected argument 'José.ps'"},
+        {"--output", "--output needs the PDF's path or a folder"},
+        {"--output ''", "--output needs the PDF's path or a folder"},
+        {"--title", "--title needs the job's title"},
+        {"--end-mark-fd", "--end-mark-fd needs a descriptor number"},
+        {"--end-mark-fd -1", "--end-mark-fd needs a descriptor number, not '-1'"},
+        {"--end-mark-fd seven", "--end-mark-fd needs a descriptor number, not 'seven'"},
+        // The agent runs no job of its own, so no option of a run goes with it.
+        {"--agent --output /tmp/x.pdf", "--agent cannot be combined with --output"},
+        {"--title 'Отчёты 2026' --agent", "--agent cannot be combined with --title"},
+        {"--agent --single-instance", "--agent cannot be combined with --single-instance"},
+    };
+    for (const Bad& c : bad) {
+        CliRun run = Scrivanto(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_EQ(run.err.rfind("scrivanto: " + std::string(c.complaint) + "\n", 0), 0u)
+            << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.find("Usage"), std::string::npos) << c.arguments;
     }
 }
 
