@@ -56,7 +56,8 @@ std::string ReadFileStart(const std::string& path, DWORD size) {
 }
 
 // The job in memory as the instance's standard input, read in whatever
-// pieces Ghostscript asks for; what it writes is kept.
+// pieces Ghostscript asks for; what it writes is kept, its standard output
+// apart from what it writes once it returned from the job.
 class MemoryStreams final : public GhostscriptStreams {
 public:
     explicit MemoryStreams(std::string job) : m_job(std::move(job)) {}
@@ -69,14 +70,17 @@ public:
         ++reads;
         return static_cast<int>(count);
     }
-    void Output(std::string_view text) override { output += text; }
+    void Output(std::string_view text) override { (m_exiting ? exitOutput : output) += text; }
     void ErrorOutput(std::string_view text) override { errors += text; }
+    void Exiting() override { m_exiting = true; }
 
     std::string output;
+    std::string exitOutput;
     std::string errors;
     int reads = 0;
 
 private:
+    bool m_exiting = false;
     std::string m_job;
     std::size_t m_offset = 0;
 };
@@ -84,6 +88,7 @@ private:
 struct Conversion {
     GhostscriptRunCodes codes;
     std::string output;
+    std::string exitOutput;
     std::string errors;
     int reads = 0;
 };
@@ -120,6 +125,7 @@ protected:
             result.codes = instance->Run(arguments, TemporaryFolder());
         }
         result.output = streams.output;
+        result.exitOutput = streams.exitOutput;
         result.errors = streams.errors;
         result.reads = streams.reads;
         return result;
@@ -235,6 +241,20 @@ TEST_F(GhostscriptDll, GarbageJobFailsWithGhostscriptsErrorOnBothStreams) {
         << conversion.output;
     EXPECT_NE(conversion.errors.find("Unrecoverable error"), std::string::npos)
         << conversion.errors;
+}
+
+// The loader says when Ghostscript returned from the job: what the job's
+// EndPage prints as the device closes comes after it, the rest before.
+TEST_F(GhostscriptDll, WhatTheDeviceClosingPrintsComesAfterTheJobReturned) {
+    const Conversion conversion = Convert(
+        "%!PS\n<< /EndPage { exch pop dup 2 eq { (Отчёты closing) = flush } if 2 ne } >> "
+        "setpagedevice\n(Отчёты running) = flush showpage\n",
+        "closing.pdf");
+
+    EXPECT_TRUE(Succeeded(conversion.codes)) << conversion.errors;
+    EXPECT_NE(conversion.output.find("Отчёты running"), std::string::npos) << conversion.output;
+    EXPECT_EQ(conversion.output.find("closing"), std::string::npos) << conversion.output;
+    EXPECT_EQ(conversion.exitOutput, "Отчёты closing\n");
 }
 
 // Folders that lack the DLL, or hold another DLL under its name.
