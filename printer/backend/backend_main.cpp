@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/job_starter.h"
-#include "printer/backend/crash_guard.h"
 #include "platform/program_options.h"
+#include "printer/backend/crash_guard.h"
 #include "printer/backend/job_delivery.h"
 #include "printer/backend/proven_user.h"
 #include "printer/printer_config.h"

@@ -271,7 +271,8 @@ TEST_F(HeadlessCliTest, AHeadlessRunCreatesNoSettingsFolder) {
 }
 
 // Forty structured pages, the fifth of which draws no page of its own:
-// several instances cannot tell where its marks belong, one instance can.
+// several instances cannot tell where its marks belong, so the split gives
+// the job back to one instance, and the PDF is the one instance's.
 std::string PageWithoutShowpageJob() {
     std::string job = "%!PS-Adobe-3.0\n%%Title: José\n%%Pages: 40\n%%EndComments\n%%EndProlog\n";
     for (int page = 1; page <= 40; ++page)
@@ -280,13 +281,12 @@ std::string PageWithoutShowpageJob() {
     return job + "%%Trailer\n%%EOF\n";
 }
 
-TEST_F(HeadlessCliTest, SingleInstanceConvertsAJobThatCannotBeSplit) {
+TEST_F(HeadlessCliTest, AJobThatCannotBeSplitBecomesTheSinglePdf) {
     if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor never splits";
     const std::string job = Job("job.ps", PageWithoutShowpageJob());
     CliRun split = Scrivanto("--output '" + work.file("split.pdf") + "'", job);
-    EXPECT_EQ(split.exitCode, 1);
-    EXPECT_NE(split.err.find("could not be joined"), std::string::npos) << split.err;
-    EXPECT_FALSE(std::filesystem::exists(work.file("split.pdf")));
+    EXPECT_EQ(split.exitCode, 0) << split.err;
+    EXPECT_EQ(PdfInfoField(PdfInfo(work.file("split.pdf")), "Pages"), "39");
 
     CliRun single = Scrivanto("--single-instance --output '" + work.file("one.pdf") + "'", job);
     EXPECT_EQ(single.exitCode, 0) << single.err;
