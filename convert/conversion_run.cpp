@@ -368,7 +368,7 @@ private:
     bool RunPostPass() {
         if (!m_postPass) return true;
         const PostPassResult pass = RewritePdf(m_plain->path(), m_partial->path(), *m_postPass,
-                                               m_openProgress, m_job.PagesPassed());
+                                               m_openProgress, m_job.PagesFinished());
         if (pass.outcome == PostPassOutcome::Cancelled) return Stop(ConversionOutcome::Cancelled);
         if (pass.outcome == PostPassOutcome::Failed) return Fail(FailureMessage(pass.reason));
         return CheckWrittenPdf(m_partial->path());
