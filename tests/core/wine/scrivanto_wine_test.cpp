@@ -365,7 +365,9 @@ TEST_F(ScrivantoWine, PathsWindowsCannotTakeAreRefusedWithTheirReason) {
          "\r\nis a device, not a file", OutputFolder()},
         {"a name over 255 characters", OutputFolder() + std::string(300, 'x') + ".pdf",
          "A name in a path may have at most 255 characters; one here has 304", OutputFolder()},
-        {"a folder over 450 characters", deep,
+        // Without its closing backslash, which would escape the quote the
+        // test puts around the argument.
+        {"a folder over 450 characters", deep.substr(0, deep.size() - 1),
          "A file's full path may have at most 259 characters, and this folder leaves no room",
          deep},
     };
