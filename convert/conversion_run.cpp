@@ -31,6 +31,7 @@
 #include "platform/ghostscript_library.h"
 #include "platform/run_folder.h"
 #include "platform/spool_file.h"
+#include "platform/unfinished_pdfs.h"
 
 namespace {
 
@@ -49,6 +50,13 @@ FileResult<std::string> WritePdfmarkFile(FileSystemOps& files, const RunFolder& 
 // The product's words first, then what the system said.
 std::string WithSystemReason(const std::string& problem, const std::string& reason) {
     return problem + "\n" + reason;
+}
+
+std::string LostPdfMessage(const std::string& target) {
+    return "The PDF\n" + target +
+           "\nwas never finished: an earlier run was ended while it converted the job, although "
+           "the printing program was told it had printed. Its partial file has been removed; "
+           "please print the document again.";
 }
 
 constexpr const char* kGhostscriptDidNotStart =
@@ -112,12 +120,12 @@ private:
     // goes with the stages it unwinds and with the object.
     bool MakePdf() {
         try {
-            return CheckSettingsAgree() && CheckRequestedFolder() && LoadGhostscript() &&
+            return CheckSettingsAgree() && CheckRequestedPath() && LoadGhostscript() &&
                    StartGhostscript() && ReadJobHead() && ChooseTarget() &&
-                   CheckTargetReplaceable() && CreatePartialPdf() && WriteDocumentInformation() &&
-                   ChooseGhostscriptOutput() && ConvertJob() && CheckJobWhole() &&
-                   CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() && EndProgress() &&
-                   PlacePdf();
+                   CheckTargetReplaceable() && CreateRunFolder() && CreatePartialPdf() &&
+                   WriteDocumentInformation() && ChooseGhostscriptOutput() && ConvertJob() &&
+                   CheckJobWhole() && CheckWrittenPdf(m_ghostscriptOutput) && RunPostPass() &&
+                   EndProgress() && PlacePdf();
         } catch (const std::bad_alloc& failure) {
             return Fail(NotEnoughMemoryMessage(failure.what()));
         }
@@ -150,8 +158,8 @@ private:
         return !refusal || Fail(*refusal);
     }
 
-    bool CheckRequestedFolder() {
-        const std::string problem = RequiredFolderProblem(m_request.outputPath);
+    bool CheckRequestedPath() {
+        const std::string problem = OutputPathProblem(m_request.outputPath);
         return problem.empty() || Fail(problem);
     }
 
@@ -191,24 +199,33 @@ private:
                     ReplaceProblemMessage(problem, m_target->path));
     }
 
-    // Ghostscript writes beside the target; the target itself changes only
-    // once a complete PDF exists.
-    bool CreatePartialPdf() {
-        const auto partial = CreatePartialFile(Files(), m_target->path);
-        if (!partial)
-            return Fail(WithSystemReason("The PDF cannot be written to\n" + m_target->path,
-                                         partial.reason()));
-        m_partial = std::make_unique<ScopedFile>(*partial);
-        return true;
-    }
-
-    bool WriteDocumentInformation() {
+    // Making it removes what runs that died left, and the user hears which
+    // of their PDFs were never finished.
+    bool CreateRunFolder() {
         m_runFolder = RunFolder::Create();
         if (!m_runFolder)
             return Fail(
                 "The document information cannot be prepared: no private temporary folder can "
                 "be created in\n" +
                 TemporaryFolder());
+        for (const std::string& lost : TakeLostPdfs()) m_ui.ShowWarning(LostPdfMessage(lost));
+        return true;
+    }
+
+    // Ghostscript writes beside the target; the target itself changes only
+    // once a complete PDF exists. Should the run die, the next one finds
+    // the partial file by the run folder's note.
+    bool CreatePartialPdf() {
+        const auto partial = CreatePartialFile(Files(), m_target->path);
+        if (!partial)
+            return Fail(WithSystemReason("The PDF cannot be written to\n" + m_target->path,
+                                         partial.reason()));
+        m_partial = std::make_unique<ScopedFile>(*partial);
+        NoteUnfinishedPdf(m_runFolder->path(), *partial, m_target->path);
+        return true;
+    }
+
+    bool WriteDocumentInformation() {
         const auto pdfmarkPath = WritePdfmarkFile(
             Files(), *m_runFolder,
             BuildPdfmarkProgram(m_settings, m_naming.documentTitle, OutputIntentProfile()));
@@ -368,7 +385,7 @@ private:
     bool RunPostPass() {
         if (!m_postPass) return true;
         const PostPassResult pass = RewritePdf(m_plain->path(), m_partial->path(), *m_postPass,
-                                               m_openProgress, m_job.PagesPassed());
+                                               m_openProgress, m_job.PagesFinished());
         if (pass.outcome == PostPassOutcome::Cancelled) return Stop(ConversionOutcome::Cancelled);
         if (pass.outcome == PostPassOutcome::Failed) return Fail(FailureMessage(pass.reason));
         return CheckWrittenPdf(m_partial->path());

@@ -130,8 +130,8 @@ void ConversionWorkers::AskObserver() {
     // a lead-in page, which is not the job's.
     int pages = 0;
     for (const auto& worker : m_workers) {
-        const int passed = worker->input.PagesPassed();
-        pages += worker->index > 0 && passed > 0 ? passed - 1 : passed;
+        const int finished = worker->input.PagesFinished();
+        pages += worker->index > 0 && finished > 0 ? finished - 1 : finished;
     }
     if (!m_pace.Due(pages)) return;
     if (m_setup.progress->Continue(pages)) return;

@@ -19,6 +19,7 @@ bool IsEndMark(const std::string& line) {
 }  // namespace
 
 void DscCommentWatch::Feed(std::string_view bytes) {
+    m_pagesFinished = m_pagesClosed;
     for (const char c : bytes) {
         if (c == '\n' || c == '\r') {
             EndLine();
@@ -30,16 +31,28 @@ void DscCommentWatch::Feed(std::string_view bytes) {
 
 void DscCommentWatch::Finish() {
     EndLine();
+    ClosePage();
+    m_pagesFinished = m_pagesClosed;
+}
+
+void DscCommentWatch::ClosePage() {
+    if (m_pageOpen) ++m_pagesClosed;
+    m_pageOpen = false;
 }
 
 void DscCommentWatch::EndLine() {
     if (StartsWith(m_line, "%%Page:")) {
+        ClosePage();
         ++m_pagesPassed;
+        m_pageOpen = true;
+    } else if (m_embeddedDepth == 0 && StartsWith(m_line, "%%Trailer")) {
+        ClosePage();
     } else if (StartsWith(m_line, "%%BeginDocument")) {
         ++m_embeddedDepth;
     } else if (StartsWith(m_line, "%%EndDocument") && m_embeddedDepth > 0) {
         --m_embeddedDepth;
     } else if (m_embeddedDepth == 0 && IsEndMark(m_line)) {
+        ClosePage();
         m_endMarkReached = true;
     }
     m_line.clear();

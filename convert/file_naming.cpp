@@ -8,12 +8,16 @@
 #include "convert/postscript_string.h"
 #include "convert/text_decoding.h"
 #include "platform/file_system.h"
+#include "platform/trimmed_text.h"
 
 namespace {
 
 constexpr std::string_view kTitleTag = "%%Title: ";
 constexpr std::string_view kForbiddenInName = "\\/:*?\"<>|";
 constexpr std::string_view kPdfExtension = ".pdf";
+// Windows drops blanks and dots at a name's end, a leading dot hides a file
+// elsewhere, and a leading blank sorts it apart and is easily mistyped.
+constexpr std::string_view kTrimmedFromName = " .";
 
 // Control characters (a decoded "\n", for one) have no place in a name.
 bool IsForbiddenInName(char c) {
@@ -95,6 +99,7 @@ DefaultFileName MakeDefaultFileName(const std::string& title) {
     result.documentTitle = ReadableUtf8(DecodePostScriptString(title).value_or(title));
     result.cleanedTitle = result.documentTitle;
     std::erase_if(result.cleanedTitle, IsForbiddenInName);
+    result.cleanedTitle = std::string(Trimmed(result.cleanedTitle, kTrimmedFromName));
     result.proposedName = result.cleanedTitle;
     if (!HasPdfExtension(result.cleanedTitle)) result.proposedName += kPdfExtension;
     return result;

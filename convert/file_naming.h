@@ -11,7 +11,8 @@ struct DefaultFileName {
     // The job's title as the PDF's document information carries it: a
     // PostScript string decoded, text that is not UTF-8 read as Latin-1.
     std::string documentTitle;
-    // documentTitle without the characters a file name cannot hold.
+    // documentTitle without the characters a file name cannot hold, and
+    // without blanks and dots at either end.
     std::string cleanedTitle;
     // cleanedTitle, with ".pdf" unless it already ends in ".pdf".
     std::string proposedName;

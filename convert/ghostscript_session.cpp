@@ -100,7 +100,7 @@ int GhostscriptSession::ReadJob(char* buffer, int length) {
     if (m_cancelled) return kStopReading;
     const int read = m_job.GsStdinRead(buffer, length);
     if (!m_progress) return read;
-    const int pages = m_job.PagesPassed();
+    const int pages = m_job.PagesFinished();
     if (!m_pace.Due(pages) || m_progress->Continue(pages)) return read;
     m_cancelled = true;
     return kStopReading;

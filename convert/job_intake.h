@@ -34,6 +34,7 @@ public:
     bool CutOff() const { return m_input.CutOff(); }
     // The "%%Page:" markers handed to Ghostscript so far.
     int PagesPassed() const override { return m_comments.PagesPassed(); }
+    int PagesFinished() const override { return m_comments.PagesFinished(); }
     // The head's "%%Pages: n"; 0 when it is missing or deferred "(atend)".
     int PagesAnnounced() const;
 

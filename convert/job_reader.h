@@ -10,6 +10,9 @@ public:
     virtual int GsStdinRead(char* buffer, int length) = 0;
     // The "%%Page:" markers handed on so far.
     virtual int PagesPassed() const = 0;
+    // The pages Ghostscript has finished (see DscCommentWatch), what a
+    // progress count shows.
+    virtual int PagesFinished() const = 0;
 
 protected:
     ~JobReader() = default;

@@ -19,6 +19,7 @@ public:
 
     int GsStdinRead(char* buffer, int length) override;
     int PagesPassed() const override { return m_job.PagesPassed(); }
+    int PagesFinished() const override { return m_job.PagesFinished(); }
 
     // Writes out what is still held. False once the file refused part of
     // the job: it can no longer be read again whole.
@@ -31,6 +32,7 @@ public:
         explicit Replay(JobSpool& spool) : m_spool(spool) {}
         int GsStdinRead(char* buffer, int length) override;
         int PagesPassed() const override { return m_comments.PagesPassed(); }
+        int PagesFinished() const override { return m_comments.PagesFinished(); }
 
     private:
         JobSpool& m_spool;

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/output_target.h"
 
+#include <algorithm>
+
 #include "convert/file_naming.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
 #include "platform/known_folders.h"
+#include "platform/unfinished_pdfs.h"
 
 namespace {
 
 // Enough for any folder a person fills by hand; past it something is wrong.
 constexpr int kMaxNumberedNames = 10000;
-
-constexpr std::string_view kPartialPrefix = ".scrivanto-";
-constexpr std::string_view kPartialSuffix = ".part";
 
 std::string NumberedPath(const std::string& folder, const std::string& baseName, int n) {
     return folder + FitFileNameToFolder(baseName, folder, n);
@@ -49,6 +49,23 @@ bool FolderLeavesRoomForItsFiles(const std::string& folder) {
     const std::size_t partialName =
         kPartialPrefix.size() + kUniquePartLength + kPartialSuffix.size();
     return PathLength(folder) + partialName <= kMaxPathBytes;
+}
+
+bool IsSeparator(char c) {
+    // Windows takes either separator; elsewhere both are the same.
+    return c == kFolderSeparator || c == '/';
+}
+
+// The longest name between separators, by the measure of the path limit.
+std::size_t LongestNameLength(const std::string& path) {
+    std::size_t longest = 0;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= path.size(); ++at) {
+        if (at < path.size() && !IsSeparator(path[at])) continue;
+        longest = std::max(longest, PathLength(path.substr(start, at - start)));
+        start = at + 1;
+    }
+    return longest;
 }
 
 std::string PathTooLongMessage(const std::string& path) {
@@ -89,20 +106,37 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
         return OutputTarget{FollowLinks(request.outputPath), true, {}};
     }
     if (settings.SaveAs == 1) {
-        if (!settings.SpecificFolderPath.empty() && IsFolder(settings.SpecificFolderPath))
-            return InFolder(settings.SpecificFolderPath, UnattendedName(proposedName));
-        ui.ShowError("The folder\n" + settings.SpecificFolderPath +
-                     "\ndoes not exist. Please choose where to save the PDF.");
+        std::string folder = settings.SpecificFolderPath;
+        EnsureTrailingSeparator(folder);
+        if (settings.SpecificFolderPath.empty() || !IsFolder(folder)) {
+            ui.ShowError("The folder\n" + settings.SpecificFolderPath +
+                         "\ndoes not exist. Please choose where to save the PDF.");
+        } else if (!FolderLeavesRoomForItsFiles(folder)) {
+            ui.ShowError(PathTooLongMessage(folder));
+        } else {
+            return InFolder(folder, UnattendedName(proposedName));
+        }
     }
     return AskUser(proposedName, settings, ui);
 }
 
-std::string RequiredFolderProblem(const std::string& outputPath) {
-    // Windows takes either separator; elsewhere both are the same.
-    if (outputPath.empty() || (outputPath.back() != kFolderSeparator && outputPath.back() != '/'))
+std::string OutputPathProblem(const std::string& outputPath) {
+    if (outputPath.empty()) return {};
+    if (const std::size_t longest = LongestNameLength(outputPath); longest > kMaxFileNameBytes)
+        return "The PDF cannot be saved as\n" + outputPath +
+               "\nA name in a path may have at most " + std::to_string(kMaxFileNameBytes) +
+               " characters; one here has " + std::to_string(longest) +
+               ". Please choose a shorter name.";
+    if (IsSeparator(outputPath.back())) {
+        const std::string why = WhyNotAFolder(outputPath);
+        if (!why.empty())
+            return "The PDF cannot be saved in the folder\n" + outputPath + "\n" + why;
+    } else if (!IsFolder(outputPath)) {
         return {};
-    const std::string why = WhyNotAFolder(outputPath);
-    return why.empty() ? why : "The PDF cannot be saved in the folder\n" + outputPath + "\n" + why;
+    }
+    std::string folder = outputPath;
+    EnsureTrailingSeparator(folder);
+    return FolderLeavesRoomForItsFiles(folder) ? std::string() : PathTooLongMessage(folder);
 }
 
 FileResult<std::string> CreatePartialFile(FileSystemOps& files, const std::string& targetPath) {
@@ -122,6 +156,10 @@ std::string ReplaceProblemMessage(ReplaceProblem problem, const std::string& pat
             return path +
                    "\nis a link to a file that does not exist. Please choose another name or "
                    "repair the link.";
+        case ReplaceProblem::Device:
+            return path +
+                   "\nis a device, not a file: Windows keeps names such as CON, PRN, AUX, NUL, "
+                   "COM1 and LPT1 for its devices in every folder. Please choose another name.";
     }
     return {};
 }

@@ -30,9 +30,11 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
                                                const ConversionSettings& settings,
                                                const ConversionRequest& request, ConversionUi& ui);
 
-// A caller's path that ends in a folder separator must be an existing
-// folder: what the user is told when it is none, else empty.
-std::string RequiredFolderProblem(const std::string& outputPath);
+// What the user is told when the caller's path cannot take the PDF, else
+// empty: a path that ends in a folder separator but is no existing folder, a
+// folder that leaves no room for a file's name within the path limit, or a
+// name in the path longer than a file system takes.
+std::string OutputPathProblem(const std::string& outputPath);
 
 // A new, empty file beside the target that Ghostscript writes into, so the
 // target changes only once a complete PDF exists; the system's reason when

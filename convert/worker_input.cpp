@@ -42,9 +42,15 @@ int WorkerInput::GsStdinRead(char* buffer, int length) {
     m_readFrom = (m_readFrom + count) % capacity;
     m_waiting -= count;
     const bool wakeDealer = m_signals.dealerWaiting && RunningLow();
+    const bool ended = count == 0 && m_closed;
     lock.unlock();
     if (wakeDealer) m_signals.changed.notify_all();
-    m_comments.Feed({buffer, count});
+    if (count > 0) {
+        m_comments.Feed({buffer, count});
+    } else if (ended) {
+        m_comments.Finish();
+    }
     m_pagesPassed.store(m_comments.PagesPassed());
+    m_pagesFinished.store(m_comments.PagesFinished());
     return static_cast<int>(count);
 }

@@ -54,6 +54,7 @@ public:
     // or a stop (then negative, which stops Ghostscript at once).
     int GsStdinRead(char* buffer, int length) override;
     int PagesPassed() const override { return m_pagesPassed.load(); }
+    int PagesFinished() const override { return m_pagesFinished.load(); }
 
 private:
     WorkerSignals& m_signals;
@@ -67,4 +68,5 @@ private:
     bool m_readerWaiting = false;
     DscCommentWatch m_comments;  // only the reading thread touches it
     std::atomic<int> m_pagesPassed = 0;
+    std::atomic<int> m_pagesFinished = 0;
 };

@@ -31,4 +31,15 @@ std::u16string JobCommandLine(const std::u16string& program, const std::u16strin
     return line;
 }
 
+bool IsBatchFile(const std::u16string& program) {
+    std::u16string name = program.substr(program.find_last_of(u"\\/") + 1);
+    name.erase(name.find_last_not_of(u". ") + 1);
+    const std::size_t dot = name.rfind(u'.');
+    if (dot == std::u16string::npos) return false;
+    std::u16string extension = name.substr(dot);
+    for (char16_t& c : extension)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    return extension == u".bat" || extension == u".cmd";
+}
+
 }  // namespace tavrolmon

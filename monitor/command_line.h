@@ -16,4 +16,13 @@ std::u16string QuoteArgument(const std::u16string& argument);
 // name lets the program take the title from the job itself.
 std::u16string JobCommandLine(const std::u16string& program, const std::u16string& documentName);
 
+// True when Windows would hand the program to cmd.exe (a ".bat" or ".cmd"
+// file, in any case, also behind the trailing dots and blanks the system
+// drops). cmd.exe reads its command line by rules of its own, where quotes
+// do not protect "&", "|" or "%": a document name, which any user or web page
+// chooses, would run commands there. Such a Command is refused rather than
+// given the name some other way, since the batch file would meet the same
+// rules again the moment it passed the name on.
+bool IsBatchFile(const std::u16string& program);
+
 }  // namespace tavrolmon

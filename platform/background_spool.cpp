@@ -13,6 +13,14 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 
+// Writes the block only where the disk keeps its room for the conversion
+// after it.
+bool Keep(SpoolFile& file, std::uint64_t offset, const char* data, std::size_t size) {
+    const std::uint64_t room = file.RoomLeft();
+    if (room < size || room - size < BackgroundSpool::kRoomKeptFree) return false;
+    return file.WriteAt(offset, data, size);
+}
+
 }  // namespace
 
 // What the taking thread and the reader share; the thread keeps it alive
@@ -35,6 +43,7 @@ struct BackgroundSpool::Shared {
     // The reader's own place, touched by the reader alone.
     std::uint64_t readFrom = 0;
     std::size_t refusedFrom = 0;
+    bool copyGivenBack = false;  // after a refusal, once the reader passed the copy
 };
 
 BackgroundSpool::BackgroundSpool(ByteSource& input, std::unique_ptr<SpoolFile> file,
@@ -84,6 +93,11 @@ long BackgroundSpool::Read(char* buffer, std::size_t size) {
         return got;
     }
     if (s.ended) return s.endValue;
+    if (!s.copyGivenBack) {
+        // Nothing in the file is read again: its room goes to the conversion.
+        s.file->Shrink(0);
+        s.copyGivenBack = true;
+    }
     if (s.refusedFrom < s.refused.size()) {
         const std::size_t take = std::min(size, s.refused.size() - s.refusedFrom);
         std::memcpy(buffer, s.refused.data() + s.refusedFrom, take);
@@ -109,10 +123,12 @@ void BackgroundSpool::TakeJob(const std::shared_ptr<Shared>& shared, ByteSource&
             shared->ended = true;
             shared->endValue = got;
             shared->cutOff = input.CutOff();
-        } else if (shared->file->WriteAt(shared->stored, block.data(),
-                                         static_cast<std::size_t>(got))) {
+        } else if (Keep(*shared->file, shared->stored, block.data(),
+                        static_cast<std::size_t>(got))) {
             shared->stored += static_cast<std::uint64_t>(got);
         } else {
+            // A write the disk refused may have taken part of its room.
+            shared->file->Shrink(shared->stored);
             shared->fileRefused = true;
             shared->refused.assign(block.data(), static_cast<std::size_t>(got));
         }

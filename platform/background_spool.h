@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <thread>
 
@@ -14,10 +15,18 @@
 // stops reading (the Windows port monitor after the port's "Delay") then
 // never sees a stall while the user takes their time over the dialogs or a
 // page takes Ghostscript long. Memory stays bounded by one block; the disk
-// holds the job. Should the disk refuse the job, the thread stops taking it
-// and the reader goes on from the sender directly, losing no byte.
+// holds the job, but never its last kRoomKeptFree bytes. Should the disk
+// refuse the job, or have no more room than that, the thread stops taking
+// it and the reader goes on from the sender directly, losing no byte; once
+// the reader is past the copy, its space goes back to the disk.
 class BackgroundSpool : public ByteSource {
 public:
+    // What the copy leaves free on its disk for the conversion: the
+    // document information, Ghostscript's own temporary files and, on a
+    // small system disk, the PDF. A copy is only a convenience; a
+    // conversion that finds the disk full is a lost job.
+    static constexpr std::uint64_t kRoomKeptFree = 64 * 1024 * 1024;
+
     // Starts taking `input` now, into a file of a run folder of its own;
     // nothing when no such file can be made (then read `input` directly).
     // `input` must stay readable for the rest of the process: a sender that

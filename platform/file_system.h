@@ -84,6 +84,7 @@ enum class ReplaceProblem {
     InUse,         // another program holds it (see IsFileInUse)
     ReadOnly,      // the user may not write it
     DanglingLink,  // a symbolic link to a file that does not exist
+    Device,        // a device, not a file (on Windows also "C:\\out\\CON")
 };
 
 [[nodiscard]] ReplaceProblem CheckReplaceTarget(const std::string& path);

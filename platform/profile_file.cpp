@@ -3,9 +3,11 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "platform/file_text_encoding.h"
 
 ProfileSnapshot ProfileSnapshot::Load(const std::string& path) {
-    return ProfileSnapshot(IniText(ReadWholeFile(path).value_or(std::string())));
+    return ProfileSnapshot(
+        IniText(DecodeFileText(ReadWholeFile(path).value_or(std::string())).utf8));
 }
 
 std::string ProfileSnapshot::GetString(const std::string& section, const std::string& key,
@@ -24,15 +26,15 @@ bool WriteProfileEntries(const std::string& path, const std::string& section,
                          const std::vector<ProfileEntry>& entries) {
     const FileLock lock(path + ".lock");
     if (!lock.IsHeld()) return false;
-    std::string current;
+    DecodedFileText current;
     if (PathExists(path)) {
         // Writing without what the file holds would drop the keys we keep.
-        auto content = ReadWholeFile(path);
+        const auto content = ReadWholeFile(path);
         if (!content) return false;
-        current = std::move(*content);
+        current = DecodeFileText(*content);
     }
-    IniText text(current);
+    IniText text(current.utf8);
     for (const ProfileEntry& entry : entries)
         text.SetValue(section, entry.key, QuotedForReading(entry.value));
-    return ReplaceFileContent(path, text.Content());
+    return ReplaceFileContent(path, EncodeFileText(text.Content(), current.encoding));
 }

@@ -9,7 +9,9 @@
 #include "platform/ini_text.h"
 
 // One read of a settings file, queried by the profile-file rules. A missing
-// or unreadable file reads as empty, so every key gives its default.
+// or unreadable file reads as empty, so every key gives its default. A file
+// saved as UTF-16 or with a UTF-8 byte order mark (see DecodeFileText) is
+// read as its text, and written back in the same form.
 class ProfileSnapshot {
 public:
     static ProfileSnapshot Load(const std::string& path);

@@ -21,4 +21,9 @@ public:
     virtual bool WriteAt(std::uint64_t offset, const char* data, std::size_t size) = 0;
     // Up to `size` bytes from `offset`; negative on a read error.
     virtual long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+    // What the file's volume still takes from this user, in bytes; the
+    // largest value when the system does not say.
+    virtual std::uint64_t RoomLeft() = 0;
+    // Drops everything past `size` and gives its space back.
+    virtual void Shrink(std::uint64_t size) = 0;
 };

@@ -131,6 +131,13 @@ JobProcess::JobProcess(UniqueFile pipe, UniqueKernelHandle process, DWORD stallM
 std::unique_ptr<JobProcess> JobProcess::Start(const PortSettings& settings,
                                               const std::wstring& documentName, DWORD& error,
                                               std::wstring& message) {
+    if (IsBatchFile(U16(settings.command))) {
+        error = ERROR_BAD_EXE_FORMAT;
+        message = L"Cannot start " + settings.command +
+                  L": the port's Command is a batch file, where cmd.exe would run parts of "
+                  L"document names as commands. Point the Command at a program (.exe).";
+        return nullptr;
+    }
     UniqueFile ours;
     UniqueFile theirs;
     const UniqueFile output = NullDevice();

@@ -35,6 +35,7 @@ ReplaceProblem CheckReplaceTarget(const std::string& path) {
     if (!PathExists(path)) return ReplaceProblem::None;
     struct stat target {};
     if (::stat(path.c_str(), &target) != 0 && IsLink(path)) return ReplaceProblem::DanglingLink;
+    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode)) return ReplaceProblem::Device;
     // A file nobody may write is read-only even for an administrator, who
     // could write it anyway.
     const bool writeBitSet = (target.st_mode & 0222) != 0;

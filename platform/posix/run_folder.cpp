@@ -14,6 +14,7 @@
 
 #include "platform/file_system.h"
 #include "platform/posix/unique_fd.h"
+#include "platform/unfinished_pdfs.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void RemoveLeftovers(const RunPlace& place) {
         if (!name.starts_with(place.prefix)) continue;
         UniqueFd fd(::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!IsLeftOver(name, place.prefix.size(), fd)) continue;
+        TakeBackUnfinishedPdf(entry.path().string() + "/");
         std::error_code ignored;
         std::filesystem::remove_all(entry.path(), ignored);
     }

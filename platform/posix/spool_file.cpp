@@ -2,9 +2,11 @@
 #include "platform/spool_file.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "platform/file_system.h"
 #include "platform/posix/unique_fd.h"
@@ -32,6 +34,17 @@ public:
             const ssize_t got = ::pread(m_fd.Get(), buffer, size, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR) continue;
             return static_cast<long>(got);
+        }
+    }
+
+    std::uint64_t RoomLeft() override {
+        struct statvfs volume {};
+        if (::fstatvfs(m_fd.Get(), &volume) != 0) return std::numeric_limits<std::uint64_t>::max();
+        return std::uint64_t{volume.f_bavail} * volume.f_frsize;
+    }
+
+    void Shrink(std::uint64_t size) override {
+        while (::ftruncate(m_fd.Get(), static_cast<off_t>(size)) != 0 && errno == EINTR) {
         }
     }
 

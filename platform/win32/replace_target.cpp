@@ -25,6 +25,19 @@ UniqueFile OpenFollowing(const std::string& path) {
                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
 }
 
+// Windows opens a device for names it keeps (CON, NUL, COM1 …) in any
+// folder, and its full form of such a path is the device's, "\\.\CON"; a
+// device reached any other way is no disk file once opened.
+bool IsDevice(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    wchar_t full[MAX_PATH + 1];
+    const DWORD length = GetFullPathNameW(wide.c_str(), MAX_PATH + 1, full, nullptr);
+    if (length > 0 && length <= MAX_PATH && std::wstring_view(full, length).starts_with(L"\\\\.\\"))
+        return true;
+    const UniqueFile file = OpenFollowing(path);
+    return file && GetFileType(file.Get()) != FILE_TYPE_DISK;
+}
+
 }  // namespace
 
 // ReplaceFileW gives the new file the replaced one's attributes and access
@@ -42,6 +55,7 @@ FileOutcome ReplaceFile(const std::string& from, const std::string& to) {
 }
 
 ReplaceProblem CheckReplaceTarget(const std::string& path) {
+    if (IsDevice(path)) return ReplaceProblem::Device;
     const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return ReplaceProblem::None;
     if (IsLink(attributes) && !OpenFollowing(path)) return ReplaceProblem::DanglingLink;

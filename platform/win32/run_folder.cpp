@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
+#include "platform/unfinished_pdfs.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
 #include "platform/win32/unique_handles.h"
@@ -78,6 +79,7 @@ void RemoveLeftovers(const std::string& area) {
     for (const auto& entry : std::filesystem::directory_iterator(FileSystemPath(area), error)) {
         const std::string name = Utf8FromWide(entry.path().filename().wstring());
         if (!name.starts_with(kRunPrefix) || !IsLeftOver(name)) continue;
+        TakeBackUnfinishedPdf(area + name + "\\");
         std::error_code ignored;
         std::filesystem::remove_all(entry.path(), ignored);
     }

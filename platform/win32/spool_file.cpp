@@ -2,8 +2,10 @@
 #include "platform/spool_file.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/file_system.h"
+#include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
 
 namespace {
@@ -23,7 +25,8 @@ DWORD Block(std::size_t size) {
 
 class HandleSpoolFile : public SpoolFile {
 public:
-    explicit HandleSpoolFile(UniqueFile file) : m_file(std::move(file)) {}
+    HandleSpoolFile(UniqueFile file, std::wstring folder)
+        : m_file(std::move(file)), m_folder(std::move(folder)) {}
 
     bool WriteAt(std::uint64_t offset, const char* data, std::size_t size) override {
         while (size > 0) {
@@ -46,8 +49,23 @@ public:
         return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
     }
 
+    std::uint64_t RoomLeft() override {
+        ULARGE_INTEGER available{};
+        if (!GetDiskFreeSpaceExW(m_folder.c_str(), &available, nullptr, nullptr))
+            return std::numeric_limits<std::uint64_t>::max();
+        return available.QuadPart;
+    }
+
+    // By the handle's own information, so no file pointer is shared.
+    void Shrink(std::uint64_t size) override {
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+        SetFileInformationByHandle(m_file.Get(), FileEndOfFileInfo, &end, sizeof end);
+    }
+
 private:
     UniqueFile m_file;
+    std::wstring m_folder;  // whose volume holds the file
 };
 
 }  // namespace
@@ -65,5 +83,5 @@ std::unique_ptr<SpoolFile> SpoolFile::Create(const std::string& folder) {
         RemoveFile(*path);
         return nullptr;
     }
-    return std::make_unique<HandleSpoolFile>(std::move(file));
+    return std::make_unique<HandleSpoolFile>(std::move(file), WideFromUtf8(folder));
 }

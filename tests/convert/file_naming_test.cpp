@@ -69,6 +69,17 @@ TEST(MakeDefaultFileName, Table) {
          "Größe", "Größe", "Größe.pdf"},
         {"octal escapes in Latin-1", R"((Gr\366\337e))", "Größe", "Größe", "Größe.pdf"},
         {"octal escapes in UTF-8", R"((\303\274ber))", "über", "über", "über.pdf"},
+        {"blanks and dots alone leave no name", " ... ", " ... ", "", ".pdf"},
+        {"blanks and dots at both ends go", " . Отчёты 2026 .. ", " . Отчёты 2026 .. ",
+         "Отчёты 2026", "Отчёты 2026.pdf"},
+        {"dots and blanks inside stay", "v1.2  José...final", "v1.2  José...final",
+         "v1.2  José...final", "v1.2  José...final.pdf"},
+        {"a blank left by a removed character goes", ": Bericht", ": Bericht", "Bericht",
+         "Bericht.pdf"},
+        {"a dot after the extension goes", "Report.pdf. ", "Report.pdf. ", "Report.pdf",
+         "Report.pdf"},
+        {"other blanks are text", "\u3000Report\u00a0", "\u3000Report\u00a0", "\u3000Report\u00a0",
+         "\u3000Report\u00a0.pdf"},
     };
     for (const auto& c : cases) {
         const DefaultFileName name = MakeDefaultFileName(c.title);

@@ -347,10 +347,11 @@ protected:
         return WaitUntil([&] {
             std::size_t ready = 0;
             for (const std::string& folder : Entries(Area())) {
-                // The document information, and Ghostscript's own files
-                // once it has opened its device and runs the job.
+                // The note of the partial PDF, the document information,
+                // and Ghostscript's own files once it has opened its device
+                // and runs the job.
                 const auto files = Entries(Area() + "/" + folder);
-                ready += files.size() > 1 &&
+                ready += files.size() > 2 &&
                          std::any_of(files.begin(), files.end(), [](const std::string& file) {
                              return file.starts_with("pdfmarks-");
                          });
@@ -447,22 +448,37 @@ TEST_F(CancelledRunTest, CrashWhileSplitRemovesEveryPartAndSaysWhy) {
 }
 
 // A killed run cannot clean up; the next run does, without touching the
-// folder of a run that is still going.
+// folder or the partial PDF of a run that is still going. The killed run's
+// partial PDF in the user's folder went too (it stayed for good), and the
+// next run says which PDF was never finished: the printing program was told
+// the job had printed.
 TEST_F(CancelledRunTest, NextRunRemovesWhatAKilledRunLeft) {
     const std::string job = Job("loop.ps", endless);
     BackgroundRun* killed = Start(job);
     ASSERT_TRUE(WaitForRuns(1));
+    const std::vector<std::string> killedPartial = Entries(outFolder());
     BackgroundRun* alive = Start(job);
     ASSERT_TRUE(WaitForRuns(2));
     killed->Stop(SIGKILL);
     EXPECT_EQ(Entries(Area()).size(), 2u);
+    ASSERT_EQ(Entries(outFolder()).size(), 2u);
 
-    CliRun next = Scrivanto("--output '" + work.file("next.pdf") + "'", Job("job.ps", goodJob),
-                            "TMPDIR='" + temporary.path() + "'");
+    CliRun next = Scrivanto("--output '" + work.file("Отчёты 2026.pdf") + "'",
+                            Job("job.ps", goodJob), "TMPDIR='" + temporary.path() + "'");
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(Entries(Area()).size(), 1u);
+    const std::vector<std::string> left = Entries(outFolder());
+    ASSERT_EQ(left.size(), 1u) << "the killed run's partial PDF is still there";
+    EXPECT_NE(left[0], killedPartial.at(0));
+    EXPECT_TRUE(left[0].starts_with(".scrivanto-") && left[0].ends_with(".part")) << left[0];
+    EXPECT_EQ(next.err, "scrivanto: The PDF\n" + outFolder() +
+                            "/Endless.pdf\nwas never finished: an earlier run was ended while it "
+                            "converted the job, although the printing program was told it had "
+                            "printed. Its partial file has been removed; please print the "
+                            "document again.\n");
     EXPECT_EQ(alive->Stop(SIGTERM), 4);
     EXPECT_TRUE(Entries(Area()).empty());
+    EXPECT_TRUE(Entries(outFolder()).empty());
 }
 
 // What lies at a path, as far as a planted name must stay as it was.

@@ -189,6 +189,43 @@ TEST(JobIntake, PageMarkersAreCountedAsTheyPassAndPagesAnnouncedAreRead) {
     }
 }
 
+// Ghostscript asks for more only once it has run what it was given, so a
+// page is done when the marker after it went over in an earlier read: the
+// page whose marker a read hands over may still be drawing (one that loops
+// never asks again), and a count of pages passed told "3 of 3" then.
+TEST(JobIntake, PagesFinishedCountOnlyPagesGhostscriptHasRun) {
+    struct Case {
+        const char* name;
+        std::string job;
+        std::vector<int> finishedAfterEachRead;  // the last: the read that found the end
+    };
+    const std::string head = "%!PS-Adobe-3.0\n%%Title: Отчёты 2026\n%%Pages: 3\n";
+    const std::string pages =
+        "%%Page: 1 1\nshowpage\n%%Page: 2 2\n{} loop\n%%Page: 3 3\nshowpage\n";
+    const std::vector<Case> cases = {
+        {"trailer and end mark",
+         head + pages + "%%Trailer\n%%EOF\n",
+         {0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 3, 3}},
+        {"the job just ends", head + pages, {0, 0, 0, 0, 0, 0, 1, 1, 2, 3}},
+        {"an embedded document's end is not the page's",
+         head + "%%Page: 1 1\n%%BeginDocument\n%%Trailer\n%%EOF\n%%EndDocument\nshowpage\n",
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StringSource source(c.job, 100);
+        JobIntake job(source);
+        job.Prefetch();
+        std::vector<int> finished;
+        char buffer[4096];
+        for (int read = 1; read > 0;) {
+            read = job.GsStdinRead(buffer, sizeof buffer);
+            finished.push_back(job.PagesFinished());
+        }
+        EXPECT_EQ(finished, c.finishedAfterEachRead);
+    }
+}
+
 namespace {
 
 // A source whose reads fail, as a broken delivery does.

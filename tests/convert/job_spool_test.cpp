@@ -29,6 +29,10 @@ public:
         std::memcpy(buffer, m_data.data() + offset, n);
         return static_cast<long>(n);
     }
+    std::uint64_t RoomLeft() override { return m_room - m_data.size(); }
+    void Shrink(std::uint64_t size) override {
+        m_data.resize(std::min<std::size_t>(m_data.size(), size));
+    }
 
 private:
     std::size_t m_room;

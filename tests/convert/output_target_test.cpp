@@ -203,6 +203,75 @@ TEST_F(OutputTargetTest, AChosenPathOverTheLimitIsCutToFitOrRefused) {
     EXPECT_EQ(deepFolder + target->baseName, target->path);
 }
 
+// An existing folder under `base` whose path, separator included, is
+// `length` bytes long: nested names, as no single name may be that long.
+std::string DeepFolder(const std::string& base, std::size_t length) {
+    std::filesystem::create_directories(base);
+    std::string folder = base + "/";
+    while (folder.size() < length) {
+        const std::size_t left = length - folder.size();
+        // Never leave a last name shorter than one letter and its separator.
+        const std::size_t name = left > 250 ? (left - 250 < 2 ? 200 : 249) : left - 1;
+        folder += std::string(name, 'd') + "/";
+        std::filesystem::create_directory(folder);
+    }
+    return folder;
+}
+
+// The caller's path is refused before anything is converted, with the reason,
+// rather than the run failing late with the system's "File not found" or
+// writing a path longer than the limit.
+TEST_F(OutputTargetTest, CallersPathThatCannotTakeThePdfIsRefusedWithTheReason) {
+    const std::string roomless = DeepFolder(dir.path(), kMaxPathBytes - 10);
+    const std::string roomy = DeepFolder(dir.path() + "/Отчёты 2026", 300);
+    const std::string limit = std::to_string(kMaxPathBytes);
+    const std::string nameLimit = std::to_string(kMaxFileNameBytes);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string problem;  // what the message holds after the path; empty: none
+    };
+    const Case cases[] = {
+        {"a file in an existing folder", dir.file("José.pdf"), ""},
+        {"an existing folder", dir.path(), ""},
+        {"an existing folder ending in the separator", dir.path() + "/", ""},
+        {"a deep folder that leaves room", roomy, ""},
+        {"a missing folder", dir.file("gone/"), "The PDF cannot be saved in the folder\n"},
+        {"a folder that leaves no room for a name", roomless,
+         "at most " + limit + " characters, and this folder leaves no room for a name"},
+        {"the same without its separator", roomless.substr(0, roomless.size() - 1),
+         "at most " + limit + " characters, and this folder leaves no room for a name"},
+        {"a name as long as names may be",
+         dir.file(std::string(kMaxFileNameBytes - 4, 'x') + ".pdf"), ""},
+        {"a file name one too long", dir.file(std::string(kMaxFileNameBytes - 3, 'x') + ".pdf"),
+         "A name in a path may have at most " + nameLimit + " characters; one here has " +
+             std::to_string(kMaxFileNameBytes + 1)},
+        {"a folder name too long", dir.file(std::string(300, 'f') + "/José.pdf"),
+         "A name in a path may have at most " + nameLimit + " characters; one here has 300"},
+    };
+    for (const Case& c : cases) {
+        const std::string problem = OutputPathProblem(c.path);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problem, "") << c.name;
+        } else {
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
+        }
+    }
+}
+
+// A specific folder too deep for any name is told, then the dialog asks.
+TEST_F(OutputTargetTest, SpecificFolderWithoutRoomIsToldThenTheDialogDecides) {
+    settings.SaveAs = 1;
+    settings.SpecificFolderPath = DeepFolder(dir.path(), kMaxPathBytes - 10);
+    ui.answer = dir.file("José.pdf");
+    const auto target = ChooseOutputTarget("Report.pdf", settings, {}, ui);
+    ASSERT_EQ(ui.errors.size(), 1u);
+    EXPECT_NE(ui.errors[0].find("leaves no room for a name"), std::string::npos) << ui.errors[0];
+    EXPECT_EQ(ui.asked, 1);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->path, dir.file("José.pdf"));
+}
+
 TEST_F(OutputTargetTest, AChosenPathWithinTheLimitIsKeptAsNamed) {
     const std::string folder = dir.path() + "/" + std::string(kMaxPathBytes - 120, 'd') + "/";
     for (const std::string& name : {std::string("José.pdf"), std::string(80, 'x') + ".pdf"}) {
@@ -277,6 +346,9 @@ TEST_F(OutputTargetTest, ReplaceProblemsAreNamedToTheUser) {
          "\nis a link to a file that does not exist. Please choose another name or repair the "
          "link."},
         {locked, ReplaceProblem::InUse, "\nhas been opened, please close it and create again."},
+        {"/dev/null", ReplaceProblem::Device,
+         "\nis a device, not a file: Windows keeps names such as CON, PRN, AUX, NUL, COM1 and "
+         "LPT1 for its devices in every folder. Please choose another name."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckReplaceTarget(c.path), c.problem) << c.path;

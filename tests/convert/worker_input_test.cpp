@@ -133,4 +133,33 @@ TEST(WorkerInput, BytesForAnEndedReaderAreDroppedNotHeld) {
     EXPECT_TRUE(input.RunningLow());
 }
 
+// An instance's input hands over whole blocks, so the next page's marker
+// arrives with the page before it: that page still counts as running until
+// Ghostscript asks for more, and every page counts once the input ends.
+TEST(WorkerInput, APageCountsAsFinishedOnlyOnceGhostscriptAsksForMore) {
+    WorkerSignals signals;
+    WorkerInput input(signals, 4096);
+    char buffer[4096];
+    {
+        const std::lock_guard lock(signals.mutex);
+        const std::string pages = "%%Page: 1 1\nshowpage\n%%Page: 2 2\n{} loop\n%%Page: 3 3\n";
+        ASSERT_EQ(input.Take(pages), pages.size());
+    }
+    ASSERT_GT(input.GsStdinRead(buffer, sizeof buffer), 0);
+    EXPECT_EQ(input.PagesPassed(), 3);
+    EXPECT_EQ(input.PagesFinished(), 0);
+    {
+        const std::lock_guard lock(signals.mutex);
+        ASSERT_EQ(input.Take("showpage\n"), 9u);
+    }
+    ASSERT_GT(input.GsStdinRead(buffer, sizeof buffer), 0);
+    EXPECT_EQ(input.PagesFinished(), 2);
+    {
+        const std::lock_guard lock(signals.mutex);
+        input.Close();
+    }
+    EXPECT_EQ(input.GsStdinRead(buffer, sizeof buffer), 0);
+    EXPECT_EQ(input.PagesFinished(), 3);
+}
+
 }  // namespace

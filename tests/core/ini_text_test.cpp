@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "platform/ini_text.h"
 
+#include "platform/file_text_encoding.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -145,3 +147,34 @@ TEST(ProfileInteger, ReadsLeadingDigitsWithAnOptionalMinus) {
 }
 
 }  // namespace
+
+// A hand-edited file may end half-way through a UTF-16 unit or hold a lone
+// surrogate: each broken piece reads as U+FFFD and the rest as it stands.
+TEST(DecodeFileText, BrokenUtf16ReadsAsReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"odd last byte",
+         std::string("\xFF\xFE"
+                     "A\0",
+                     4) +
+             "B",
+         "A\uFFFD"},
+        {"lone high surrogate",
+         std::string("\xFF\xFE\x3D\xD8"
+                     "A\0",
+                     6),
+         "\uFFFDA"},
+        {"lone low surrogate",
+         std::string("\xFE\xFF\xDC\x00\x00"
+                     "A",
+                     6),
+         "\uFFFDA"},
+        {"pair", std::string("\xFF\xFE\x3D\xD8\x04\xDC", 6), "\U0001F404"},
+        {"no mark: bytes as they stand", "[\xD0\x9E]\n", "[\xD0\x9E]\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeFileText(c.bytes).utf8, c.utf8) << c.name;
+}

@@ -360,6 +360,60 @@ TEST_F(SettingsFileTest, ReadingIgnoresCaseBlanksQuotesAndGarbage) {
     EXPECT_EQ(loaded.SpecificFolderPath, " /srv/with blanks/ ");
 }
 
+// The text as UTF-16 bytes in the given order, without a mark.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// Notepad saves "Unicode" as UTF-16 little-endian with a byte order mark;
+// such a file was read as garbage, every key its default, without a word.
+// It is read, and a save keeps its form and everything else in it.
+TEST_F(SettingsFileTest, UnicodeFilesAreReadAndSavedInTheirOwnForm) {
+    const std::u16string text =
+        u"; Заметки\r\n[Мои настройки]\r\nКлюч=Значение\r\n[General Settings]\r\n"
+        u"SaveAs=1\r\nSpecificFolderPath=/srv/Отчёты 2026/\r\nPropertiesAlways=1\r\n"
+        u"PDFTitle=Отчёт für José \U0001F4C4\r\n";
+    const std::string utf8 =
+        "; Заметки\r\n[Мои настройки]\r\nКлюч=Значение\r\n[General Settings]\r\n"
+        "SaveAs=1\r\nSpecificFolderPath=/srv/Отчёты 2026/\r\nPropertiesAlways=1\r\n"
+        "PDFTitle=Отчёт für José \U0001F4C4\r\n";
+    struct Case {
+        const char* name;
+        std::string mark;
+        std::string body;
+        std::string keptLine;  // as the form stores it
+    };
+    const Case cases[] = {
+        {"UTF-16 little-endian (Notepad's Unicode)", "\xFF\xFE", Utf16Bytes(text, false),
+         Utf16Bytes(u"Ключ=Значение\r\n", false)},
+        {"UTF-16 big-endian", "\xFE\xFF", Utf16Bytes(text, true),
+         Utf16Bytes(u"Ключ=Значение\r\n", true)},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF", utf8, "Ключ=Значение\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionSettings loaded = LoadFrom(c.mark + c.body);
+        EXPECT_EQ(loaded.SaveAs, 1);
+        EXPECT_EQ(loaded.SpecificFolderPath, "/srv/Отчёты 2026/");
+        EXPECT_EQ(loaded.PDFTitle, "Отчёт für José \U0001F4C4");
+
+        loaded.SaveAs = 0;
+        const std::string saved = Save(loaded);
+        EXPECT_TRUE(saved.starts_with(c.mark));
+        EXPECT_NE(saved.find(c.keptLine), std::string::npos);
+        const ConversionSettings again = Load();
+        EXPECT_EQ(again.SaveAs, 0);
+        EXPECT_EQ(again.PDFTitle, "Отчёт für José \U0001F4C4");
+    }
+}
+
 TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
     const std::string before =
         "; written by hand\n"

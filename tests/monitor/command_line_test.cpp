@@ -41,5 +41,34 @@ TEST(JobCommandLineTest, PassesTheDocumentNameAsTitleOnlyWhenThereIsOne) {
     EXPECT_EQ(JobCommandLine(u"C:\\Scrivanto.exe", u""), uR"("C:\Scrivanto.exe")");
 }
 
+struct ProgramCase {
+    const char* name;
+    std::u16string program;
+    bool batch;
+};
+
+// Windows picks cmd.exe by the extension alone, in any case, and drops
+// trailing dots and blanks before it looks.
+const ProgramCase kProgramCases[] = {
+    {"Program", u"C:\\Program Files\\Tavrol\\Scrivanto\\Scrivanto.exe", false},
+    {"Batch", u"C:\\Tools\\convert.bat", true},
+    {"CommandScript", u"C:\\Tools\\convert.cmd", true},
+    {"UpperCase", u"C:\\TOOLS\\CONVERT.BAT", true},
+    {"MixedCase", u"C:\\Tools\\run.CmD", true},
+    {"TrailingDotsAndBlanks", u"C:\\Tools\\run.bat. .", true},
+    {"ForwardSlashes", u"C:/Tools/run.cmd", true},
+    {"BatchLikeFolder", u"C:\\run.bat\\Scrivanto.exe", false},
+    {"ExtensionInsideTheName", u"C:\\Tools\\run.bat.exe", false},
+    {"NoExtension", u"C:\\Tools\\bat", false},
+    {"LongerExtension", u"C:\\Tools\\run.batch", false},
+    {"NonAsciiFolder", u"C:\\\u041e\u0442\u0447\u0451\u0442\u044b 2026\\Jos\u00e9.cmd", true},
+};
+
+// A name given to a batch file reached cmd.exe, which ran what followed a
+// "&" in it; such a Command is refused, and only such a one.
+TEST(IsBatchFileTest, TellsTheCommandsCmdWouldRead) {
+    for (const ProgramCase& c : kProgramCases) EXPECT_EQ(IsBatchFile(c.program), c.batch) << c.name;
+}
+
 }  // namespace
 }  // namespace tavrolmon

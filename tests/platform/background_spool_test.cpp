@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,22 +63,44 @@ testing::AssertionResult ArrivesWhole(ByteSource& source, const std::string& job
            << " arrived; the first difference is at byte " << (differ.first - got.begin());
 }
 
-// A spool file that takes `room` bytes and then refuses, as a full disk does.
+// What a spool file did with its disk, read after the spool has gone.
+struct DiskUse {
+    std::uint64_t largest = 0;  // the most the file ever held
+    std::uint64_t held = 0;     // what it holds now
+};
+
+// A spool file that takes `room` bytes and then refuses, as a full disk
+// does. It tells the spool of that room, or, as a disk that another program
+// fills meanwhile, claims plenty.
 class FillingSpoolFile : public SpoolFile {
 public:
-    FillingSpoolFile(std::unique_ptr<SpoolFile> real, std::uint64_t room)
-        : m_real(std::move(real)), m_room(room) {}
+    FillingSpoolFile(std::unique_ptr<SpoolFile> real, std::uint64_t room,
+                     std::shared_ptr<DiskUse> use = std::make_shared<DiskUse>(),
+                     bool toldOfRoom = false)
+        : m_real(std::move(real)), m_room(room), m_use(std::move(use)), m_toldOfRoom(toldOfRoom) {}
     bool WriteAt(std::uint64_t offset, const char* data, std::size_t size) override {
         if (offset + size > m_room) return false;
-        return m_real->WriteAt(offset, data, size);
+        if (!m_real->WriteAt(offset, data, size)) return false;
+        m_use->held = std::max(m_use->held, offset + size);
+        m_use->largest = std::max(m_use->largest, m_use->held);
+        return true;
     }
     long ReadAt(std::uint64_t offset, char* buffer, std::size_t size) override {
         return m_real->ReadAt(offset, buffer, size);
+    }
+    std::uint64_t RoomLeft() override {
+        return m_toldOfRoom ? m_room - m_use->held : std::numeric_limits<std::uint64_t>::max();
+    }
+    void Shrink(std::uint64_t size) override {
+        m_real->Shrink(size);
+        m_use->held = std::min(m_use->held, size);
     }
 
 private:
     std::unique_ptr<SpoolFile> m_real;
     std::uint64_t m_room;
+    std::shared_ptr<DiskUse> m_use;
+    bool m_toldOfRoom;
 };
 
 class BackgroundSpoolTest : public testing::Test {
@@ -107,24 +131,60 @@ TEST_F(BackgroundSpoolTest, SenderFinishesBeforeAnyReadAndEveryByteArrives) {
     EXPECT_FALSE(spool->CutOff());
 }
 
+// Sends the job through a spool whose file is a FillingSpoolFile of these
+// arguments, while the reader takes all of it.
+testing::AssertionResult ArrivesWholeThrough(
+    std::uint64_t room, std::shared_ptr<DiskUse> use = std::make_shared<DiskUse>(),
+    bool toldOfRoom = false) {
+    Pipe pipe;
+    FileDescriptorSource sender(pipe.readEnd.Get());
+    const std::unique_ptr<RunFolder> folder = RunFolder::Create();
+    if (!folder) return testing::AssertionFailure() << "no run folder";
+    BackgroundSpool spool(sender, std::make_unique<FillingSpoolFile>(
+                                      SpoolFile::Create(folder->path()), room, use, toldOfRoom));
+    const std::string job = JobBytes();
+    std::thread writer([&] {
+        WriteAll(pipe.writeEnd.Get(), job);
+        pipe.writeEnd.Close();
+    });
+    testing::AssertionResult arrived = ArrivesWhole(spool, job);
+    writer.join();
+    return arrived;
+}
+
 // A disk that fills up part-way loses nothing: the rest comes from the
 // sender directly.
 TEST_F(BackgroundSpoolTest, FullDiskHandsOverTheRestFromTheSender) {
     for (const std::uint64_t room : {std::uint64_t{0}, std::uint64_t{100000}}) {
         SCOPED_TRACE(room);
-        Pipe pipe;
-        FileDescriptorSource sender(pipe.readEnd.Get());
-        const std::unique_ptr<RunFolder> folder = RunFolder::Create();
-        ASSERT_NE(folder, nullptr);
-        BackgroundSpool spool(
-            sender, std::make_unique<FillingSpoolFile>(SpoolFile::Create(folder->path()), room));
-        const std::string job = JobBytes();
-        std::thread writer([&] {
-            WriteAll(pipe.writeEnd.Get(), job);
-            pipe.writeEnd.Close();
-        });
-        EXPECT_TRUE(ArrivesWhole(spool, job));
-        writer.join();
+        EXPECT_TRUE(ArrivesWholeThrough(room));
+    }
+}
+
+// A 29 MB job on a 2 MB temporary folder filled it, and the conversion then
+// found no room for its document information: the job was lost. The copy
+// now leaves the conversion its room, and once the reader is past a copy
+// that had to stop, that copy's room goes back too.
+TEST_F(BackgroundSpoolTest, CopyLeavesTheConversionItsRoomAndGivesBackAStoppedCopy) {
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    struct Case {
+        const char* name;
+        std::uint64_t room;
+        bool toldOfRoom;
+        std::uint64_t mostHeld;  // at any time, so the disk keeps kRoomKeptFree
+    };
+    const Case cases[] = {
+        {"a small disk: no copy at all", 2 * kMiB, true, 0},
+        {"room for part of the job beside the conversion's", BackgroundSpool::kRoomKeptFree + kMiB,
+         true, kMiB},
+        {"a disk that another program fills", 100000, false, 100000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto use = std::make_shared<DiskUse>();
+        EXPECT_TRUE(ArrivesWholeThrough(c.room, use, c.toldOfRoom));
+        EXPECT_LE(use->largest, c.mostHeld);
+        EXPECT_EQ(use->held, 0u) << "the stopped copy still holds its room";
     }
 }
 

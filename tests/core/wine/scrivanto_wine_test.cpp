@@ -132,6 +132,7 @@ public:
         WaitForSingleObject(m_process.Get(), INFINITE);
         m_errors = UniqueFile();
         result.errors = ReadWholeFile(m_errorsPath).value_or("");
+        RemoveFile(m_errorsPath);
         return result;
     }
 
@@ -140,7 +141,9 @@ public:
 private:
     static constexpr UINT kAbandoned = 1000;
 
-    std::string m_errorsPath = OutputFolder() + "stderr.txt";
+    // One file each, as runs may overlap.
+    static inline unsigned s_started = 0;
+    std::string m_errorsPath = OutputFolder() + "stderr-" + std::to_string(++s_started) + ".txt";
     UniqueFile m_job;
     UniqueFile m_errors;
     UniqueKernelHandle m_process;
@@ -327,6 +330,59 @@ TEST_F(ScrivantoWine, MissingFolderIsReportedWithTheSystemsReason) {
     EXPECT_FALSE(PathExists(pdf));
 }
 
+// A folder, made with its parents, whose path is `length` characters long
+// with its closing backslash; by its long form, which Windows takes past
+// MAX_PATH.
+std::string DeepFolder(const std::string& base, std::size_t length) {
+    std::string folder = base;
+    CreateDirectoryW(WideFromUtf8("\\\\?\\" + folder).c_str(), nullptr);
+    while (folder.size() < length) {
+        const std::size_t left = length - folder.size();
+        folder += std::string(left > 120 ? 99 : left - 1, 'd') + "\\";
+        CreateDirectoryW(WideFromUtf8("\\\\?\\" + folder).c_str(), nullptr);
+    }
+    return folder;
+}
+
+// Paths Windows cannot take a PDF at were refused late and in the wrong
+// words ("has been opened, please close it" for CON, "File not found." for
+// a long name) or, for a folder that leaves no room, written past the path
+// limit (Wine writes such paths; Windows refuses them). Each is refused at
+// once with its reason, and nothing is written.
+TEST_F(ScrivantoWine, PathsWindowsCannotTakeAreRefusedWithTheirReason) {
+    Defaults();
+    const std::string deep = DeepFolder(OutputFolder() + "Отчёты 2026\\", 456);
+    struct Case {
+        const char* name;
+        std::string output;
+        std::string reason;
+        std::string folder;  // which must stay empty
+    };
+    const Case cases[] = {
+        {"a device name", OutputFolder() + "CON",
+         "\r\nis a device, not a file: Windows keeps names such as CON", OutputFolder()},
+        {"a device name with an extension", OutputFolder() + "lpt1.pdf",
+         "\r\nis a device, not a file", OutputFolder()},
+        {"a name over 255 characters", OutputFolder() + std::string(300, 'x') + ".pdf",
+         "A name in a path may have at most 255 characters; one here has 304", OutputFolder()},
+        // Without its closing backslash, which would escape the quote the
+        // test puts around the argument.
+        {"a folder over 450 characters", deep.substr(0, deep.size() - 1),
+         "A file's full path may have at most 259 characters, and this folder leaves no room",
+         deep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string longForm = "\\\\?\\" + c.folder;
+        const std::vector<std::string> before = Matching(longForm + "*.pdf");
+        const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", c.output});
+        EXPECT_EQ(run.exitCode, 1u);
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+        EXPECT_EQ(Matching(longForm + "*.pdf"), before);
+        EXPECT_EQ(Matching(longForm + ".scrivanto-*"), std::vector<std::string>{});
+    }
+}
+
 // The temporary folders of the runs of process `id` (by default, of any
 // process): each run's folder is named after its process.
 std::vector<std::string> RunFolders(const std::string& id = "") {
@@ -334,6 +390,60 @@ std::vector<std::string> RunFolders(const std::string& id = "") {
     for (const std::string& name : Matching(TemporaryFolder() + "Scrivanto\\run-" + id + "*"))
         folders.push_back(TemporaryFolder() + "Scrivanto\\" + name + "\\");
     return folders;
+}
+
+// Waits until the run of `program` has its folder and Ghostscript works in
+// it ("." and ".." count too); a folder a killed run left does not count.
+bool WaitUntilConverting(const StartedProgram& program) {
+    const std::string runs = std::to_string(program.processId) + "-";
+    const auto converting = [&] {
+        const std::vector<std::string> folders = RunFolders(runs);
+        return folders.size() == 1 && Matching(folders[0] + "*").size() > 4;
+    };
+    for (int tries = 0; tries < 1000 && !converting(); ++tries) Sleep(20);
+    return converting();
+}
+
+// A run ended from outside (Task Manager, TerminateProcess: nothing of it
+// runs any more) left its ".scrivanto-XXXXXXXX.part" beside the target for
+// good. The next run removes it, but not that of a run still converting,
+// and says which PDF was never finished.
+TEST_F(ScrivantoWine, NextRunRemovesTheUnfinishedPdfOfAKilledRunAndSaysSo) {
+    Defaults();
+    const std::string folder = OutputFolder() + "Отчёты 2026\\";
+    CreateFolder(folder);
+    StartedProgram killed(ProgramFolder() + "Scrivanto.exe", InputFolder() + "endless.ps",
+                          {"--output", folder + "José.pdf"});
+    ASSERT_TRUE(WaitUntilConverting(killed));
+    const std::vector<std::string> killedPartial = Matching(folder + ".scrivanto-*.part");
+    ASSERT_EQ(killedPartial.size(), 1u);
+    StartedProgram alive(ProgramFolder() + "Scrivanto.exe", InputFolder() + "endless.ps",
+                         {"--output", folder + "Zoë.pdf"});
+    ASSERT_TRUE(WaitUntilConverting(alive));
+    killed.Finish(0);  // by TerminateProcess
+    ASSERT_EQ(Matching(folder + ".scrivanto-*.part").size(), 2u);
+
+    const std::string next = OutputFolder() + "next.pdf";
+    RemoveFile(next);
+    const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", next});
+    EXPECT_EQ(run.exitCode, 0u) << run.errors;
+    EXPECT_NE(run.errors.find("The PDF\r\n" + folder + "José.pdf\r\nwas never finished"),
+              std::string::npos)
+        << run.errors;
+    const std::vector<std::string> left = Matching(folder + ".scrivanto-*.part");
+    ASSERT_EQ(left.size(), 1u) << "the killed run's partial PDF is still there";
+    EXPECT_NE(left[0], killedPartial[0]);
+
+    // Ended the same way, the other run's PDF is the next run's report.
+    alive.Finish(0);
+    const RunResult after = RunScrivanto(InputFolder() + "multipage.ps", {"--output", next});
+    EXPECT_EQ(after.exitCode, 0u) << after.errors;
+    EXPECT_NE(after.errors.find("The PDF\r\n" + folder + "Zoë.pdf\r\nwas never finished"),
+              std::string::npos)
+        << after.errors;
+    EXPECT_EQ(Matching(folder + ".scrivanto-*"), std::vector<std::string>{});
+    EXPECT_EQ(RunFolders(), std::vector<std::string>{});
+    RemoveFile(next);
 }
 
 // An access violation while Ghostscript converts (here made by a thread
@@ -346,16 +456,7 @@ TEST_F(ScrivantoWine, CrashWhileGhostscriptConvertsLeavesNothing) {
     RemoveFile(pdf);
     StartedProgram program(ProgramFolder() + "Scrivanto.exe", InputFolder() + "endless.ps",
                            {"--output", pdf});
-    // Ghostscript is at work once its own files lie beside the document
-    // information in the run's folder ("." and ".." count too). A folder
-    // that a killed run left behind does not count.
-    const std::string runs = std::to_string(program.processId) + "-";
-    const auto converting = [&] {
-        const std::vector<std::string> folders = RunFolders(runs);
-        return folders.size() == 1 && Matching(folders[0] + "*").size() > 3;
-    };
-    for (int tries = 0; tries < 1000 && !converting(); ++tries) Sleep(20);
-    ASSERT_TRUE(converting());
+    ASSERT_TRUE(WaitUntilConverting(program));
     const UniqueKernelHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, program.processId));
     ASSERT_TRUE(process);
     const HANDLE faulting =

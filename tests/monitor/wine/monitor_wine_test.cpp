@@ -21,6 +21,7 @@
 #include "print_jobs.h"
 #include "settings_on_wine.h"
 #include "spooler_state.h"
+#include "text_file.h"
 
 namespace kestrum::testing {
 namespace {
@@ -108,6 +109,31 @@ TEST_F(MonitorOnWine, PortListsOfBothLevelsNameThePortAndItsMonitor) {
 
 TEST_F(MonitorOnWine, MissingProgramFailsTheJobAndTheQueueKeepsWorking) {
     ExpectMissingProgramFailsTheJobOnly(m_received, LayoutFolder() + "Scrivanto.exe");
+}
+
+// cmd.exe reads a batch file's command line by its own rules, where the
+// quotes that keep the name one argument for every program do not stop "&":
+// this name, given to a batch Command, ran its "echo" (under Wine as on
+// Windows, which both start batch files through cmd.exe). The job fails
+// instead, and the Command never starts.
+TEST_F(MonitorOnWine, BatchFileCommandIsRefusedSoNoNameRunsCommands) {
+    const std::string injected = "C:\\scrivanto-injected.txt";
+    RemoveFile(injected);
+    // Before the refusal it ran the job receiver, and the job arrived.
+    const std::string batch = LayoutFolder() + "convert.cmd";
+    WriteText(WideFromUtf8(batch), "@\"%~dp0Scrivanto.exe\" %*\r\n");
+    SetCommand(batch);
+    const std::wstring name =
+        L"Report\\\" & echo INJECTED> " + WideFromUtf8(injected) + L" & rem \"";
+
+    const PrintResult result = PrintRaw(RandomBytes(4096), name.c_str());
+
+    EXPECT_TRUE(result.started);
+    EXPECT_FALSE(result.ended);
+    EXPECT_NE(result.error, 0u);
+    EXPECT_FALSE(m_received.Arrived());
+    EXPECT_FALSE(PathExists(injected)) << "the document name ran a command";
+    RemoveFile(batch);
 }
 
 TEST_F(MonitorOnWine, ProgramThatStopsReadingEndsTheJobAfterTheDelay) {
