@@ -7,13 +7,13 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
-#include "convert/settings_keys.h"
 #include "platform/background_spool.h"
 #include "platform/cancel_cleanup.h"
 #include "platform/end_marked_source.h"
 #include "platform/folder_paths.h"
 #include "platform/job_starter.h"
 #include "platform/standard_input.h"
+#include "settings/settings_keys.h"
 
 namespace {
 

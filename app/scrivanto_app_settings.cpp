@@ -8,11 +8,11 @@
 
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
-#include "convert/settings_keys.h"
 #include "platform/folder_paths.h"
 #include "platform/ini_text.h"
 #include "platform/known_folders.h"
 #include "platform/profile_file.h"
+#include "settings/settings_keys.h"
 
 namespace {
 

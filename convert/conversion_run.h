@@ -5,11 +5,11 @@
 #include <string>
 
 #include "convert/conversion_progress.h"
-#include "convert/conversion_settings.h"
 #include "convert/conversion_ui.h"
-#include "convert/job_intake.h"
-#include "convert/security_variant.h"
+#include "convert/job/job_intake.h"
 #include "platform/file_system_ops.h"
+#include "settings/conversion_settings.h"
+#include "settings/security_variant.h"
 
 enum class ConversionOutcome {
     Written,            // the PDF is in place (and the after-finish action ran)

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <string_view>
 
-#include "convert/postscript_string.h"
-#include "convert/text_decoding.h"
+#include "convert/job/postscript_string.h"
 #include "platform/file_system.h"
+#include "text/text_decoding.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "convert/conversion_run.h"
-#include "convert/conversion_settings.h"
 #include "platform/file_system.h"
 #include "platform/file_system_ops.h"
+#include "settings/conversion_settings.h"
 
 struct OutputTarget {
     std::string path;

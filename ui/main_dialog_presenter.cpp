@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_presenter.h"
 
-#include "convert/settings_keys.h"
+#include "settings/settings_keys.h"
 #include "ui/dialog_templates.h"
 #include "ui/help_addresses.h"
 #include "ui/label_fit.h"

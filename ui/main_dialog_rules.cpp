@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_rules.h"
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
-#include "convert/setting_lists.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
+#include "settings/setting_lists.h"
 
 namespace {
 

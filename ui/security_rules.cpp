@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/security_rules.h"
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
-#include "convert/setting_lists.h"
-#include "convert/settings_keys.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
+#include "settings/setting_lists.h"
+#include "settings/settings_keys.h"
 #include "ui/password_check.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <iterator>
 
-#include "convert/permissions.h"
-#include "convert/setting_lists.h"
-#include "convert/settings_keys.h"
+#include "settings/permissions.h"
+#include "settings/setting_lists.h"
+#include "settings/settings_keys.h"
 #include "ui/trim_white_space.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "convert/pdf_encryption.h"
+#include "settings/security_choice.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
 

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "convert/written_pdf.h"
+#include "convert/pdf/written_pdf.h"
 #include "platform/file_system.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/convert/faulty_file_ops.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "convert/pdf_post_pass.h"
-#include "convert/written_pdf.h"
+#include "convert/pdf/pdf_post_pass.h"
+#include "convert/pdf/written_pdf.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/level_settings.h"
 #include "tests/support/pdf_inspect.h"

@@ -5,10 +5,10 @@
 // the PDF been made.
 #include <gtest/gtest.h>
 
-#include "convert/ghostscript_arguments.h"
-#include "convert/password_limits.h"
-#include "convert/pdf_post_pass.h"
+#include "convert/ghostscript/ghostscript_arguments.h"
+#include "convert/pdf/pdf_post_pass.h"
 #include "platform/posix/subprocess.h"
+#include "settings/password_limits.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
 #include "tests/support/pdf_readers.h"

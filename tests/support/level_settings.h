@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 
 // Settings with a PDF Compatibility index, the open password "José" ticked
 // or not, and an encryption method index: what the level rules look at.

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
 #include "fake_dialog_services.h"
 #include "fake_dialog_view.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
 #include "ui/dialog_templates.h"
 #include "ui/help_addresses.h"
 #include "ui/summaries.h"

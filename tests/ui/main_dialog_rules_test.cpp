@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "convert/pdf_encryption.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "settings/security_choice.h"
 #include "tests/support/level_settings.h"
 #include "ui/help_addresses.h"
 #include "ui/properties_rules.h"

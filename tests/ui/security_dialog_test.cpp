@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "convert/password_limits.h"
 #include "fake_dialog_services.h"
 #include "qt_test_support.h"
+#include "settings/password_limits.h"
 #include "ui/dialog_templates.h"
 #include "ui/permission_boxes.h"
 #include "ui/qt/dialog_pdf_security.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
 #include "ui/dialog_templates.h"
 #include "ui/password_check.h"
 #include "ui/permission_boxes.h"

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/scrivanto_app.h"
-#include "convert/ghostscript_arguments.h"
+#include "convert/ghostscript/ghostscript_arguments.h"
 #include "convert/output_target.h"
-#include "convert/pdf_encryption.h"
-#include "convert/permissions.h"
-#include "convert/settings_keys.h"
-#include "convert/split_choice.h"
+#include "convert/split/split_choice.h"
+#include "settings/permissions.h"
+#include "settings/security_choice.h"
+#include "settings/settings_keys.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/support/test_environment.h"
 #include "ui/main_dialog_rules.h"

@@ -14,7 +14,7 @@
 #include "platform/known_folders.h"
 #include "platform/wide_text.h"
 #include "tests/convert/recording_ui.h"
-#include "tests/convert/split_jobs/split_jobs.h"
+#include "tests/convert/split/split_jobs/split_jobs.h"
 #include "tests/convert/string_source.h"
 
 namespace {

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: AGPL-3.0-or-later
+#include "settings/security_choice.h"
+
+#include <algorithm>
+
+#include "settings/permissions.h"
+#include "settings/settings_keys.h"
+
+int32_t ComputePermissions(const ConversionSettings& s) {
+    int32_t value = 0;
+    for (const Permission& permission : kPermissions)
+        if (CountsAsChecked(s, permission.field) == permission.tickGrants)
+            value += permission.pdfBit;
+    return value;
+}
+
+std::optional<PdfEncryption> EncryptionFor(SecurityVariant variant, const ConversionSettings& s) {
+    if (variant == SecurityVariant::OpenPassword)
+        return PdfEncryption{s.UserPassword, s.UserPassword, std::nullopt};
+    if (variant == SecurityVariant::OwnerAndPermissions)
+        return PdfEncryption{
+            CountsAsChecked(s, &ConversionSettings::UserPasswordUser) ? s.UserPassword : "",
+            s.OwnerPassword, ComputePermissions(s)};
+    return std::nullopt;
+}
+
+EncryptionMethod ChosenEncryptionMethod(const ConversionSettings& settings) {
+    return static_cast<EncryptionMethod>(
+        ListIndex(kEncryptionMethods.size(), settings.EncryptionMethod));
+}
+
+const CompatibilityChoice& ChosenCompatibility(const ConversionSettings& settings) {
+    return kCompatibilityLevels[ListIndex(kCompatibilityLevels.size(), settings.PDFCompatibility)];
+}
+
+std::string WrittenVersion(const ConversionSettings& settings, SecurityVariant variant) {
+    const std::string level = ChosenCompatibility(settings).level;
+    if (variant == SecurityVariant::Plain) return level;
+    // The levels' texts compare as their numbers do.
+    if (EncryptsAfterGhostscript(variant, settings)) return std::max<std::string>(level, "1.7");
+    return std::clamp<std::string>(level, "1.4", "1.7");
+}
+
+bool EncryptsAfterGhostscript(SecurityVariant variant, const ConversionSettings& settings) {
+    return variant != SecurityVariant::Plain &&
+           ChosenEncryptionMethod(settings) == EncryptionMethod::Aes256;
+}
+
+bool ArchiveWithPasswords(SecurityVariant variant, const ConversionSettings& settings) {
+    return variant != SecurityVariant::Plain && ChosenCompatibility(settings).archive;
+}
