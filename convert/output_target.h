@@ -4,7 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "convert/conversion_run.h"
+#include "convert/conversion_request.h"
+#include "convert/conversion_ui.h"
 #include "platform/file_system.h"
 #include "platform/file_system_ops.h"
 #include "settings/conversion_settings.h"
