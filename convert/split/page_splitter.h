@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "convert/job/job_reader.h"
-#include "convert/pdf/pdf_merge.h"
+#include "convert/pdf/part_page.h"
 
 // Where the splitter puts the job: the inputs of the Ghostscript instances
 // that convert it.
