@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "settings/pdf_encryption.h"
 #include "settings/security_choice.h"
 #include "text/text_decoding.h"
 

@@ -3,27 +3,6 @@
 
 #include <algorithm>
 
-#include "settings/permissions.h"
-#include "settings/settings_keys.h"
-
-int32_t ComputePermissions(const ConversionSettings& s) {
-    int32_t value = 0;
-    for (const Permission& permission : kPermissions)
-        if (CountsAsChecked(s, permission.field) == permission.tickGrants)
-            value += permission.pdfBit;
-    return value;
-}
-
-std::optional<PdfEncryption> EncryptionFor(SecurityVariant variant, const ConversionSettings& s) {
-    if (variant == SecurityVariant::OpenPassword)
-        return PdfEncryption{s.UserPassword, s.UserPassword, std::nullopt};
-    if (variant == SecurityVariant::OwnerAndPermissions)
-        return PdfEncryption{
-            CountsAsChecked(s, &ConversionSettings::UserPasswordUser) ? s.UserPassword : "",
-            s.OwnerPassword, ComputePermissions(s)};
-    return std::nullopt;
-}
-
 EncryptionMethod ChosenEncryptionMethod(const ConversionSettings& settings) {
     return static_cast<EncryptionMethod>(
         ListIndex(kEncryptionMethods.size(), settings.EncryptionMethod));

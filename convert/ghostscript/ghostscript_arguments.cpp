@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/ghostscript/ghostscript_arguments.h"
 
+#include "settings/pdf_encryption.h"
 #include "settings/security_choice.h"
 #include "settings/setting_lists.h"
 

@@ -8,7 +8,7 @@
 #include "convert/conversion_progress.h"
 #include "convert/pdf/pdfmark.h"
 #include "settings/conversion_settings.h"
-#include "settings/security_choice.h"
+#include "settings/pdf_encryption.h"
 #include "settings/security_variant.h"
 
 // What the post-pass does to the PDF Ghostscript wrote: what Ghostscript

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/ghostscript/ghostscript_arguments.h"
+#include "settings/pdf_encryption.h"
 
 #include <gtest/gtest.h>
 
