@@ -12,6 +12,7 @@
 #include "convert/file_naming.h"
 #include "convert/ghostscript/ghostscript_arguments.h"
 #include "convert/ghostscript/ghostscript_session.h"
+#include "convert/ghostscript/post_pass_plan.h"
 #include "convert/job/job_spool.h"
 #include "convert/output_target.h"
 #include "convert/pdf/pdf_post_pass.h"

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/pdf/pdf_post_pass.h"
 
-#include "convert/ghostscript/ghostscript_arguments.h"
 #include "convert/pdf/strict_pdf_reading.h"
 #include "platform/markup_text.h"
 #include "settings/permissions.h"
@@ -79,20 +78,6 @@ void FillArchiveTexts(QPDF& pdf, const std::vector<DocumentText>& texts) {
 }
 
 }  // namespace
-
-std::optional<PostPassRequest> PlanPostPass(SecurityVariant variant,
-                                            const ConversionSettings& settings,
-                                            const std::string& jobTitle) {
-    PostPassRequest request;
-    request.version = WrittenVersion(settings, variant);
-    if (EncryptsAfterGhostscript(variant, settings))
-        request.aes256 = EncryptionFor(variant, settings);
-    if (ChosenCompatibility(settings).archive)
-        request.archiveTexts = DocumentTexts(settings, jobTitle);
-    const bool raisesVersion = request.version != CompatibilityLevel(settings, variant);
-    if (!request.aes256 && request.archiveTexts.empty() && !raisesVersion) return std::nullopt;
-    return request;
-}
 
 PostPassResult RewritePdf(const std::string& plainPdf, const std::string& outputPath,
                           const PostPassRequest& request, ConversionProgress* progress,

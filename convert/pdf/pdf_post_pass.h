@@ -7,9 +7,7 @@
 
 #include "convert/conversion_progress.h"
 #include "convert/pdf/pdfmark.h"
-#include "settings/conversion_settings.h"
 #include "settings/pdf_encryption.h"
-#include "settings/security_variant.h"
 
 // What the post-pass does to the PDF Ghostscript wrote: what Ghostscript
 // 10.0 cannot write itself.
@@ -20,12 +18,6 @@ struct PostPassRequest {
     // information and the XMP metadata.
     std::vector<DocumentText> archiveTexts;
 };
-
-// The post-pass the chosen output needs; nothing when Ghostscript's PDF is
-// the finished one.
-std::optional<PostPassRequest> PlanPostPass(SecurityVariant variant,
-                                            const ConversionSettings& settings,
-                                            const std::string& jobTitle);
 
 enum class PostPassOutcome { Written, Failed, Cancelled };
 

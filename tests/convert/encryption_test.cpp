@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "convert/ghostscript/post_pass_plan.h"
 #include "convert/pdf/pdf_post_pass.h"
 #include "convert/pdf/written_pdf.h"
 #include "tests/convert/conversion_fixture.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/ghostscript/ghostscript_arguments.h"
+#include "convert/ghostscript/post_pass_plan.h"
 #include "convert/pdf/pdf_post_pass.h"
 #include "platform/posix/subprocess.h"
 #include "settings/password_limits.h"
