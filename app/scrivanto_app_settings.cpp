@@ -9,10 +9,10 @@
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
 #include "platform/folder_paths.h"
-#include "platform/ini_text.h"
 #include "platform/known_folders.h"
 #include "platform/profile_file.h"
 #include "settings/settings_keys.h"
+#include "text/ini_text.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/trimmed_text.h"
 #include "text/text_decoding.h"
+#include "text/trimmed_text.h"
 
 namespace {
 

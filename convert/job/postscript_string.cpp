@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "convert/job/postscript_string.h"
 
-#include "platform/trimmed_text.h"
+#include "text/trimmed_text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "convert/pdf/pdf_post_pass.h"
 
 #include "convert/pdf/strict_pdf_reading.h"
-#include "platform/markup_text.h"
 #include "settings/permissions.h"
+#include "text/markup_text.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>

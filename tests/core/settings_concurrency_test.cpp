@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/scrivanto_app.h"
-#include "platform/ini_text.h"
 #include "tests/core/settings_printer.h"
 #include "tests/support/test_environment.h"
+#include "text/ini_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "platform/ini_text.h"
+#include "text/ini_text.h"
 
-#include "platform/trimmed_text.h"
+#include "text/trimmed_text.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "platform/trimmed_text.h"
+#include "text/trimmed_text.h"
 
 std::string_view Trimmed(std::string_view text, std::string_view blanks) {
     const auto first = text.find_first_not_of(blanks);

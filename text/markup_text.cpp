@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "platform/markup_text.h"
+#include "text/markup_text.h"
 
 std::string EscapeMarkup(const std::string& text) {
     std::string escaped;
