@@ -41,11 +41,11 @@ bool PasswordMissing(const ConversionSettings& s, SecurityVariant variant) {
         case SecurityVariant::Plain:
             return false;
         case SecurityVariant::OpenPassword:
-            return s.UserPassword.empty();
+            return s.openPassword.empty();
         case SecurityVariant::OwnerAndPermissions:
-            return s.OwnerPassword.empty() ||
-                   (CountsAsChecked(s, &ConversionSettings::UserPasswordUser) &&
-                    s.UserPassword.empty());
+            return s.ownerPassword.empty() ||
+                   (CountsAsChecked(s, &ConversionSettings::useOpenPassword) &&
+                    s.openPassword.empty());
     }
     return true;
 }
@@ -147,7 +147,7 @@ ExitStatus RunWithDialogs(const ProgramRequest& request, FrontEnd& frontEnd) {
         frontEnd.RunOptionsDialog(app.m_settings, mode, [&](SecurityVariant variant) {
             outcome = ConvertJob(app, variant, conversion, ui, input);
             if (outcome == ConversionOutcome::Written)
-                app.m_settings.LastFolder = FolderOfPath(app.m_outputFilePath);
+                app.m_settings.lastFolder = FolderOfPath(app.m_outputFilePath);
         });
 
         const bool saved = app.ExitInstance();

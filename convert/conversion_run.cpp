@@ -392,7 +392,7 @@ private:
             m_result.outcome = ConversionOutcome::WrittenFromCutJob;
         }
         if (m_request.runAfterFinishedAction)
-            RunAfterFinishedAction(m_settings.AfterFinished, m_target->path, m_ui);
+            RunAfterFinishedAction(m_settings.afterFinished, m_target->path, m_ui);
     }
 
     const ConversionSettings& m_settings;

@@ -40,7 +40,7 @@ std::string UnattendedName(const std::string& proposedName) {
 // The save dialog starts where the last PDF went, else in the documents
 // folder: never in whatever folder the program happened to start in.
 std::string SaveDialogFolder(const ConversionSettings& settings) {
-    if (!settings.LastFolder.empty() && IsFolder(settings.LastFolder)) return settings.LastFolder;
+    if (!settings.lastFolder.empty() && IsFolder(settings.lastFolder)) return settings.lastFolder;
     return DocumentsFolder().value_or(std::string());
 }
 
@@ -88,10 +88,10 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
             return InFolder(request.outputPath, UnattendedName(proposedName));
         return OutputTarget{FollowLinks(request.outputPath), true, {}};
     }
-    if (settings.SaveAs == 1) {
-        if (!settings.SpecificFolderPath.empty() && IsFolder(settings.SpecificFolderPath))
-            return InFolder(settings.SpecificFolderPath, UnattendedName(proposedName));
-        ui.ShowError("The folder\n" + settings.SpecificFolderPath +
+    if (settings.saveAs == 1) {
+        if (!settings.specificFolder.empty() && IsFolder(settings.specificFolder))
+            return InFolder(settings.specificFolder, UnattendedName(proposedName));
+        ui.ShowError("The folder\n" + settings.specificFolder +
                      "\ndoes not exist. Please choose where to save the PDF.");
     }
     return AskUser(proposedName, settings, ui);

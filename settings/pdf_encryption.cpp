@@ -14,10 +14,10 @@ int32_t ComputePermissions(const ConversionSettings& s) {
 
 std::optional<PdfEncryption> EncryptionFor(SecurityVariant variant, const ConversionSettings& s) {
     if (variant == SecurityVariant::OpenPassword)
-        return PdfEncryption{s.UserPassword, s.UserPassword, std::nullopt};
+        return PdfEncryption{s.openPassword, s.openPassword, std::nullopt};
     if (variant == SecurityVariant::OwnerAndPermissions)
         return PdfEncryption{
-            CountsAsChecked(s, &ConversionSettings::UserPasswordUser) ? s.UserPassword : "",
-            s.OwnerPassword, ComputePermissions(s)};
+            CountsAsChecked(s, &ConversionSettings::useOpenPassword) ? s.openPassword : "",
+            s.ownerPassword, ComputePermissions(s)};
     return std::nullopt;
 }

@@ -4,22 +4,22 @@
 // "Allow printing in low resolution" takes the high-resolution bit away, so
 // ticking it does not grant its bit although it sits among the enhanced permissions.
 const std::array<Permission, kPermissionCount> kPermissions = {{
-    {"PermissionsPrint", &ConversionSettings::PermissionsPrint, 0, PermissionGroup::Disallow,
+    {"PermissionsPrint", &ConversionSettings::disallowPrint, 0, PermissionGroup::Disallow,
      pdf_bit::kPrint, false},
-    {"PermissionsHighPrint", &ConversionSettings::PermissionsHighPrint, 0,
+    {"PermissionsHighPrint", &ConversionSettings::allowLowResolutionPrint, 0,
      PermissionGroup::Enhanced, pdf_bit::kPrintHighResolution, false},
-    {"PermissionsEdit", &ConversionSettings::PermissionsEdit, 0, PermissionGroup::Disallow,
+    {"PermissionsEdit", &ConversionSettings::disallowModify, 0, PermissionGroup::Disallow,
      pdf_bit::kModify, false},
-    {"PermissionsCopy", &ConversionSettings::PermissionsCopy, 1, PermissionGroup::Disallow,
+    {"PermissionsCopy", &ConversionSettings::disallowCopy, 1, PermissionGroup::Disallow,
      pdf_bit::kCopy, false},
-    {"PermissionsEditNotes", &ConversionSettings::PermissionsEditNotes, 0,
-     PermissionGroup::Disallow, pdf_bit::kAnnotate, false},
-    {"PermissionsFillAndSign", &ConversionSettings::PermissionsFillAndSign, 0,
-     PermissionGroup::Enhanced, pdf_bit::kFillForms, true},
-    {"PermissionsAccessible", &ConversionSettings::PermissionsAccessible, 0,
-     PermissionGroup::Enhanced, pdf_bit::kAccessibility, true},
-    {"PermissionsDocAssembly", &ConversionSettings::PermissionsDocAssembly, 0,
-     PermissionGroup::Enhanced, pdf_bit::kAssemble, true},
+    {"PermissionsEditNotes", &ConversionSettings::disallowComments, 0, PermissionGroup::Disallow,
+     pdf_bit::kAnnotate, false},
+    {"PermissionsFillAndSign", &ConversionSettings::allowFormFilling, 0, PermissionGroup::Enhanced,
+     pdf_bit::kFillForms, true},
+    {"PermissionsAccessible", &ConversionSettings::allowScreenReaders, 0, PermissionGroup::Enhanced,
+     pdf_bit::kAccessibility, true},
+    {"PermissionsDocAssembly", &ConversionSettings::allowAssembly, 0, PermissionGroup::Enhanced,
+     pdf_bit::kAssemble, true},
 }};
 
 const char* PermissionGroupSummary(PermissionGroup group) {

@@ -27,7 +27,7 @@ inline constexpr int32_t kPrintHighResolution = 2048;
 // One permission of the PDF: its key and field, its group and the PDF
 // permission bit it governs.
 struct Permission {
-    const char* key;  // the Settings.ini key, which names the field too
+    const char* key;  // the Settings.ini key; the field has a plain name of its own
     int32_t ConversionSettings::*field;
     int32_t defaultValue;  // what a run starts with when the group is not kept
     PermissionGroup group;

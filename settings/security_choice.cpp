@@ -5,11 +5,11 @@
 
 EncryptionMethod ChosenEncryptionMethod(const ConversionSettings& settings) {
     return static_cast<EncryptionMethod>(
-        ListIndex(kEncryptionMethods.size(), settings.EncryptionMethod));
+        ListIndex(kEncryptionMethods.size(), settings.encryptionMethod));
 }
 
 const CompatibilityChoice& ChosenCompatibility(const ConversionSettings& settings) {
-    return kCompatibilityLevels[ListIndex(kCompatibilityLevels.size(), settings.PDFCompatibility)];
+    return kCompatibilityLevels[ListIndex(kCompatibilityLevels.size(), settings.compatibility)];
 }
 
 std::string WrittenVersion(const ConversionSettings& settings, SecurityVariant variant) {

@@ -4,8 +4,8 @@
 #include "settings/settings_keys.h"
 
 SecurityVariant ChooseSecurityVariant(const ConversionSettings& settings) {
-    const bool open = CountsAsChecked(settings, &ConversionSettings::UserPasswordUser);
-    const bool owner = CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner);
+    const bool open = CountsAsChecked(settings, &ConversionSettings::useOpenPassword);
+    const bool owner = CountsAsChecked(settings, &ConversionSettings::useOwnerPassword);
     if (!open && !owner) return SecurityVariant::Plain;
     if (open && !owner) return SecurityVariant::OpenPassword;
     return SecurityVariant::OwnerAndPermissions;

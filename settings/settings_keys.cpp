@@ -37,28 +37,28 @@ std::vector<SettingsKey> BuildKeys() {
     constexpr auto kProperties = SettingsGroup::Properties;
     constexpr auto kSecurity = SettingsGroup::Permissions;
     std::vector<SettingsKey> keys = {
-        List("OutputParam", &S::OutputParam, 0, kOutputOptimizations.size()),
-        List("SaveAs", &S::SaveAs, 0, kSaveAsChoices.size()),
-        List("AfterFinished", &S::AfterFinished, 0, kAfterFinishedActions.size()),
-        Text("SpecificFolderPath", &S::SpecificFolderPath, kAlways),
-        Text("PDFTitle", &S::PDFTitle, kProperties),
-        Text("PDFAuthor", &S::PDFAuthor, kProperties),
-        Text("PDFSubject", &S::PDFSubject, kProperties),
-        Text("PDFKeywords", &S::PDFKeywords, kProperties),
-        Flag("PropertiesAlways", &S::PropertiesAlways, kAlways, 0, 1),
-        Flag("UserPasswordUser", &S::UserPasswordUser, kSecurity, 0, 1),
-        Flag("UserPasswordOwner", &S::UserPasswordOwner, kSecurity, 0, 1),
-        Secret("UserPassword", &S::UserPassword),
-        Secret("OwnerPassword", &S::OwnerPassword),
+        List("OutputParam", &S::preset, 0, kOutputOptimizations.size()),
+        List("SaveAs", &S::saveAs, 0, kSaveAsChoices.size()),
+        List("AfterFinished", &S::afterFinished, 0, kAfterFinishedActions.size()),
+        Text("SpecificFolderPath", &S::specificFolder, kAlways),
+        Text("PDFTitle", &S::title, kProperties),
+        Text("PDFAuthor", &S::author, kProperties),
+        Text("PDFSubject", &S::subject, kProperties),
+        Text("PDFKeywords", &S::keywords, kProperties),
+        Flag("PropertiesAlways", &S::keepProperties, kAlways, 0, 1),
+        Flag("UserPasswordUser", &S::useOpenPassword, kSecurity, 0, 1),
+        Flag("UserPasswordOwner", &S::useOwnerPassword, kSecurity, 0, 1),
+        Secret("UserPassword", &S::openPassword),
+        Secret("OwnerPassword", &S::ownerPassword),
     };
     for (const Permission& permission : kPermissions)
         keys.push_back(Flag(permission.key, permission.field, kSecurity, permission.defaultValue,
                             permission.tickGrants ? 0 : 1));
-    keys.push_back(Flag("PermissionsAlways", &S::PermissionsAlways, kAlways, 0, 1));
-    keys.push_back(List("PDFCompatibility", &S::PDFCompatibility, 1, kCompatibilityLevels.size()));
-    keys.push_back(List("EncryptionMethod", &S::EncryptionMethod, 0, kEncryptionMethods.size()));
-    keys.push_back(Flag("ParallelConversion", &S::ParallelConversion, kAlways, 1, 1));
-    keys.push_back(Text("LastFolder", &S::LastFolder, kAlways));
+    keys.push_back(Flag("PermissionsAlways", &S::keepPermissions, kAlways, 0, 1));
+    keys.push_back(List("PDFCompatibility", &S::compatibility, 1, kCompatibilityLevels.size()));
+    keys.push_back(List("EncryptionMethod", &S::encryptionMethod, 0, kEncryptionMethods.size()));
+    keys.push_back(Flag("ParallelConversion", &S::parallelConversion, kAlways, 1, 1));
+    keys.push_back(Text("LastFolder", &S::lastFolder, kAlways));
     return keys;
 }
 

@@ -24,7 +24,7 @@ enum class SettingKind {
 
 // One key of the section "General Settings" and the field it fills.
 struct SettingsKey {
-    const char* name;  // also the field's name
+    const char* name;  // the Settings.ini key; nothing else names it
     SettingKind kind;
     SettingsGroup group;
     int32_t ConversionSettings::*integer = nullptr;   // List and Flag keys

@@ -15,7 +15,7 @@ PropertiesPresenter::PropertiesPresenter(ConversionSettings& settings, DialogVie
 
 void PropertiesPresenter::Show() {
     m_view.SetChecked(ctl::kAlwaysProperties,
-                      CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways));
+                      CountsAsChecked(m_settings, &ConversionSettings::keepProperties));
     const PropertiesForm form = PropertiesFormFromSettings(m_settings);
     m_view.SetText(ctl::kTitle, form.title);
     m_view.SetText(ctl::kAuthor, form.author);

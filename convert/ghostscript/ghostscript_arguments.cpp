@@ -92,7 +92,7 @@ std::vector<std::string> BuildGhostscriptArguments(SecurityVariant variant,
     args.push_back("-sOutputFile=" + EscapeOutputFileName(outputPath));
     // Level and preset only take effect before the first file operand.
     args.push_back("-dCompatibilityLevel=" + CompatibilityLevel(s, variant));
-    args.push_back("-dPDFSETTINGS=/" + PresetName(s.OutputParam));
+    args.push_back("-dPDFSETTINGS=/" + PresetName(s.preset));
     args.push_back(pdfmarkPath);
     args.push_back("-c");
     args.push_back(kSetPdfWrite);

@@ -66,10 +66,10 @@ std::string OutputIntentProgram(const std::string& profilePath) {
 }  // namespace
 
 std::vector<DocumentText> DocumentTexts(const ConversionSettings& s, const std::string& jobTitle) {
-    std::vector<DocumentText> texts = {{"Title", s.PDFTitle.empty() ? jobTitle : s.PDFTitle}};
+    std::vector<DocumentText> texts = {{"Title", s.title.empty() ? jobTitle : s.title}};
     for (const auto& [key, text] :
-         {std::pair{"Author", &s.PDFAuthor}, std::pair{"Subject", &s.PDFSubject},
-          std::pair{"Keywords", &s.PDFKeywords}})
+         {std::pair{"Author", &s.author}, std::pair{"Subject", &s.subject},
+          std::pair{"Keywords", &s.keywords}})
         if (!text->empty()) texts.push_back({key, *text});
     return texts;
 }

@@ -15,7 +15,7 @@ SplitPlan PlanSplit(const ConversionSettings& settings, SecurityVariant variant,
     plan.longestChunkPages = kSplitLongestChunkPages;
     const bool ghostscriptEncrypts =
         EncryptionFor(variant, settings) && !EncryptsAfterGhostscript(variant, settings);
-    if (!CountsAsChecked(settings, &ConversionSettings::ParallelConversion) || ghostscriptEncrypts)
+    if (!CountsAsChecked(settings, &ConversionSettings::parallelConversion) || ghostscriptEncrypts)
         return plan;
     plan.workers = static_cast<int>(std::min(processors, unsigned{kMostSplitWorkers}));
     plan.workers = std::max(plan.workers, 1);

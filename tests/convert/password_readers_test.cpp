@@ -77,11 +77,11 @@ protected:
     // The password in its role; the other role, where there is one, gets a
     // password of its own, so the file never opens without one.
     void UsePassword(EncryptionMethod method, PasswordRole role, const std::string& password) {
-        settings().EncryptionMethod = static_cast<int32_t>(method);
-        settings().UserPasswordUser = 1;
-        settings().UserPassword = role == kOpen ? password : "Open-1";
-        settings().UserPasswordOwner = role == kOwner ? 1 : 0;
-        settings().OwnerPassword = role == kOwner ? password : "";
+        settings().encryptionMethod = static_cast<int32_t>(method);
+        settings().useOpenPassword = 1;
+        settings().openPassword = role == kOpen ? password : "Open-1";
+        settings().useOwnerPassword = role == kOwner ? 1 : 0;
+        settings().ownerPassword = role == kOwner ? password : "";
     }
 
     // The PDF the product would make without its check, by its own means:

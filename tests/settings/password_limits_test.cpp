@@ -78,11 +78,11 @@ TEST(PasswordsRefusal, SpeaksOfThePasswordsTheRunUses) {
     for (const Case& c : cases) {
         for (const int32_t method : {0, 1}) {
             ConversionSettings s;
-            s.EncryptionMethod = method;
-            s.UserPasswordUser = c.openBox;
-            s.UserPasswordOwner = c.ownerBox;
-            s.UserPassword = c.open;
-            s.OwnerPassword = c.owner;
+            s.encryptionMethod = method;
+            s.useOpenPassword = c.openBox;
+            s.useOwnerPassword = c.ownerBox;
+            s.openPassword = c.open;
+            s.ownerPassword = c.owner;
             EXPECT_EQ(Opening(PasswordsRefusal(ChooseSecurityVariant(s), s)), c.opening)
                 << c.name << ", method " << method;
         }

@@ -16,9 +16,9 @@ constexpr int32_t kRc4 = 1;
 // Ghostscript encrypts only the RC4 form, so the vectors below take it.
 ConversionSettings Defaults() {
     ConversionSettings s;
-    s.PermissionsCopy = 1;
-    s.PDFCompatibility = 1;
-    s.EncryptionMethod = kRc4;
+    s.disallowCopy = 1;
+    s.compatibility = 1;
+    s.encryptionMethod = kRc4;
     return s;
 }
 
@@ -36,7 +36,7 @@ std::vector<std::string> Build(SecurityVariant v, const ConversionSettings& s,
 
 TEST(GhostscriptArguments, PlainVectorInOrder) {
     ConversionSettings s = Defaults();
-    s.OutputParam = 2;
+    s.preset = 2;
     const std::vector<std::string> expected = {
         "PS2PDF",
         "-dNOPAUSE",
@@ -72,8 +72,8 @@ TEST(GhostscriptArguments, LevelAndPresetComeBeforeTheFirstFileOperand) {
 
 TEST(GhostscriptArguments, OpenPasswordServesAsOwnerPasswordToo) {
     ConversionSettings s = Defaults();
-    s.UserPasswordUser = 1;
-    s.UserPassword = "op3n!";
+    s.useOpenPassword = 1;
+    s.openPassword = "op3n!";
     const auto args = Build(SecurityVariant::OpenPassword, s);
     ASSERT_EQ(args.size(), 19u);
     EXPECT_EQ(args[8], "-sUserPassword=op3n!");
@@ -87,9 +87,9 @@ TEST(GhostscriptArguments, OpenPasswordServesAsOwnerPasswordToo) {
 
 TEST(GhostscriptArguments, OwnerVariantWithAndWithoutOpenPassword) {
     ConversionSettings s = Defaults();
-    s.UserPasswordOwner = 1;
-    s.UserPassword = "stale";
-    s.OwnerPassword = "own";
+    s.useOwnerPassword = 1;
+    s.openPassword = "stale";
+    s.ownerPassword = "own";
     auto args = Build(SecurityVariant::OwnerAndPermissions, s);
     ASSERT_EQ(args.size(), 20u);
     EXPECT_EQ(args[8], "-sUserPassword=");  // the open password is not required
@@ -98,7 +98,7 @@ TEST(GhostscriptArguments, OwnerVariantWithAndWithoutOpenPassword) {
     EXPECT_EQ(args[11], "-dKeyLength=128");
     EXPECT_EQ(args[12], "-dEncryptionR=3");
 
-    s.UserPasswordUser = 1;
+    s.useOpenPassword = 1;
     args = Build(SecurityVariant::OwnerAndPermissions, s);
     EXPECT_EQ(args[8], "-sUserPassword=stale");
 }
@@ -135,8 +135,8 @@ TEST(GhostscriptArguments, CompatibilityLevels) {
     };
     for (const auto& c : cases) {
         ConversionSettings s;
-        s.PDFCompatibility = c.value;
-        s.EncryptionMethod = c.method;
+        s.compatibility = c.value;
+        s.encryptionMethod = c.method;
         EXPECT_EQ(CompatibilityLevel(s, c.variant), c.level) << c.value << " " << c.method;
     }
 }
@@ -145,17 +145,17 @@ TEST(GhostscriptArguments, CompatibilityLevels) {
 // the level the post-pass keeps.
 TEST(GhostscriptArguments, AesLeavesEncryptionToThePostPass) {
     ConversionSettings s = Defaults();
-    s.EncryptionMethod = kAes;
-    s.UserPasswordOwner = 1;
-    s.OwnerPassword = "own";
+    s.encryptionMethod = kAes;
+    s.useOwnerPassword = 1;
+    s.ownerPassword = "own";
     ConversionSettings plain = Defaults();
-    plain.PDFCompatibility = 4;
+    plain.compatibility = 4;
     EXPECT_EQ(Build(SecurityVariant::OwnerAndPermissions, s), Build(SecurityVariant::Plain, plain));
 }
 
 TEST(GhostscriptArguments, ArchiveAsksForPdfA2AndReadsOnlyItsProfile) {
     ConversionSettings s = Defaults();
-    s.PDFCompatibility = 6;
+    s.compatibility = 6;
     GhostscriptFolders folders = Installed();
     folders.outputIntentProfile = "/gs/icc/srgb.icc";
     const auto args = Build(SecurityVariant::Plain, s, folders);
@@ -184,21 +184,21 @@ TEST(ComputePermissions, Table) {
         {"defaults", [](ConversionSettings&) {}, 2092},
         {"every disallow box, no allow box",
          [](ConversionSettings& s) {
-             s.PermissionsPrint = s.PermissionsCopy = s.PermissionsEdit = 1;
-             s.PermissionsEditNotes = 1;
+             s.disallowPrint = s.disallowCopy = s.disallowModify = 1;
+             s.disallowComments = 1;
          },
          2048},
         {"only low-resolution printing",
-         [](ConversionSettings& s) { s.PermissionsCopy = 0, s.PermissionsHighPrint = 1; }, 60},
+         [](ConversionSettings& s) { s.disallowCopy = 0, s.allowLowResolutionPrint = 1; }, 60},
         {"every allow box",
          [](ConversionSettings& s) {
-             s.PermissionsFillAndSign = s.PermissionsAccessible = s.PermissionsDocAssembly = 1;
+             s.allowFormFilling = s.allowScreenReaders = s.allowAssembly = 1;
          },
          2092 + 256 + 512 + 1024},
-        {"a stray allow box grants nothing",
-         [](ConversionSettings& s) { s.PermissionsFillAndSign = 2; }, 2092},
+        {"a stray allow box grants nothing", [](ConversionSettings& s) { s.allowFormFilling = 2; },
+         2092},
         {"a stray disallow box forbids",
-         [](ConversionSettings& s) { s.PermissionsPrint = 5, s.PermissionsHighPrint = -1; }, 40},
+         [](ConversionSettings& s) { s.disallowPrint = 5, s.allowLowResolutionPrint = -1; }, 40},
     };
     for (const auto& c : cases) {
         ConversionSettings s = Defaults();

@@ -166,13 +166,13 @@ TEST_P(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHigh
                           {0, 1, false, "1.4", false},      {2, 0, false, "1.5", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.firstLevel) + " then " + std::to_string(c.secondLevel));
-        settings().PDFCompatibility = c.firstLevel;
-        settings().PDFTitle = "Отчёты 2026";
-        settings().PDFAuthor = "José Núñez";
+        settings().compatibility = c.firstLevel;
+        settings().title = "Отчёты 2026";
+        settings().author = "José Núñez";
         const std::string first = Part(WordsJob({"One"}), "first.pdf");
-        settings().PDFCompatibility = c.secondLevel;
-        settings().PDFTitle = "Someone else's";
-        settings().PDFAuthor = "Nobody";
+        settings().compatibility = c.secondLevel;
+        settings().title = "Someone else's";
+        settings().author = "Nobody";
         const std::string second = Part(WordsJob({"Two"}), "second.pdf");
         const std::string merged = out.file("merged.pdf");
 
@@ -204,7 +204,7 @@ TEST_P(PdfMergeTest, DocumentEntriesComeFromTheFirstPartAndTheVersionFromTheHigh
 // Each part embeds the picture and the font subset; the merged file holds
 // one of each, and both pages still show them.
 TEST_P(PdfMergeTest, StreamsThePartsRepeatAreKeptOnce) {
-    settings().PDFCompatibility = kArchive;
+    settings().compatibility = kArchive;
     const std::string job = WordsJob({"Same"}, kPicture);
     const std::vector<std::string> parts = {Part(job, "a.pdf"), Part(job, "b.pdf")};
     const std::string merged = out.file("merged.pdf");
@@ -373,7 +373,7 @@ TEST_F(PartsTest, OnlyThePagesJoinedAreCopied) {
 // A part that libqpdf rewrote with its small objects packed into object
 // streams is not of the shape Ghostscript writes; libqpdf counts and joins.
 TEST_F(PartsTest, PartsOfAnotherShapeAreJoinedByLibqpdf) {
-    settings().PDFCompatibility = 4;
+    settings().compatibility = 4;
     const std::string plain = Part(WordsJob({"One"}), "plain.pdf");
     const std::string written = Part(WordsJob({"Two", "Three"}), "written.pdf");
     const std::string packed = out.file("packed.pdf");

@@ -41,10 +41,10 @@ TEST(BuildPdfmarkProgram, JobTitleAndNoOptionalEntries) {
 
 TEST(BuildPdfmarkProgram, SettingsTitleWinsAndEntriesFollowInOrder) {
     ConversionSettings s;
-    s.PDFTitle = "Memo (final)";
-    s.PDFAuthor = "Anna";
-    s.PDFSubject = "Sub";
-    s.PDFKeywords = "k1, k2";
+    s.title = "Memo (final)";
+    s.author = "Anna";
+    s.subject = "Sub";
+    s.keywords = "k1, k2";
     const std::string program = BuildPdfmarkProgram(s, "Job Title");
     EXPECT_NE(program.find("[ /Title (Memo \\(final\\))\n/Author (Anna)\n/Subject (Sub)\n"
                            "/Keywords (k1, k2)\n/Creator (Scrivanto)\n"),
@@ -61,8 +61,8 @@ TEST(BuildPdfmarkProgram, EmptyTitleStillWritesTheEntry) {
 // profile from a path it may not misread, however the folder is spelled.
 TEST(BuildPdfmarkProgram, ArchiveGetsPlaceholdersAndTheOutputIntent) {
     ConversionSettings s;
-    s.PDFCompatibility = 6;
-    s.PDFAuthor = "José";
+    s.compatibility = 6;
+    s.author = "José";
     const std::string program = BuildPdfmarkProgram(s, "Отчёты 2026", "/gs/(icc)\\srgb.icc");
     EXPECT_NE(program.find("[ /Title (Scrivanto-Title-text)\n/Author (Scrivanto-Author-text)\n"
                            "/Creator (Scrivanto)\n"),
@@ -79,7 +79,7 @@ TEST(BuildPdfmarkProgram, ArchiveGetsPlaceholdersAndTheOutputIntent) {
 
 TEST(DocumentTexts, TitleAlwaysThenTheTextsThatAreSet) {
     ConversionSettings s;
-    s.PDFKeywords = "Größe";
+    s.keywords = "Größe";
     const std::vector<DocumentText> texts = DocumentTexts(s, "Job");
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].key + "=" + texts[0].text, "Title=Job");

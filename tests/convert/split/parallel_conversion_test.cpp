@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ConversionRunTest::SetUp();
         if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one processor never splits";
-        settings().ParallelConversion = 1;
+        settings().parallelConversion = 1;
     }
 
     TempFolder temporary;
@@ -111,7 +111,7 @@ class UnsplitConversion : public ParallelConversionTest,
                           public ::testing::WithParamInterface<UnsplitCase> {};
 
 TEST_P(UnsplitConversion, OneInstanceConvertsTheWholeJob) {
-    settings().ParallelConversion = GetParam().setting;
+    settings().parallelConversion = GetParam().setting;
     ASSERT_EQ(Convert(NumberedJob(GetParam().pages)), ConversionOutcome::Written);
     EXPECT_EQ(last.workers, 1);
     EXPECT_EQ(PageTexts(out.file("out.pdf")), Numbered(GetParam().pages));
@@ -151,14 +151,14 @@ TEST_F(ParallelConversionTest, PagesThatPrintErrorsConvertAndOnlyARealErrorFails
 // line, and nothing left behind.
 TEST_F(ParallelConversionTest, APageErrorFailsWithGhostscriptsErrorLine) {
     const std::string job = NumberedJob(45, 6, "thisoperatordoesnotexist\n");
-    settings().ParallelConversion = 0;
+    settings().parallelConversion = 0;
     ASSERT_EQ(Convert(job), ConversionOutcome::Failed);
     ASSERT_EQ(ui.errors.size(), 1u);
     const std::string alone = ui.errors[0];
     ASSERT_NE(alone.find("Ghostscript reported: "), std::string::npos) << alone;
     ASSERT_NE(alone.find("thisoperatordoesnotexist"), std::string::npos) << alone;
 
-    settings().ParallelConversion = 1;
+    settings().parallelConversion = 1;
     EXPECT_EQ(Convert(job), ConversionOutcome::Failed);
     ASSERT_EQ(ui.errors.size(), 2u);
     EXPECT_EQ(ui.errors[1], alone);
@@ -181,13 +181,13 @@ TEST_F(ParallelConversionTest, APostPassFinishesTheJoinedPages) {
     const Case cases[] = {{"AES-256", 1, "Пароль-José", "1.7"},
                           {"AES-256 at PDF 2.0", 5, "Пароль-José", "2.0"},
                           {"PDF/A-2b", kArchive, "", "1.7"}};
-    settings().PDFTitle = "Отчёты 2026";
-    settings().EncryptionMethod = kAes;
+    settings().title = "Отчёты 2026";
+    settings().encryptionMethod = kAes;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        settings().PDFCompatibility = c.level;
-        settings().UserPasswordUser = *c.password ? 1 : 0;
-        settings().UserPassword = c.password;
+        settings().compatibility = c.level;
+        settings().useOpenPassword = *c.password ? 1 : 0;
+        settings().openPassword = c.password;
 
         ASSERT_EQ(Convert(NumberedJob(45)), ConversionOutcome::Written)
             << (ui.errors.empty() ? "" : ui.errors.back());
@@ -226,8 +226,8 @@ struct StopWhileFinishing : ConversionProgress {
 };
 
 TEST_F(ParallelConversionTest, CancelWhileThePostPassWritesTheJoinLeavesNothing) {
-    settings().UserPasswordUser = 1;
-    settings().UserPassword = "José";
+    settings().useOpenPassword = 1;
+    settings().openPassword = "José";
     std::ofstream(out.file("out.pdf")) << "an older file";
     StopWhileFinishing progress(out.path());
     ConversionRequest request;
@@ -326,7 +326,7 @@ TEST_F(ParallelConversionTest, AFailedAllocationIsReportedAsWantOfMemory) {
     const std::string job = NumberedJob(400);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        settings().ParallelConversion = c.split;
+        settings().parallelConversion = c.split;
         std::ofstream(out.file("out.pdf")) << "an older file";
         ui.errors.clear();
         MemoryRunsOutSource source(job, c.inTheObserver ? SIZE_MAX : job.size() / 2);

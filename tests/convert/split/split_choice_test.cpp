@@ -21,7 +21,7 @@ class SplitChoice : public ::testing::TestWithParam<ChoiceCase> {};
 TEST_P(SplitChoice, OneInstancePerProcessorUnlessTheJobMustNotBeSplit) {
     const ChoiceCase& c = GetParam();
     ConversionSettings settings = LevelSettings(1, c.password ? 1 : 0, c.method);
-    settings.ParallelConversion = c.parallel;
+    settings.parallelConversion = c.parallel;
     const SplitPlan plan = PlanSplit(settings, ChooseSecurityVariant(settings), c.processors);
     EXPECT_EQ(plan.workers, c.workers);
     EXPECT_EQ(plan.minimumPages, kSplitBreakEvenPages);

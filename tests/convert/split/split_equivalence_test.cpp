@@ -112,7 +112,7 @@ protected:
     // Converts the job into `folder`/out.pdf with splitting on or off.
     Conversion ConvertInto(const std::string& job, const std::string& folder, int parallel) {
         fs::create_directory(folder);
-        settings().ParallelConversion = parallel;
+        settings().parallelConversion = parallel;
         ui.errors.clear();
         ui.notes.clear();
         ConversionRequest request;

@@ -25,9 +25,9 @@ std::string ProgramFolder() {
 
 SplitConversion Convert(const std::string& job, const std::string& output, int parallel) {
     ConversionSettings settings;
-    settings.AfterFinished = 2;  // no viewer during tests
-    settings.PDFCompatibility = 1;
-    settings.ParallelConversion = parallel;
+    settings.afterFinished = 2;  // no viewer during tests
+    settings.compatibility = 1;
+    settings.parallelConversion = parallel;
     RecordingUi ui;
     StringSource source(job, 4096);
     JobIntake intake(source);
