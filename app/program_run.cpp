@@ -27,7 +27,7 @@ public:
     }
     void ShowError(const std::string& text) override { Print(text); }
     void ShowWarning(const std::string& text) override { Print(text); }
-    void ShowInformation(const std::string& text) override { Print("warning: " + text); }
+    void ShowInformation(const std::string& text) override { Print(text); }
 
     static void Print(const std::string& text) {
         std::fprintf(stderr, "scrivanto: %s\n", text.c_str());
