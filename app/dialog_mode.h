@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "convert/security_variant.h"
+#include "settings/security_variant.h"
 
 // What the options dialog is for: converting the job that waits on standard
 // input, or only editing the settings.

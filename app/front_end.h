@@ -3,8 +3,8 @@
 
 #include "app/dialog_mode.h"
 #include "convert/conversion_progress.h"
-#include "convert/conversion_settings.h"
 #include "convert/conversion_ui.h"
+#include "settings/conversion_settings.h"
 
 // What a run needs of the windows around it: the desktop's dialogs and
 // message boxes, and the options dialog itself. Each toolkit provides one;

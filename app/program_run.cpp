@@ -7,13 +7,13 @@
 
 #include "app/scrivanto_app.h"
 #include "convert/conversion_run.h"
-#include "convert/settings_keys.h"
 #include "platform/background_spool.h"
 #include "platform/cancel_cleanup.h"
 #include "platform/end_marked_source.h"
 #include "platform/folder_paths.h"
 #include "platform/job_starter.h"
 #include "platform/standard_input.h"
+#include "settings/settings_keys.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
     }
     void ShowError(const std::string& text) override { Print(text); }
     void ShowWarning(const std::string& text) override { Print(text); }
-    void ShowInformation(const std::string& text) override { Print("warning: " + text); }
+    void ShowInformation(const std::string& text) override { Print(text); }
 
     static void Print(const std::string& text) {
         std::fprintf(stderr, "scrivanto: %s\n", text.c_str());
@@ -41,11 +41,11 @@ bool PasswordMissing(const ConversionSettings& s, SecurityVariant variant) {
         case SecurityVariant::Plain:
             return false;
         case SecurityVariant::OpenPassword:
-            return s.UserPassword.empty();
+            return s.openPassword.empty();
         case SecurityVariant::OwnerAndPermissions:
-            return s.OwnerPassword.empty() ||
-                   (CountsAsChecked(s, &ConversionSettings::UserPasswordUser) &&
-                    s.UserPassword.empty());
+            return s.ownerPassword.empty() ||
+                   (CountsAsChecked(s, &ConversionSettings::useOpenPassword) &&
+                    s.openPassword.empty());
     }
     return true;
 }
@@ -147,7 +147,7 @@ ExitStatus RunWithDialogs(const ProgramRequest& request, FrontEnd& frontEnd) {
         frontEnd.RunOptionsDialog(app.m_settings, mode, [&](SecurityVariant variant) {
             outcome = ConvertJob(app, variant, conversion, ui, input);
             if (outcome == ConversionOutcome::Written)
-                app.m_settings.LastFolder = FolderOfPath(app.m_outputFilePath);
+                app.m_settings.lastFolder = FolderOfPath(app.m_outputFilePath);
         });
 
         const bool saved = app.ExitInstance();

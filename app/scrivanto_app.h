@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 
 // The application object of one run: the folders, the settings record and
 // the output path. The run hands what each part needs to it explicitly.

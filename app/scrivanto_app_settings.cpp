@@ -8,11 +8,11 @@
 
 #include "app/scrivanto_app.h"
 #include "app/secret_text.h"
-#include "convert/settings_keys.h"
 #include "platform/folder_paths.h"
-#include "platform/ini_text.h"
 #include "platform/known_folders.h"
 #include "platform/profile_file.h"
+#include "settings/settings_keys.h"
+#include "text/ini_text.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ bool GroupKept(const ConversionSettings& s, SettingsGroup group) {
         case SettingsGroup::Always:
             return true;
         case SettingsGroup::Properties:
-            return CountsAsChecked(s, &ConversionSettings::PropertiesAlways);
+            return CountsAsChecked(s, &ConversionSettings::keepProperties);
         case SettingsGroup::Permissions:
-            return CountsAsChecked(s, &ConversionSettings::PermissionsAlways);
+            return CountsAsChecked(s, &ConversionSettings::keepPermissions);
     }
     return false;
 }
@@ -52,7 +52,7 @@ void ReadKey(const ProfileSnapshot& file, const SettingsKey& key, const std::str
             s.*key.integer = UsableValue(key, file.GetInt(kSection, key.name, key.defaultValue));
             break;
         case SettingKind::Text: {
-            const std::string fallback = key.text == &ConversionSettings::SpecificFolderPath
+            const std::string fallback = key.text == &ConversionSettings::specificFolder
                                              ? DefaultSpecificFolder(programFolder)
                                              : std::string();
             s.*key.text = file.GetString(kSection, key.name, fallback, kTextBufferSize);

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "convert/hex_text.h"
 #include "platform/secret_store.h"
+#include "text/hex_text.h"
 
 namespace {
 

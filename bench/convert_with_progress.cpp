@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "convert/conversion_run.h"
-#include "convert/settings_keys.h"
 #include "platform/standard_input.h"
+#include "settings/settings_keys.h"
 #include "ui/progress_rules.h"
 
 namespace {

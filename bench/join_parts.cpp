@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/split_parts.h"
+#include "convert/split/split_parts.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -9,22 +9,21 @@
 #include <thread>
 
 #include "convert/after_finish.h"
-#include "convert/conversion_workers.h"
 #include "convert/file_naming.h"
-#include "convert/ghostscript_arguments.h"
-#include "convert/ghostscript_session.h"
-#include "convert/job_spool.h"
+#include "convert/ghostscript/ghostscript_arguments.h"
+#include "convert/ghostscript/ghostscript_session.h"
+#include "convert/ghostscript/post_pass_plan.h"
+#include "convert/job/job_spool.h"
 #include "convert/output_target.h"
-#include "convert/part_order.h"
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
-#include "convert/pdf_post_pass.h"
-#include "convert/pdfmark.h"
+#include "convert/pdf/pdf_post_pass.h"
+#include "convert/pdf/pdfmark.h"
+#include "convert/pdf/written_pdf.h"
 #include "convert/scoped_file.h"
-#include "convert/split_choice.h"
-#include "convert/split_parts.h"
-#include "convert/state_chain.h"
-#include "convert/written_pdf.h"
+#include "convert/split/conversion_workers.h"
+#include "convert/split/part_order.h"
+#include "convert/split/split_choice.h"
+#include "convert/split/split_parts.h"
+#include "convert/split/state_chain.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
 #include "platform/ghostscript_install.h"
@@ -32,6 +31,8 @@
 #include "platform/run_folder.h"
 #include "platform/spool_file.h"
 #include "platform/unfinished_pdfs.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ private:
             m_result.outcome = ConversionOutcome::WrittenFromCutJob;
         }
         if (m_request.runAfterFinishedAction)
-            RunAfterFinishedAction(m_settings.AfterFinished, m_target->path, m_ui);
+            RunAfterFinishedAction(m_settings.afterFinished, m_target->path, m_ui);
     }
 
     const ConversionSettings& m_settings;

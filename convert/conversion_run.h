@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "convert/conversion_progress.h"
-#include "convert/conversion_settings.h"
+#include "convert/conversion_request.h"
 #include "convert/conversion_ui.h"
-#include "convert/job_intake.h"
-#include "convert/security_variant.h"
-#include "platform/file_system_ops.h"
+#include "convert/job/job_intake.h"
+#include "settings/conversion_settings.h"
+#include "settings/security_variant.h"
 
 enum class ConversionOutcome {
     Written,            // the PDF is in place (and the after-finish action ran)
@@ -24,28 +22,6 @@ enum class ConversionOutcome {
 // The folder a conversion takes Ghostscript from: the program's own.
 struct ConversionFolders {
     std::string programFolder;
-};
-
-struct ConversionRequest {
-    // Where the PDF goes without asking: a file path (replaced if present)
-    // or an existing folder, in which the proposed name is used. Empty: the
-    // settings decide (save dialog, or the specific folder).
-    std::string outputPath;
-    bool runAfterFinishedAction = true;
-    // The job's title as the printing system gave it; it takes precedence
-    // over the job's own "%%Title: " line.
-    std::optional<std::string> jobTitle;
-    // Hears of the pages while Ghostscript works and may cancel; optional.
-    ConversionProgress* progress = nullptr;
-    // Where the partial PDF, the document information and the finished PDF
-    // are made and placed.
-    FileSystemOps* files = &SystemFileOps();
-    // False when whoever started the run wants one Ghostscript instance,
-    // whatever the settings say (a print server's administrator).
-    bool mayConvertInParallel = true;
-    // False when a job that ended before its end mark must become no PDF:
-    // with nobody there to hear of missing pages, none may pass for whole.
-    bool keepIncompletePdf = true;
 };
 
 struct ConversionResult {

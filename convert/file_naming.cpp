@@ -5,10 +5,10 @@
 #include <cctype>
 #include <string_view>
 
-#include "convert/postscript_string.h"
-#include "convert/text_decoding.h"
+#include "convert/job/postscript_string.h"
 #include "platform/file_system.h"
-#include "platform/trimmed_text.h"
+#include "text/text_decoding.h"
+#include "text/trimmed_text.h"
 
 namespace {
 

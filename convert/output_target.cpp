@@ -40,7 +40,7 @@ std::string UnattendedName(const std::string& proposedName) {
 // The save dialog starts where the last PDF went, else in the documents
 // folder: never in whatever folder the program happened to start in.
 std::string SaveDialogFolder(const ConversionSettings& settings) {
-    if (!settings.LastFolder.empty() && IsFolder(settings.LastFolder)) return settings.LastFolder;
+    if (!settings.lastFolder.empty() && IsFolder(settings.lastFolder)) return settings.lastFolder;
     return DocumentsFolder().value_or(std::string());
 }
 
@@ -105,11 +105,11 @@ std::optional<OutputTarget> ChooseOutputTarget(const std::string& proposedName,
             return InFolder(request.outputPath, UnattendedName(proposedName));
         return OutputTarget{FollowLinks(request.outputPath), true, {}};
     }
-    if (settings.SaveAs == 1) {
-        std::string folder = settings.SpecificFolderPath;
+    if (settings.saveAs == 1) {
+        std::string folder = settings.specificFolder;
         EnsureTrailingSeparator(folder);
-        if (settings.SpecificFolderPath.empty() || !IsFolder(folder)) {
-            ui.ShowError("The folder\n" + settings.SpecificFolderPath +
+        if (settings.specificFolder.empty() || !IsFolder(folder)) {
+            ui.ShowError("The folder\n" + settings.specificFolder +
                          "\ndoes not exist. Please choose where to save the PDF.");
         } else if (!FolderLeavesRoomForItsFiles(folder)) {
             ui.ShowError(PathTooLongMessage(folder));

@@ -4,10 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "convert/conversion_run.h"
-#include "convert/conversion_settings.h"
+#include "convert/conversion_request.h"
+#include "convert/conversion_ui.h"
 #include "platform/file_system.h"
 #include "platform/file_system_ops.h"
+#include "settings/conversion_settings.h"
 
 struct OutputTarget {
     std::string path;

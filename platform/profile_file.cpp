@@ -3,7 +3,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
-#include "platform/file_text_encoding.h"
+#include "text/file_text_encoding.h"
 
 ProfileSnapshot ProfileSnapshot::Load(const std::string& path) {
     return ProfileSnapshot(

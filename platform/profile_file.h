@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini_text.h"
+#include "text/ini_text.h"
 
 // One read of a settings file, queried by the profile-file rules. A missing
 // or unreadable file reads as empty, so every key gives its default. A file

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/file_system.h"
-#include "platform/ini_text.h"
-#include "platform/trimmed_text.h"
+#include "text/ini_text.h"
+#include "text/trimmed_text.h"
 
 namespace {
 

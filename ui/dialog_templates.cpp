@@ -3,7 +3,7 @@
 
 #include <ranges>
 
-#include "convert/setting_lists.h"
+#include "settings/setting_lists.h"
 
 using K = ControlKind;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_presenter.h"
 
-#include "convert/settings_keys.h"
+#include "settings/settings_keys.h"
 #include "ui/dialog_templates.h"
 #include "ui/help_addresses.h"
 #include "ui/label_fit.h"
@@ -31,8 +31,8 @@ void MainDialogPresenter::Show() {
     m_view.Select(ctl::kAfterFinished, shown.afterFinished);
     m_view.Select(ctl::kCompatibility, shown.pdfCompatibility);
     ShowCompatibilityNote();
-    if (CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways)) ShowPropertiesSummary();
-    if (CountsAsChecked(m_settings, &ConversionSettings::PermissionsAlways)) ShowSecuritySummary();
+    if (CountsAsChecked(m_settings, &ConversionSettings::keepProperties)) ShowPropertiesSummary();
+    if (CountsAsChecked(m_settings, &ConversionSettings::keepPermissions)) ShowSecuritySummary();
 }
 
 void MainDialogPresenter::ShowDescription(int index) {
@@ -120,8 +120,8 @@ void MainDialogPresenter::OnClicked(int id) {
 void MainDialogPresenter::OpenFolder() {
     if (const auto folder = FolderToOpen(m_settings)) {
         m_services.OpenWithDefaultHandler(*folder);
-    } else if (!m_settings.SpecificFolderPath.empty()) {
-        m_services.ShowError(MissingFolderMessage(m_settings.SpecificFolderPath));
+    } else if (!m_settings.specificFolder.empty()) {
+        m_services.ShowError(MissingFolderMessage(m_settings.specificFolder));
     }
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/dialog_mode.h"
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 #include "ui/dialog_presenter.h"
 #include "ui/dialog_services.h"
 #include "ui/dialog_view.h"

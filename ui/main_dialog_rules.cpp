@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/main_dialog_rules.h"
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
-#include "convert/setting_lists.h"
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
+#include "settings/setting_lists.h"
 
 namespace {
 
@@ -22,45 +22,45 @@ std::string DefaultButtonText(DialogMode mode) {
 }
 
 ListSelections ShownLists(const ConversionSettings& settings) {
-    return {ListIndex(kSaveAsChoices.size(), settings.SaveAs),
-            ListIndex(kAfterFinishedActions.size(), settings.AfterFinished),
-            ListIndex(kCompatibilityLevels.size(), settings.PDFCompatibility),
-            ListIndex(kOutputOptimizations.size(), settings.OutputParam)};
+    return {ListIndex(kSaveAsChoices.size(), settings.saveAs),
+            ListIndex(kAfterFinishedActions.size(), settings.afterFinished),
+            ListIndex(kCompatibilityLevels.size(), settings.compatibility),
+            ListIndex(kOutputOptimizations.size(), settings.preset)};
 }
 
 FolderRow InitialFolderRow(const ConversionSettings& settings) {
     if (ShownLists(settings).saveAs != kSpecificFolder) return AskFolderRow();
-    return {settings.SpecificFolderPath, true};
+    return {settings.specificFolder, true};
 }
 
 SaveAsOutcome HandleSaveAsChange(ConversionSettings& settings, int selection,
                                  const FolderChooser& chooseFolder) {
     SaveAsOutcome outcome{selection, std::nullopt};
     if (selection == kSpecificFolder) {
-        if (auto folder = chooseFolder(settings.SpecificFolderPath)) {
-            settings.SpecificFolderPath = *folder;
-            EnsureTrailingSeparator(settings.SpecificFolderPath);
-            outcome.folderRow = FolderRow{settings.SpecificFolderPath, true};
+        if (auto folder = chooseFolder(settings.specificFolder)) {
+            settings.specificFolder = *folder;
+            EnsureTrailingSeparator(settings.specificFolder);
+            outcome.folderRow = FolderRow{settings.specificFolder, true};
         } else {
             outcome.listSelection = 0;
         }
     } else {
         outcome.folderRow = AskFolderRow();
     }
-    settings.SaveAs = outcome.listSelection;
+    settings.saveAs = outcome.listSelection;
     return outcome;
 }
 
 void StoreOutputParam(ConversionSettings& settings, int selection) {
-    settings.OutputParam = selection;
+    settings.preset = selection;
 }
 
 std::optional<std::string> StorePDFCompatibility(ConversionSettings& settings, int selection) {
     ConversionSettings chosen = settings;
-    chosen.PDFCompatibility = selection;
+    chosen.compatibility = selection;
     if (ArchiveWithPasswords(ChooseSecurityVariant(chosen), chosen))
         return kArchiveForbidsPasswords;
-    settings.PDFCompatibility = selection;
+    settings.compatibility = selection;
     return std::nullopt;
 }
 
@@ -80,10 +80,10 @@ std::string CompatibilityNote(const ConversionSettings& settings) {
 }
 
 void TakeOverLists(ConversionSettings& settings, const ListSelections& lists) {
-    settings.SaveAs = lists.saveAs;
-    settings.AfterFinished = lists.afterFinished;
-    settings.PDFCompatibility = lists.pdfCompatibility;
-    settings.OutputParam = lists.outputParam;
+    settings.saveAs = lists.saveAs;
+    settings.afterFinished = lists.afterFinished;
+    settings.compatibility = lists.pdfCompatibility;
+    settings.preset = lists.outputParam;
 }
 
 std::optional<std::string> OkRefusal(const ConversionSettings& settings, DialogMode mode) {
@@ -104,6 +104,6 @@ std::string MissingFolderMessage(const std::string& folder) {
 }
 
 std::optional<std::string> FolderToOpen(const ConversionSettings& settings) {
-    if (!IsFolder(settings.SpecificFolderPath)) return std::nullopt;
-    return settings.SpecificFolderPath;
+    if (!IsFolder(settings.specificFolder)) return std::nullopt;
+    return settings.specificFolder;
 }

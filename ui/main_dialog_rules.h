@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/dialog_mode.h"
-#include "convert/conversion_settings.h"
-#include "convert/security_variant.h"
+#include "settings/conversion_settings.h"
+#include "settings/security_variant.h"
 
 // "Create PDF" in job mode, "Save" in settings-only mode.
 std::string DefaultButtonText(DialogMode mode);

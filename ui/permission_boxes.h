@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "convert/permissions.h"
+#include "settings/permissions.h"
 #include "ui/dialog_templates.h"
 
 // The check box of each permission in the PDF Security dialog, in the order

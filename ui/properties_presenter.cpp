@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/properties_presenter.h"
 
-#include "convert/settings_keys.h"
+#include "settings/settings_keys.h"
 #include "ui/dialog_templates.h"
 
 namespace {
@@ -15,7 +15,7 @@ PropertiesPresenter::PropertiesPresenter(ConversionSettings& settings, DialogVie
 
 void PropertiesPresenter::Show() {
     m_view.SetChecked(ctl::kAlwaysProperties,
-                      CountsAsChecked(m_settings, &ConversionSettings::PropertiesAlways));
+                      CountsAsChecked(m_settings, &ConversionSettings::keepProperties));
     const PropertiesForm form = PropertiesFormFromSettings(m_settings);
     m_view.SetText(ctl::kTitle, form.title);
     m_view.SetText(ctl::kAuthor, form.author);

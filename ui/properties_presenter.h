@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 #include "ui/dialog_presenter.h"
 #include "ui/dialog_view.h"
 #include "ui/properties_rules.h"

@@ -4,16 +4,16 @@
 #include "ui/trim_white_space.h"
 
 PropertiesForm PropertiesFormFromSettings(const ConversionSettings& settings) {
-    return {settings.PDFTitle, settings.PDFAuthor, settings.PDFSubject, settings.PDFKeywords};
+    return {settings.title, settings.author, settings.subject, settings.keywords};
 }
 
 void StorePropertiesAlways(ConversionSettings& settings, bool checked) {
-    settings.PropertiesAlways = checked ? 1 : 0;
+    settings.keepProperties = checked ? 1 : 0;
 }
 
 void ApplyPropertiesOk(ConversionSettings& settings, const PropertiesForm& form) {
-    settings.PDFTitle = TrimWhiteSpace(form.title);
-    settings.PDFAuthor = TrimWhiteSpace(form.author);
-    settings.PDFSubject = TrimWhiteSpace(form.subject);
-    settings.PDFKeywords = TrimWhiteSpace(form.keywords);
+    settings.title = TrimWhiteSpace(form.title);
+    settings.author = TrimWhiteSpace(form.author);
+    settings.subject = TrimWhiteSpace(form.subject);
+    settings.keywords = TrimWhiteSpace(form.keywords);
 }

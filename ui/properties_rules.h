@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 
 // The four edits of the Document Properties dialog.
 struct PropertiesForm {

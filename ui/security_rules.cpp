@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/security_rules.h"
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
-#include "convert/setting_lists.h"
-#include "convert/settings_keys.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
+#include "settings/setting_lists.h"
+#include "settings/settings_keys.h"
 #include "ui/password_check.h"
 
 namespace {
@@ -83,11 +83,11 @@ std::optional<std::string> RepeatWarning(const std::string& password, const std:
 
 SecurityForm SecurityFormFromSettings(const ConversionSettings& s) {
     SecurityForm form;
-    form.always = CountsAsChecked(s, &ConversionSettings::PermissionsAlways);
-    form.openPassword = form.openPasswordRepeat = s.UserPassword;
-    form.ownerPassword = form.ownerPasswordRepeat = s.OwnerPassword;
-    form.openPasswordRequired = CountsAsChecked(s, &ConversionSettings::UserPasswordUser);
-    form.ownerPasswordRequired = CountsAsChecked(s, &ConversionSettings::UserPasswordOwner);
+    form.always = CountsAsChecked(s, &ConversionSettings::keepPermissions);
+    form.openPassword = form.openPasswordRepeat = s.openPassword;
+    form.ownerPassword = form.ownerPasswordRepeat = s.ownerPassword;
+    form.openPasswordRequired = CountsAsChecked(s, &ConversionSettings::useOpenPassword);
+    form.ownerPasswordRequired = CountsAsChecked(s, &ConversionSettings::useOwnerPassword);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         form.permissions[i] = CountsAsChecked(s, kPermissions[i].field);
     form.encryptionMethod = static_cast<int>(ChosenEncryptionMethod(s));
@@ -95,24 +95,24 @@ SecurityForm SecurityFormFromSettings(const ConversionSettings& s) {
 }
 
 SecurityEnabling SecurityEnablingOf(const ConversionSettings& settings) {
-    return {CountsAsChecked(settings, &ConversionSettings::UserPasswordUser),
-            CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner)};
+    return {CountsAsChecked(settings, &ConversionSettings::useOpenPassword),
+            CountsAsChecked(settings, &ConversionSettings::useOwnerPassword)};
 }
 
 void StoreOpenPasswordRequired(ConversionSettings& settings, bool checked) {
-    settings.UserPasswordUser = AsFlag(checked);
+    settings.useOpenPassword = AsFlag(checked);
 }
 
 void StoreOwnerPasswordRequired(ConversionSettings& settings, bool checked) {
-    settings.UserPasswordOwner = AsFlag(checked);
+    settings.useOwnerPassword = AsFlag(checked);
 }
 
 void StorePermissionsAlways(ConversionSettings& settings, bool checked) {
-    settings.PermissionsAlways = AsFlag(checked);
+    settings.keepPermissions = AsFlag(checked);
 }
 
 void StoreEncryptionMethod(ConversionSettings& settings, int selection) {
-    settings.EncryptionMethod = selection;
+    settings.encryptionMethod = selection;
 }
 
 std::optional<std::string> OpenRepeatWarning(const SecurityForm& form) {
@@ -128,28 +128,28 @@ std::optional<std::string> OwnerRepeatWarning(const SecurityForm& form) {
 std::optional<std::string> ApplySecurityOk(ConversionSettings& s, const SecurityForm& form) {
     if (ChosenCompatibility(s).archive && (form.openPasswordRequired || form.ownerPasswordRequired))
         return kArchiveForbidsPasswords;
-    s.PermissionsAlways = AsFlag(form.always);
+    s.keepPermissions = AsFlag(form.always);
     for (std::size_t i = 0; i < kPermissionCount; ++i)
         s.*kPermissions[i].field = AsFlag(form.permissions[i]);
-    s.UserPasswordUser = AsFlag(form.openPasswordRequired);
-    s.UserPasswordOwner = AsFlag(form.ownerPasswordRequired);
+    s.useOpenPassword = AsFlag(form.openPasswordRequired);
+    s.useOwnerPassword = AsFlag(form.ownerPasswordRequired);
 
     const EncryptionMethod method = ChosenEncryptionMethod(s);
-    if (auto error = ApplyPassword(s.UserPasswordUser, s.UserPassword, form.openPassword,
+    if (auto error = ApplyPassword(s.useOpenPassword, s.openPassword, form.openPassword,
                                    form.openPasswordRepeat, method, kOpenMessages)) {
         return error;
     }
-    return ApplyPassword(s.UserPasswordOwner, s.OwnerPassword, form.ownerPassword,
+    return ApplyPassword(s.useOwnerPassword, s.ownerPassword, form.ownerPassword,
                          form.ownerPasswordRepeat, method, kOwnerMessages);
 }
 
 void ApplySecurityCancel(ConversionSettings& settings) {
-    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordUser) &&
-        settings.UserPassword.empty()) {
-        settings.UserPasswordUser = 0;
+    if (CountsAsChecked(settings, &ConversionSettings::useOpenPassword) &&
+        settings.openPassword.empty()) {
+        settings.useOpenPassword = 0;
     }
-    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner) &&
-        settings.OwnerPassword.empty()) {
-        settings.UserPasswordOwner = 0;
+    if (CountsAsChecked(settings, &ConversionSettings::useOwnerPassword) &&
+        settings.ownerPassword.empty()) {
+        settings.useOwnerPassword = 0;
     }
 }

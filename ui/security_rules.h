@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "convert/conversion_settings.h"
-#include "convert/permissions.h"
+#include "settings/conversion_settings.h"
+#include "settings/permissions.h"
 
 // What the PDF Security dialog shows: its eleven boxes, four edits and the
 // encryption list.

@@ -3,9 +3,9 @@
 
 #include <iterator>
 
-#include "convert/permissions.h"
-#include "convert/setting_lists.h"
-#include "convert/settings_keys.h"
+#include "settings/permissions.h"
+#include "settings/setting_lists.h"
+#include "settings/settings_keys.h"
 #include "ui/trim_white_space.h"
 
 namespace {
@@ -20,19 +20,19 @@ bool AnyTicked(const ConversionSettings& settings, PermissionGroup group) {
 
 std::string BuildPropertiesSummary(const ConversionSettings& settings) {
     std::string summary;
-    if (!settings.PDFTitle.empty()) summary += "Title; ";
-    if (!settings.PDFAuthor.empty()) summary += "Author; ";
-    if (!settings.PDFSubject.empty()) summary += "Subject; ";
-    if (!settings.PDFKeywords.empty()) summary += "Keywords; ";
+    if (!settings.title.empty()) summary += "Title; ";
+    if (!settings.author.empty()) summary += "Author; ";
+    if (!settings.subject.empty()) summary += "Subject; ";
+    if (!settings.keywords.empty()) summary += "Keywords; ";
     return TrimWhiteSpace(summary);
 }
 
 std::string BuildSecuritySummary(const ConversionSettings& settings) {
     std::string summary;
-    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordUser)) {
+    if (CountsAsChecked(settings, &ConversionSettings::useOpenPassword)) {
         summary += "Open Password; ";
     }
-    if (CountsAsChecked(settings, &ConversionSettings::UserPasswordOwner)) {
+    if (CountsAsChecked(settings, &ConversionSettings::useOwnerPassword)) {
         summary += "Owner Password; ";
         for (const PermissionGroup group : {PermissionGroup::Disallow, PermissionGroup::Enhanced})
             if (AnyTicked(settings, group)) summary += PermissionGroupSummary(group);

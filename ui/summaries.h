@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 
 // Names the document-information fields that are set ("Title; Author;"),
 // never their values; empty when none is set.

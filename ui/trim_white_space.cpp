@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ui/trim_white_space.h"
 
-#include "platform/trimmed_text.h"
+#include "text/trimmed_text.h"
 
 std::string TrimWhiteSpace(const std::string& text) {
     return std::string(Trimmed(text, " \t\r\n\v\f"));

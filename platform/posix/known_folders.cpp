@@ -9,7 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/folder_paths.h"
-#include "platform/trimmed_text.h"
+#include "text/trimmed_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "convert/pdf_encryption.h"
+#include "settings/security_choice.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
 
@@ -17,11 +17,11 @@ class ArchiveTest : public ConversionRunTest {
 protected:
     void SetUp() override {
         ConversionRunTest::SetUp();
-        settings().PDFCompatibility = kArchive;
-        settings().PDFTitle = "Отчёты 2026";
-        settings().PDFAuthor = "José Núñez";
-        settings().PDFSubject = "Jahresbericht – 日本";
-        settings().PDFKeywords = "Größe, архив";
+        settings().compatibility = kArchive;
+        settings().title = "Отчёты 2026";
+        settings().author = "José Núñez";
+        settings().subject = "Jahresbericht – 日本";
+        settings().keywords = "Größe, архив";
     }
 };
 
@@ -67,14 +67,14 @@ TEST_F(ArchiveTest, WritesPdfA2bWithOutputIntentEmbeddedFontsAndMirroredInformat
 
 TEST_F(ArchiveTest, PasswordsAreRefusedAndNothingIsWritten) {
     const std::pair<int32_t ConversionSettings::*, const char*> boxes[] = {
-        {&ConversionSettings::UserPasswordUser, "open"},
-        {&ConversionSettings::UserPasswordOwner, "owner"},
+        {&ConversionSettings::useOpenPassword, "open"},
+        {&ConversionSettings::useOwnerPassword, "owner"},
     };
     for (const auto& [box, name] : boxes) {
         SCOPED_TRACE(name);
-        settings().UserPasswordUser = settings().UserPasswordOwner = 0;
+        settings().useOpenPassword = settings().useOwnerPassword = 0;
         settings().*box = 1;
-        settings().UserPassword = settings().OwnerPassword = "José";
+        settings().openPassword = settings().ownerPassword = "José";
         std::ofstream(out.file("out.pdf")) << "an older file";
         ui.errors.clear();
         EXPECT_EQ(Convert(Job("Refused")), ConversionOutcome::Failed);

@@ -30,9 +30,9 @@ inline std::string Job(const std::string& title, const std::string& body = "") {
 class ConversionRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_settings.PermissionsCopy = 1;
-        m_settings.PDFCompatibility = 1;
-        m_settings.AfterFinished = 2;  // no viewer during tests
+        m_settings.disallowCopy = 1;
+        m_settings.compatibility = 1;
+        m_settings.afterFinished = 2;  // no viewer during tests
         ui.answer = out.file("out.pdf");
     }
 

@@ -16,7 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "convert/written_pdf.h"
+#include "convert/pdf/written_pdf.h"
 #include "platform/file_system.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/convert/faulty_file_ops.h"
@@ -40,9 +40,9 @@ TEST_F(ConversionRunTest, TitleFromTheJobNamesTheFileAndTheDocument) {
 
 TEST_F(ConversionRunTest, DocumentInformationBeyondAsciiAndWithSpecialCharacters) {
     const std::string title = "Bericht über Größe – 日本";
-    settings().PDFAuthor = "Jürgen Ærø";
-    settings().PDFSubject = "Memo (final) \\ draft)";
-    settings().PDFKeywords = "Größe, 日本, plain";
+    settings().author = "Jürgen Ærø";
+    settings().subject = "Memo (final) \\ draft)";
+    settings().keywords = "Größe, 日本, plain";
     ASSERT_EQ(Convert(Job(title)), ConversionOutcome::Written);
     EXPECT_EQ(ui.proposed, title + ".pdf");
     const std::string info = PdfInfo(out.file("out.pdf"));
@@ -53,7 +53,7 @@ TEST_F(ConversionRunTest, DocumentInformationBeyondAsciiAndWithSpecialCharacters
 }
 
 TEST_F(ConversionRunTest, SettingsTitleWithParenthesesAndBackslashReachesThePdfIntact) {
-    settings().PDFTitle = "Memo (final) C:\\temp )";
+    settings().title = "Memo (final) C:\\temp )";
     ASSERT_EQ(Convert(Job("Ignored")), ConversionOutcome::Written);
     EXPECT_EQ(PdfInfoField(PdfInfo(out.file("out.pdf")), "Title"), "Memo (final) C:\\temp )");
 }
@@ -63,9 +63,9 @@ TEST_F(ConversionRunTest, SettingsTitleWithParenthesesAndBackslashReachesThePdfI
 TEST_F(ConversionRunTest, EachCompatibilityLevelGivesItsPdfVersion) {
     const std::pair<int, const char*> cases[] = {{0, "1.3"}, {1, "1.4"}, {2, "1.5"}, {3, "1.6"},
                                                  {4, "1.7"}, {5, "2.0"}, {7, "1.3"}};
-    settings().PDFAuthor = "José";
+    settings().author = "José";
     for (const auto& [level, version] : cases) {
-        settings().PDFCompatibility = level;
+        settings().compatibility = level;
         ASSERT_EQ(Convert(Job("Отчёты 2026")), ConversionOutcome::Written) << level;
         const std::string info = PdfInfo(out.file("out.pdf"));
         EXPECT_EQ(PdfInfoField(info, "PDF version"), version) << level;
@@ -323,8 +323,8 @@ TEST_F(ConversionRunTest, FileSystemRefusalsKeepTheEarlierFileAndCarryTheReason)
 }
 
 TEST_F(ConversionRunTest, SpecificFolderPlacesNumberedCopiesWithoutAsking) {
-    settings().SaveAs = 1;
-    settings().SpecificFolderPath = out.path() + "/";
+    settings().saveAs = 1;
+    settings().specificFolder = out.path() + "/";
     ASSERT_EQ(Convert(Job("Weekly")), ConversionOutcome::Written);
     ASSERT_EQ(Convert(Job("Weekly")), ConversionOutcome::Written);
     EXPECT_EQ(ui.asked, 0);
@@ -445,7 +445,7 @@ TEST_F(ConversionRunTest, ProgressHearsTheTitleAndEveryPage) {
 // One instance tells of every page as it comes, so the stop comes at the
 // page asked for (a split run's instances tell of theirs in bursts).
 TEST_F(ConversionRunTest, ProgressThatStopsCancelsAndLeavesNoFile) {
-    settings().ParallelConversion = 0;
+    settings().parallelConversion = 0;
     RecordingProgress progress;
     progress.stopAt = 5;
     ConversionRequest request;

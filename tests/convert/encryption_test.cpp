@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "convert/pdf_post_pass.h"
-#include "convert/written_pdf.h"
+#include "convert/ghostscript/post_pass_plan.h"
+#include "convert/pdf/pdf_post_pass.h"
+#include "convert/pdf/written_pdf.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/level_settings.h"
 #include "tests/support/pdf_inspect.h"
@@ -65,7 +66,7 @@ TEST(PlanPostPass, OnlyWhereGhostscriptCannotWriteTheFile) {
     };
     for (const Case& c : cases) {
         ConversionSettings s = LevelSettings(c.level, c.openBox, c.method);
-        s.PDFAuthor = "José";
+        s.author = "José";
         const auto plan = PlanPostPass(ChooseSecurityVariant(s), s, "Отчёты 2026");
         ASSERT_EQ(plan.has_value(), c.planned) << c.name;
         if (!plan) continue;
@@ -79,12 +80,12 @@ class EncryptionTest : public ConversionRunTest {
 protected:
     void SetUp() override {
         ConversionRunTest::SetUp();
-        settings().PDFTitle = "Отчёты 2026";
-        settings().PDFAuthor = "José";
+        settings().title = "Отчёты 2026";
+        settings().author = "José";
     }
     void OpenPassword(const std::string& password) {
-        settings().UserPasswordUser = 1;
-        settings().UserPassword = password;
+        settings().useOpenPassword = 1;
+        settings().openPassword = password;
     }
 };
 
@@ -113,8 +114,8 @@ TEST_F(EncryptionTest, EachMethodAtEachLevelWritesItsEncryptionAndATruthfulVersi
         SCOPED_TRACE(std::to_string(c.method) + " at level " + std::to_string(c.level));
         const std::string password = PasswordsFor(c.method).open;
         OpenPassword(password);
-        settings().EncryptionMethod = c.method;
-        settings().PDFCompatibility = c.level;
+        settings().encryptionMethod = c.method;
+        settings().compatibility = c.level;
         ASSERT_EQ(Convert(Job("Secret")), ConversionOutcome::Written);
         const std::string pdf = out.file("out.pdf");
         const std::string report = ShowEncryption(pdf, password);
@@ -141,23 +142,22 @@ TEST_F(EncryptionTest, AesGrantsExactlyTheRightsOfTheRc4Form) {
         const char* expected;  // one line the rights must hold
     } cases[] = {
         {"defaults", [](S&) {}, "extract for any purpose: not allowed"},
-        {"print forbidden, assembly allowed",
-         [](S& s) { s.PermissionsPrint = s.PermissionsDocAssembly = 1; },
+        {"print forbidden, assembly allowed", [](S& s) { s.disallowPrint = s.allowAssembly = 1; },
          "print low resolution: not allowed"},
         {"low resolution only, with open password",
          [](S& s) {
-             s.PermissionsHighPrint = 1;
-             s.UserPasswordUser = 1;
+             s.allowLowResolutionPrint = 1;
+             s.useOpenPassword = 1;
          },
          "print high resolution: not allowed"},
         {"everything allowed",
          [](S& s) {
-             s.PermissionsCopy = 0;
-             s.PermissionsFillAndSign = s.PermissionsAccessible = s.PermissionsDocAssembly = 1;
+             s.disallowCopy = 0;
+             s.allowFormFilling = s.allowScreenReaders = s.allowAssembly = 1;
          },
          "modify anything: allowed"},
         {"everything forbidden",
-         [](S& s) { s.PermissionsPrint = s.PermissionsEdit = s.PermissionsEditNotes = 1; },
+         [](S& s) { s.disallowPrint = s.disallowModify = s.disallowComments = 1; },
          "modify annotations: not allowed"},
     };
     for (const Case& c : cases) {
@@ -167,16 +167,16 @@ TEST_F(EncryptionTest, AesGrantsExactlyTheRightsOfTheRc4Form) {
             settings() = S{};
             SetUp();
             const Passwords& passwords = PasswordsFor(method);
-            settings().UserPasswordOwner = 1;
-            settings().OwnerPassword = passwords.owner;
-            settings().UserPassword = passwords.open;
-            settings().EncryptionMethod = method;
+            settings().useOwnerPassword = 1;
+            settings().ownerPassword = passwords.owner;
+            settings().openPassword = passwords.open;
+            settings().encryptionMethod = method;
             c.set(settings());
             ASSERT_EQ(Convert(Job("Locked")), ConversionOutcome::Written);
             const std::string pdf = out.file("out.pdf");
-            EXPECT_EQ(PdfText(pdf).empty(), settings().UserPasswordUser == 1);
+            EXPECT_EQ(PdfText(pdf).empty(), settings().useOpenPassword == 1);
             EXPECT_NE(PdfText(pdf, "-opw", passwords.owner).find("Hello"), std::string::npos);
-            const bool opensWithPassword = settings().UserPasswordUser == 1;
+            const bool opensWithPassword = settings().useOpenPassword == 1;
             rights[method] = RightsOf(ShowEncryption(pdf, opensWithPassword ? passwords.open : ""));
         }
         EXPECT_FALSE(rights[kRc4].empty());

@@ -173,12 +173,14 @@ TEST_F(HeadlessCliTest, FailuresSayWhyOnStandardError) {
     }
 }
 
-TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithAWarningAndItsOwnExitCode) {
+// The notice is information, not a warning: the PDF exists, and the exit
+// code says it may lack pages.
+TEST_F(HeadlessCliTest, JobCutShortIsConvertedWithANoticeAndItsOwnExitCode) {
     const std::string cut = "%!PS-Adobe-3.0\n%%Title: Cut\n%%EndComments\n%%Page: 1 1\nshowpage\n";
     CliRun run = Scrivanto("--output '" + work.file("cut.pdf") + "'", Job("cut.ps", cut));
     EXPECT_EQ(run.exitCode, 6);
     EXPECT_EQ(run.err,
-              "scrivanto: warning: The print job ended before its end mark, so the PDF may be "
+              "scrivanto: The print job ended before its end mark, so the PDF may be "
               "incomplete.\n");
     EXPECT_EQ(PdfInfoField(PdfInfo(work.file("cut.pdf")), "Pages"), "1");
 

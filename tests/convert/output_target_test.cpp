@@ -32,8 +32,8 @@ protected:
 };
 
 TEST_F(OutputTargetTest, SpecificFolderNeverOverwritesAndAsksNoQuestion) {
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath = dir.path();  // given without a trailing separator
+    settings.saveAs = 1;
+    settings.specificFolder = dir.path();  // given without a trailing separator
     Touch(dir.file("Report.pdf"));
     Touch(dir.file("Report (2).pdf"));
     const auto target = ChooseOutputTarget("Report.pdf", settings, {}, ui);
@@ -45,8 +45,8 @@ TEST_F(OutputTargetTest, SpecificFolderNeverOverwritesAndAsksNoQuestion) {
 }
 
 TEST_F(OutputTargetTest, MissingSpecificFolderIsToldThenTheDialogDecides) {
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath = dir.file("gone/");
+    settings.saveAs = 1;
+    settings.specificFolder = dir.file("gone/");
     ui.answer = dir.file("chosen.pdf");
     const auto target = ChooseOutputTarget("Report.pdf", settings, {}, ui);
     ASSERT_EQ(ui.errors.size(), 1u);
@@ -80,7 +80,7 @@ TEST_F(OutputTargetTest, SaveDialogStartsInTheLastFolderElseInTheDocumentsFolder
         {"last folder gone", dir.file("gone/"), dir.path()},
     };
     for (const Case& c : cases) {
-        settings.LastFolder = c.lastFolder;
+        settings.lastFolder = c.lastFolder;
         ChooseOutputTarget("Report.pdf", settings, {}, ui);
         EXPECT_EQ(ui.startFolder, c.expected) << c.name;
     }
@@ -137,8 +137,8 @@ TEST_F(OutputTargetTest, UnattendedNamesAreNeverHiddenNorEmpty) {
         ASSERT_TRUE(target) << c.name;
         EXPECT_EQ(target->path, dir.file(c.chosen)) << c.name;
     }
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath = dir.path();
+    settings.saveAs = 1;
+    settings.specificFolder = dir.path();
     const auto target = ChooseOutputTarget("..profile.pdf", settings, {}, ui);
     ASSERT_TRUE(target);
     EXPECT_EQ(target->path, dir.file("profile.pdf"));
@@ -261,8 +261,8 @@ TEST_F(OutputTargetTest, CallersPathThatCannotTakeThePdfIsRefusedWithTheReason) 
 
 // A specific folder too deep for any name is told, then the dialog asks.
 TEST_F(OutputTargetTest, SpecificFolderWithoutRoomIsToldThenTheDialogDecides) {
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath = DeepFolder(dir.path(), kMaxPathBytes - 10);
+    settings.saveAs = 1;
+    settings.specificFolder = DeepFolder(dir.path(), kMaxPathBytes - 10);
     ui.answer = dir.file("José.pdf");
     const auto target = ChooseOutputTarget("Report.pdf", settings, {}, ui);
     ASSERT_EQ(ui.errors.size(), 1u);

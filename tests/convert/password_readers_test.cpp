@@ -5,10 +5,11 @@
 // the PDF been made.
 #include <gtest/gtest.h>
 
-#include "convert/ghostscript_arguments.h"
-#include "convert/password_limits.h"
-#include "convert/pdf_post_pass.h"
+#include "convert/ghostscript/ghostscript_arguments.h"
+#include "convert/ghostscript/post_pass_plan.h"
+#include "convert/pdf/pdf_post_pass.h"
 #include "platform/posix/subprocess.h"
+#include "settings/password_limits.h"
 #include "tests/convert/conversion_fixture.h"
 #include "tests/support/pdf_inspect.h"
 #include "tests/support/pdf_readers.h"
@@ -76,11 +77,11 @@ protected:
     // The password in its role; the other role, where there is one, gets a
     // password of its own, so the file never opens without one.
     void UsePassword(EncryptionMethod method, PasswordRole role, const std::string& password) {
-        settings().EncryptionMethod = static_cast<int32_t>(method);
-        settings().UserPasswordUser = 1;
-        settings().UserPassword = role == kOpen ? password : "Open-1";
-        settings().UserPasswordOwner = role == kOwner ? 1 : 0;
-        settings().OwnerPassword = role == kOwner ? password : "";
+        settings().encryptionMethod = static_cast<int32_t>(method);
+        settings().useOpenPassword = 1;
+        settings().openPassword = role == kOpen ? password : "Open-1";
+        settings().useOwnerPassword = role == kOwner ? 1 : 0;
+        settings().ownerPassword = role == kOwner ? password : "";
     }
 
     // The PDF the product would make without its check, by its own means:

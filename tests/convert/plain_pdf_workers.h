@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/conversion_workers.h"
+#include "convert/split/conversion_workers.h"
 #include "platform/folder_separator.h"
 
 inline ConversionWorkers::Setup PlainPdfWorkers(GhostscriptLibrary& library,

@@ -23,7 +23,7 @@ public:
     ConversionUi& Ui() override { return ui; }
     void RunOptionsDialog(ConversionSettings& settings, DialogMode mode,
                           const JobConversion& convert) override {
-        settings.AfterFinished = 2;  // no viewer during tests
+        settings.afterFinished = 2;  // no viewer during tests
         if (mode == DialogMode::Job) convert(SecurityVariant::Plain);
     }
 };

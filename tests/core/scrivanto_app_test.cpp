@@ -30,8 +30,8 @@ TEST(CScrivantoApp, StartsAllEmptyAndZero) {
     EXPECT_EQ(app.m_settingsFilePath, "");
     EXPECT_EQ(app.m_outputFilePath, "");
     EXPECT_EQ(app.m_settings, ConversionSettings{});
-    EXPECT_EQ(app.m_settings.PermissionsCopy, 0);
-    EXPECT_EQ(app.m_settings.PDFCompatibility, 0);
+    EXPECT_EQ(app.m_settings.disallowCopy, 0);
+    EXPECT_EQ(app.m_settings.compatibility, 0);
 }
 
 struct ConfigHomeCase {
@@ -91,14 +91,14 @@ TEST(CScrivantoApp, TavrolFileInsteadOfFolderMeansSettingsAreNeverWritten) {
     EXPECT_TRUE(fs::is_regular_file(home.Config() + "/Tavrol"));
 
     app.m_settingsFilePath = app.m_settingsFolder + "Settings.ini";
-    app.m_settings.OutputParam = 3;
+    app.m_settings.preset = 3;
     app.ExitInstance();
     EXPECT_FALSE(fs::exists(app.m_settingsFilePath));
     EXPECT_EQ(ReadTextFile(home.Config() + "/Tavrol"), "not a folder");
 
     app.LoadSettings();
-    EXPECT_EQ(app.m_settings.OutputParam, 0);
-    EXPECT_EQ(app.m_settings.PDFCompatibility, 1);
+    EXPECT_EQ(app.m_settings.preset, 0);
+    EXPECT_EQ(app.m_settings.compatibility, 1);
 }
 
 TEST(CScrivantoApp, WithoutAnyUserFolderTheProgramFolderIsTheBase) {
@@ -112,7 +112,7 @@ TEST(CScrivantoApp, WithoutAnyUserFolderTheProgramFolderIsTheBase) {
     app.InitInstance([](CScrivantoApp&) { return 0; });
     EXPECT_EQ(app.m_programFolder, TestProgramFolder());
     EXPECT_EQ(app.m_settingsFilePath, TestProgramFolder() + "Tavrol/Scrivanto/Settings.ini");
-    EXPECT_EQ(app.m_settings.SpecificFolderPath, TestProgramFolder());
+    EXPECT_EQ(app.m_settings.specificFolder, TestProgramFolder());
 
     if (!existedBefore) fs::remove_all(tavrol);
 }
@@ -127,7 +127,7 @@ TEST(CScrivantoApp, InitInstanceLoadsTheSettingsBeforeTheRunnerAndPassesItsResul
     int seenOutputParam = -1;
     const int result = app.InitInstance([&](CScrivantoApp& running) {
         EXPECT_EQ(&running, &app);
-        seenOutputParam = running.m_settings.OutputParam;
+        seenOutputParam = running.m_settings.preset;
         return 7;
     });
     EXPECT_EQ(result, 7);
@@ -142,15 +142,15 @@ TEST(CScrivantoApp, ProcessesExitingOneAfterTheOtherLeaveTheLastOnesValues) {
     const auto noDialog = [](CScrivantoApp&) { return 0; };
     first.InitInstance(noDialog);
     second.InitInstance(noDialog);
-    first.m_settings.SaveAs = 1;
-    second.m_settings.AfterFinished = 2;
+    first.m_settings.saveAs = 1;
+    second.m_settings.afterFinished = 2;
     first.ExitInstance();
     second.ExitInstance();
 
     CScrivantoApp next;
     next.InitInstance([](CScrivantoApp&) { return 0; });
-    EXPECT_EQ(next.m_settings.SaveAs, 0);
-    EXPECT_EQ(next.m_settings.AfterFinished, 2);
+    EXPECT_EQ(next.m_settings.saveAs, 0);
+    EXPECT_EQ(next.m_settings.afterFinished, 2);
 }
 
 }  // namespace

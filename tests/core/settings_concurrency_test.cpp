@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/scrivanto_app.h"
-#include "platform/ini_text.h"
 #include "tests/core/settings_printer.h"
 #include "tests/support/test_environment.h"
+#include "text/ini_text.h"
 
 namespace {
 
@@ -18,24 +18,24 @@ namespace {
 // document information, even ones leave it to whatever the file holds.
 ConversionSettings RecordOfSaver(int n) {
     ConversionSettings s;
-    s.OutputParam = n % 5;
-    s.SaveAs = n % 2;
-    s.AfterFinished = n % 3;
-    s.SpecificFolderPath = "/saver/" + std::to_string(n) + "/" + std::string(100 * n, 'p');
-    s.PDFTitle = "title " + std::to_string(n);
-    s.PDFAuthor = "author " + std::to_string(n);
-    s.PDFSubject = "subject " + std::to_string(n);
-    s.PDFKeywords = "keywords " + std::to_string(n);
-    s.PropertiesAlways = n % 2;
-    s.PermissionsCopy = 1;
-    s.PDFCompatibility = n % 3;
+    s.preset = n % 5;
+    s.saveAs = n % 2;
+    s.afterFinished = n % 3;
+    s.specificFolder = "/saver/" + std::to_string(n) + "/" + std::string(100 * n, 'p');
+    s.title = "title " + std::to_string(n);
+    s.author = "author " + std::to_string(n);
+    s.subject = "subject " + std::to_string(n);
+    s.keywords = "keywords " + std::to_string(n);
+    s.keepProperties = n % 2;
+    s.disallowCopy = 1;
+    s.compatibility = n % 3;
     return s;
 }
 
 // The saver whose record this is, or 0 before any saved.
 int SaverOf(const ConversionSettings& s) {
-    if (!s.SpecificFolderPath.starts_with("/saver/")) return 0;
-    return std::stoi(s.SpecificFolderPath.substr(7));
+    if (!s.specificFolder.starts_with("/saver/")) return 0;
+    return std::stoi(s.specificFolder.substr(7));
 }
 
 const std::string kOtherSection = "[Other]\nKeep=me\n";
@@ -59,8 +59,8 @@ bool LoadsOnlyWholeFiles(const std::string& path) {
         const int n = SaverOf(app.m_settings);
         if (n == 0) continue;  // not yet saved in this round
         const ConversionSettings expected = RecordOfSaver(n);
-        if (app.m_settings.SpecificFolderPath != expected.SpecificFolderPath ||
-            app.m_settings.PDFCompatibility != expected.PDFCompatibility)
+        if (app.m_settings.specificFolder != expected.specificFolder ||
+            app.m_settings.compatibility != expected.compatibility)
             return false;
     }
     return true;
@@ -103,8 +103,7 @@ TEST(SettingsConcurrency, ProcessesSavingTogetherFollowOneAnother) {
         ASSERT_TRUE(last >= 1 && last <= kChildren && last % 3 != 0) << "round " << round;
         ConversionSettings expected = RecordOfSaver(last);
         if (last % 2 == 0)
-            expected.PDFTitle = expected.PDFAuthor = expected.PDFSubject = expected.PDFKeywords =
-                "";
+            expected.title = expected.author = expected.subject = expected.keywords = "";
         EXPECT_EQ(reader.m_settings, expected) << "round " << round;
 
         // Some saver that kept the document information ran before the

@@ -20,46 +20,46 @@ const std::string kProgramFolder = "/opt/scrivanto/";
 
 ConversionSettings Defaults(const std::string& specificFolder) {
     ConversionSettings s;
-    s.SpecificFolderPath = specificFolder;
-    s.PermissionsCopy = 1;
-    s.PDFCompatibility = 1;
-    s.ParallelConversion = 1;
+    s.specificFolder = specificFolder;
+    s.disallowCopy = 1;
+    s.compatibility = 1;
+    s.parallelConversion = 1;
     return s;
 }
 
 // Every field away from its default, both groups kept.
 ConversionSettings FullRecord() {
     ConversionSettings s;
-    s.OutputParam = 3;
-    s.SaveAs = 1;
-    s.AfterFinished = 2;
-    s.SpecificFolderPath = "/srv/pdf/";
-    s.LastFolder =
+    s.preset = 3;
+    s.saveAs = 1;
+    s.afterFinished = 2;
+    s.specificFolder = "/srv/pdf/";
+    s.lastFolder =
         "/home/user/Bericht \xC3\xBC"
         "ber/";
-    s.PDFTitle =
+    s.title =
         "Gr\xC3\xBC\xC3\x9F"
         "e aus M\xC3\xBCnchen";
-    s.PDFAuthor = "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E";
-    s.PDFSubject = "\xE4\xB8\xAD\xE6\x96\x87 and \xC3\xA9t\xC3\xA9";
-    s.PDFKeywords = "a, b; c = d";
-    s.PropertiesAlways = 1;
-    s.UserPassword = "open s\xC3\xA9same";
-    s.OwnerPassword = std::string(1023, 'o');
-    s.UserPasswordUser = 1;
-    s.UserPasswordOwner = 1;
-    s.PermissionsPrint = 1;
-    s.PermissionsHighPrint = 1;
-    s.PermissionsEdit = 1;
-    s.PermissionsCopy = 0;
-    s.PermissionsEditNotes = 1;
-    s.PermissionsFillAndSign = 1;
-    s.PermissionsAccessible = 1;
-    s.PermissionsDocAssembly = 1;
-    s.PermissionsAlways = 1;
-    s.PDFCompatibility = 2;
-    s.EncryptionMethod = 1;
-    s.ParallelConversion = 0;
+    s.author = "\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E";
+    s.subject = "\xE4\xB8\xAD\xE6\x96\x87 and \xC3\xA9t\xC3\xA9";
+    s.keywords = "a, b; c = d";
+    s.keepProperties = 1;
+    s.openPassword = "open s\xC3\xA9same";
+    s.ownerPassword = std::string(1023, 'o');
+    s.useOpenPassword = 1;
+    s.useOwnerPassword = 1;
+    s.disallowPrint = 1;
+    s.allowLowResolutionPrint = 1;
+    s.disallowModify = 1;
+    s.disallowCopy = 0;
+    s.disallowComments = 1;
+    s.allowFormFilling = 1;
+    s.allowScreenReaders = 1;
+    s.allowAssembly = 1;
+    s.keepPermissions = 1;
+    s.compatibility = 2;
+    s.encryptionMethod = 1;
+    s.parallelConversion = 0;
     return s;
 }
 
@@ -135,18 +135,18 @@ TEST_F(SettingsFileTest, DefaultFolderIsTheDocumentsFolderWithItsSeparator) {
         if (c.userDirs) WriteTextFile(userDirsPath, *c.userDirs);
         std::string expected = c.expected;
         if (expected.starts_with('~')) expected.replace(0, 1, m_home.Home());
-        EXPECT_EQ(Load().SpecificFolderPath, expected) << c.name;
+        EXPECT_EQ(Load().specificFolder, expected) << c.name;
     }
 }
 
 TEST_F(SettingsFileTest, WithoutAHomeTheDefaultFolderIsTheProgramFolder) {
     const ScopedEnvironmentVariable noHome("HOME", std::nullopt);
-    EXPECT_EQ(Load().SpecificFolderPath, kProgramFolder);
+    EXPECT_EQ(Load().specificFolder, kProgramFolder);
 }
 
 TEST_F(SettingsFileTest, SpecificFolderFromTheFileIsUsedUnchanged) {
-    EXPECT_EQ(LoadFrom("[General Settings]\nSpecificFolderPath=\n").SpecificFolderPath, "");
-    EXPECT_EQ(LoadFrom("[General Settings]\nSpecificFolderPath=/srv\n").SpecificFolderPath, "/srv");
+    EXPECT_EQ(LoadFrom("[General Settings]\nSpecificFolderPath=\n").specificFolder, "");
+    EXPECT_EQ(LoadFrom("[General Settings]\nSpecificFolderPath=/srv\n").specificFolder, "/srv");
 }
 
 TEST_F(SettingsFileTest, FullRecordSurvivesASaveAndALoadByteForByte) {
@@ -161,8 +161,8 @@ TEST_F(SettingsFileTest, BlanksAndQuotesAroundATextSurviveASaveAndALoad) {
     };
     for (const auto& text : texts) {
         ConversionSettings record = FullRecord();
-        record.PDFTitle = text;
-        record.SpecificFolderPath = text;
+        record.title = text;
+        record.specificFolder = text;
         Save(record);
         EXPECT_EQ(Load(), record) << "[" << text << "]";
     }
@@ -249,8 +249,8 @@ TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagCountsAsCheck
     for (const auto& c : cases) {
         WriteTextFile(m_app.m_settingsFilePath, kEarlierFile);
         ConversionSettings record = FullRecord();
-        record.PropertiesAlways = c.propertiesAlways;
-        record.PermissionsAlways = c.permissionsAlways;
+        record.keepProperties = c.propertiesAlways;
+        record.keepPermissions = c.permissionsAlways;
         const std::string content = Save(record);
         const ConversionSettings loaded = Load();
 
@@ -259,8 +259,8 @@ TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagCountsAsCheck
             const std::string old = ValueOf(kEarlierFile, key);
             EXPECT_EQ(ValueOf(content, key) == old, !keepProperties) << c.name << ": " << key;
         }
-        EXPECT_EQ(loaded.PDFTitle, keepProperties ? record.PDFTitle : "") << c.name;
-        EXPECT_EQ(loaded.PDFKeywords, keepProperties ? record.PDFKeywords : "") << c.name;
+        EXPECT_EQ(loaded.title, keepProperties ? record.title : "") << c.name;
+        EXPECT_EQ(loaded.keywords, keepProperties ? record.keywords : "") << c.name;
 
         const bool keepPermissions = c.keepPermissions;
         for (const char* key : permissionKeys) {
@@ -268,24 +268,24 @@ TEST_F(SettingsFileTest, GroupsAreWrittenAndTakenOnlyWhileTheirFlagCountsAsCheck
             EXPECT_EQ(ValueOf(content, key) == old, !keepPermissions) << c.name << ": " << key;
         }
         ConversionSettings expected = keepPermissions ? record : Defaults("");
-        EXPECT_EQ(loaded.UserPassword, expected.UserPassword) << c.name;
-        EXPECT_EQ(loaded.OwnerPassword, expected.OwnerPassword) << c.name;
-        EXPECT_EQ(loaded.UserPasswordUser, expected.UserPasswordUser) << c.name;
-        EXPECT_EQ(loaded.UserPasswordOwner, expected.UserPasswordOwner) << c.name;
-        EXPECT_EQ(loaded.PermissionsPrint, expected.PermissionsPrint) << c.name;
-        EXPECT_EQ(loaded.PermissionsCopy, expected.PermissionsCopy) << c.name;
-        EXPECT_EQ(loaded.PermissionsDocAssembly, expected.PermissionsDocAssembly) << c.name;
+        EXPECT_EQ(loaded.openPassword, expected.openPassword) << c.name;
+        EXPECT_EQ(loaded.ownerPassword, expected.ownerPassword) << c.name;
+        EXPECT_EQ(loaded.useOpenPassword, expected.useOpenPassword) << c.name;
+        EXPECT_EQ(loaded.useOwnerPassword, expected.useOwnerPassword) << c.name;
+        EXPECT_EQ(loaded.disallowPrint, expected.disallowPrint) << c.name;
+        EXPECT_EQ(loaded.disallowCopy, expected.disallowCopy) << c.name;
+        EXPECT_EQ(loaded.allowAssembly, expected.allowAssembly) << c.name;
     }
 }
 
 TEST_F(SettingsFileTest, LongTitleComesBackAsItsFirst1023Characters) {
     ConversionSettings record = FullRecord();
-    record.PDFTitle = std::string(1500, 't');
-    record.PDFAuthor = std::string(1022, 'a') + "\xE6\x96\x87";  // would split at 1023
+    record.title = std::string(1500, 't');
+    record.author = std::string(1022, 'a') + "\xE6\x96\x87";  // would split at 1023
     Save(record);
     const ConversionSettings loaded = Load();
-    EXPECT_EQ(loaded.PDFTitle, std::string(1023, 't'));
-    EXPECT_EQ(loaded.PDFAuthor, std::string(1022, 'a'));
+    EXPECT_EQ(loaded.title, std::string(1023, 't'));
+    EXPECT_EQ(loaded.author, std::string(1022, 'a'));
 }
 
 struct IntegerFileCase {
@@ -313,8 +313,8 @@ TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigitsWithinTheirList) {
     for (const auto& c : cases) {
         const ConversionSettings loaded = LoadFrom("[General Settings]\nOutputParam=" + c.value +
                                                    "\nPDFCompatibility=" + c.value + "\n");
-        EXPECT_EQ(loaded.OutputParam, c.outputParam) << c.name;
-        EXPECT_EQ(loaded.PDFCompatibility, c.pdfCompatibility) << c.name;
+        EXPECT_EQ(loaded.preset, c.outputParam) << c.name;
+        EXPECT_EQ(loaded.compatibility, c.pdfCompatibility) << c.name;
     }
 }
 
@@ -322,13 +322,13 @@ TEST_F(SettingsFileTest, IntegerValuesReadByTheirLeadingDigitsWithinTheirList) {
 // that the program cannot use, is written as what it acts as.
 TEST_F(SettingsFileTest, UnusableValuesInTheRecordAreWrittenAsWhatTheyActAs) {
     ConversionSettings record = Defaults("/d/");
-    record.OutputParam = -1;
-    record.AfterFinished = -2147483647 - 1;
-    record.PDFCompatibility = 9;
-    record.EncryptionMethod = 2;
-    record.PermissionsAlways = 2;
-    record.PermissionsPrint = 5;
-    record.PermissionsDocAssembly = 5;
+    record.preset = -1;
+    record.afterFinished = -2147483647 - 1;
+    record.compatibility = 9;
+    record.encryptionMethod = 2;
+    record.keepPermissions = 2;
+    record.disallowPrint = 5;
+    record.allowAssembly = 5;
     const std::string content = Save(record);
     EXPECT_EQ(ValueOf(content, "OutputParam"), "0");
     EXPECT_EQ(ValueOf(content, "AfterFinished"), "0");
@@ -353,11 +353,11 @@ TEST_F(SettingsFileTest, ReadingIgnoresCaseBlanksQuotesAndGarbage) {
         "SpecificFolderPath = \" /srv/with blanks/ \" \r\n"
         "[General Settings]\nAfterFinished=2\n";
     const ConversionSettings loaded = LoadFrom(content);
-    EXPECT_EQ(loaded.OutputParam, 2);
-    EXPECT_EQ(loaded.SaveAs, 0);
-    EXPECT_EQ(loaded.AfterFinished, 0);
-    EXPECT_EQ(loaded.PDFCompatibility, 0);
-    EXPECT_EQ(loaded.SpecificFolderPath, " /srv/with blanks/ ");
+    EXPECT_EQ(loaded.preset, 2);
+    EXPECT_EQ(loaded.saveAs, 0);
+    EXPECT_EQ(loaded.afterFinished, 0);
+    EXPECT_EQ(loaded.compatibility, 0);
+    EXPECT_EQ(loaded.specificFolder, " /srv/with blanks/ ");
 }
 
 // The text as UTF-16 bytes in the given order, without a mark.
@@ -400,17 +400,17 @@ TEST_F(SettingsFileTest, UnicodeFilesAreReadAndSavedInTheirOwnForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ConversionSettings loaded = LoadFrom(c.mark + c.body);
-        EXPECT_EQ(loaded.SaveAs, 1);
-        EXPECT_EQ(loaded.SpecificFolderPath, "/srv/Отчёты 2026/");
-        EXPECT_EQ(loaded.PDFTitle, "Отчёт für José \U0001F4C4");
+        EXPECT_EQ(loaded.saveAs, 1);
+        EXPECT_EQ(loaded.specificFolder, "/srv/Отчёты 2026/");
+        EXPECT_EQ(loaded.title, "Отчёт für José \U0001F4C4");
 
-        loaded.SaveAs = 0;
+        loaded.saveAs = 0;
         const std::string saved = Save(loaded);
         EXPECT_TRUE(saved.starts_with(c.mark));
         EXPECT_NE(saved.find(c.keptLine), std::string::npos);
         const ConversionSettings again = Load();
-        EXPECT_EQ(again.SaveAs, 0);
-        EXPECT_EQ(again.PDFTitle, "Отчёт für José \U0001F4C4");
+        EXPECT_EQ(again.saveAs, 0);
+        EXPECT_EQ(again.title, "Отчёт für José \U0001F4C4");
     }
 }
 
@@ -443,22 +443,22 @@ TEST_F(SettingsFileTest, OtherKeysAndSectionsStayUntouched) {
 
 TEST_F(SettingsFileTest, LineBreaksInAValueCannotCreateKeysOrSections) {
     ConversionSettings record = Defaults("/d/\n[General Settings]\nSaveAs=1");
-    record.PropertiesAlways = 1;
-    record.PDFTitle = "title\r\nOutputParam=4\rPDFCompatibility=0";
+    record.keepProperties = 1;
+    record.title = "title\r\nOutputParam=4\rPDFCompatibility=0";
     Save(record);
     const ConversionSettings loaded = Load();
-    EXPECT_EQ(loaded.OutputParam, 0);
-    EXPECT_EQ(loaded.SaveAs, 0);
-    EXPECT_EQ(loaded.PDFCompatibility, 1);
-    EXPECT_EQ(loaded.PDFTitle, "title  OutputParam=4 PDFCompatibility=0");
-    EXPECT_EQ(loaded.SpecificFolderPath, "/d/ [General Settings] SaveAs=1");
+    EXPECT_EQ(loaded.preset, 0);
+    EXPECT_EQ(loaded.saveAs, 0);
+    EXPECT_EQ(loaded.compatibility, 1);
+    EXPECT_EQ(loaded.title, "title  OutputParam=4 PDFCompatibility=0");
+    EXPECT_EQ(loaded.specificFolder, "/d/ [General Settings] SaveAs=1");
 }
 
 TEST_F(SettingsFileTest, ClearPasswordFromAnEarlierVersionIsRewrittenProtected) {
     const ConversionSettings loaded = LoadFrom(
         "[General Settings]\nPermissionsAlways=1\nUserPassword=open\nOwnerPassword= \"owner\" \n");
-    EXPECT_EQ(loaded.UserPassword, "open");
-    EXPECT_EQ(loaded.OwnerPassword, "owner");
+    EXPECT_EQ(loaded.openPassword, "open");
+    EXPECT_EQ(loaded.ownerPassword, "owner");
 
     const std::string content = Save(loaded);
     EXPECT_NE(ValueOf(content, "UserPassword"), "open");
@@ -479,12 +479,12 @@ TEST_F(SettingsFileTest, PasswordProtectedForAnotherUserIsUnreadableAndKept) {
     const ConversionSettings loaded = LoadFrom(
         "[General Settings]\nPermissionsAlways=1\nUserPasswordUser=1\nUserPassword=" + foreign +
         "\n");
-    EXPECT_EQ(loaded.UserPassword, "");
+    EXPECT_EQ(loaded.openPassword, "");
     EXPECT_TRUE(m_app.m_passwordsUnreadable);
     EXPECT_EQ(ValueOf(Save(loaded), "UserPassword"), foreign);
 
     ConversionSettings entered = loaded;
-    entered.UserPassword = "new";
+    entered.openPassword = "new";
     EXPECT_EQ(UnprotectSecret(ValueOf(Save(entered), "UserPassword")), "new");
 }
 
@@ -503,8 +503,8 @@ TEST_F(SettingsFileTest, PasswordThatCannotBeSealedKeepsTheStoredValueAndIsRepor
 
 TEST_F(SettingsFileTest, EmptyPasswordsAreWrittenEmpty) {
     ConversionSettings record = FullRecord();
-    record.UserPassword.clear();
-    record.OwnerPassword.clear();
+    record.openPassword.clear();
+    record.ownerPassword.clear();
     const std::string content = Save(record);
     EXPECT_EQ(ValueOf(content, "UserPassword"), "");
     EXPECT_EQ(ValueOf(content, "OwnerPassword"), "");

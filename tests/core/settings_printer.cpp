@@ -2,21 +2,19 @@
 #include "tests/core/settings_printer.h"
 
 void PrintTo(const ConversionSettings& s, std::ostream* out) {
-    *out << "{OutputParam=" << s.OutputParam << " SaveAs=" << s.SaveAs
-         << " AfterFinished=" << s.AfterFinished << " SpecificFolderPath=\"" << s.SpecificFolderPath
-         << "\" PDFTitle=\"" << s.PDFTitle << "\" PDFAuthor=\"" << s.PDFAuthor << "\" PDFSubject=\""
-         << s.PDFSubject << "\" PDFKeywords=\"" << s.PDFKeywords
-         << "\" PropertiesAlways=" << s.PropertiesAlways << " UserPassword=\"" << s.UserPassword
-         << "\" OwnerPassword=\"" << s.OwnerPassword << "\" UserPasswordUser=" << s.UserPasswordUser
-         << " UserPasswordOwner=" << s.UserPasswordOwner
-         << " PermissionsPrint=" << s.PermissionsPrint
-         << " PermissionsHighPrint=" << s.PermissionsHighPrint
-         << " PermissionsEdit=" << s.PermissionsEdit << " PermissionsCopy=" << s.PermissionsCopy
-         << " PermissionsEditNotes=" << s.PermissionsEditNotes
-         << " PermissionsFillAndSign=" << s.PermissionsFillAndSign
-         << " PermissionsAccessible=" << s.PermissionsAccessible
-         << " PermissionsDocAssembly=" << s.PermissionsDocAssembly
-         << " PermissionsAlways=" << s.PermissionsAlways
-         << " PDFCompatibility=" << s.PDFCompatibility
-         << " ParallelConversion=" << s.ParallelConversion << "}";
+    *out << "{OutputParam=" << s.preset << " SaveAs=" << s.saveAs
+         << " AfterFinished=" << s.afterFinished << " SpecificFolderPath=\"" << s.specificFolder
+         << "\" PDFTitle=\"" << s.title << "\" PDFAuthor=\"" << s.author << "\" PDFSubject=\""
+         << s.subject << "\" PDFKeywords=\"" << s.keywords
+         << "\" PropertiesAlways=" << s.keepProperties << " UserPassword=\"" << s.openPassword
+         << "\" OwnerPassword=\"" << s.ownerPassword << "\" UserPasswordUser=" << s.useOpenPassword
+         << " UserPasswordOwner=" << s.useOwnerPassword << " PermissionsPrint=" << s.disallowPrint
+         << " PermissionsHighPrint=" << s.allowLowResolutionPrint
+         << " PermissionsEdit=" << s.disallowModify << " PermissionsCopy=" << s.disallowCopy
+         << " PermissionsEditNotes=" << s.disallowComments
+         << " PermissionsFillAndSign=" << s.allowFormFilling
+         << " PermissionsAccessible=" << s.allowScreenReaders
+         << " PermissionsDocAssembly=" << s.allowAssembly
+         << " PermissionsAlways=" << s.keepPermissions << " PDFCompatibility=" << s.compatibility
+         << " ParallelConversion=" << s.parallelConversion << "}";
 }

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 
 // Lets test failures show the record field by field.
 void PrintTo(const ConversionSettings& settings, std::ostream* out);

@@ -15,7 +15,7 @@ set(wide_paths "^(WideFromUtf8|std::u8string|FileSystemPath|.*\\.path)$")
 set(identifier "[A-Za-z_][A-Za-z0-9_:.]*")
 
 # The shared core and dialog logic, and the Windows side of every part.
-sources_under(sources app convert ui platform installer monitor)
+sources_under(sources app convert settings text ui platform installer monitor)
 list(FILTER sources EXCLUDE REGEX "^(ui/qt|platform/posix|installer/cups)/")
 
 foreach(file ${sources})

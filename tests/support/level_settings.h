@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 
 // Settings with a PDF Compatibility index, the open password "José" ticked
 // or not, and an encryption method index: what the level rules look at.
 inline ConversionSettings LevelSettings(int32_t level, int32_t openBox, int32_t method) {
     ConversionSettings settings;
-    settings.PDFCompatibility = level;
-    settings.UserPasswordUser = openBox;
-    settings.UserPassword = "José";
-    settings.EncryptionMethod = method;
+    settings.compatibility = level;
+    settings.useOpenPassword = openBox;
+    settings.openPassword = "José";
+    settings.encryptionMethod = method;
     return settings;
 }

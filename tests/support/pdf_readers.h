@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "convert/password_limits.h"
+#include "settings/password_limits.h"
 
 // The readers every encrypted PDF must open in, each given the password as
 // a user types it (UTF-8): poppler (pdftotext, as Evince and Okular), MuPDF

@@ -52,21 +52,21 @@ class DialogScreenshotsTest : public QObject {
 private slots:
     void initTestCase() {
         UseFixedFonts();
-        m_settings.OutputParam = 2;
-        m_settings.SaveAs = 1;
-        m_settings.SpecificFolderPath = "/home/user/Documents/PDF/";
-        m_settings.PDFCompatibility = 1;
-        m_settings.PDFTitle = "Quarterly Report";
-        m_settings.PDFAuthor = "Finance";
-        m_settings.PDFKeywords = "quarter, report";
-        m_settings.PropertiesAlways = 1;
-        m_settings.UserPasswordUser = 1;
-        m_settings.UserPassword = "open";
-        m_settings.UserPasswordOwner = 1;
-        m_settings.OwnerPassword = "owner";
-        m_settings.PermissionsCopy = 1;
-        m_settings.PermissionsAccessible = 1;
-        m_settings.PermissionsAlways = 1;
+        m_settings.preset = 2;
+        m_settings.saveAs = 1;
+        m_settings.specificFolder = "/home/user/Documents/PDF/";
+        m_settings.compatibility = 1;
+        m_settings.title = "Quarterly Report";
+        m_settings.author = "Finance";
+        m_settings.keywords = "quarter, report";
+        m_settings.keepProperties = 1;
+        m_settings.useOpenPassword = 1;
+        m_settings.openPassword = "open";
+        m_settings.useOwnerPassword = 1;
+        m_settings.ownerPassword = "owner";
+        m_settings.disallowCopy = 1;
+        m_settings.allowScreenReaders = 1;
+        m_settings.keepPermissions = 1;
     }
 
     void mainDialog() {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
 #include "fake_dialog_services.h"
 #include "fake_dialog_view.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
 #include "ui/dialog_templates.h"
 #include "ui/help_addresses.h"
 #include "ui/summaries.h"
@@ -45,10 +45,10 @@ TEST_F(MainDialogPresenterTest, OpensWithTheStoredChoicesAndTheModesButton) {
         const char* okText;
     } modes[] = {{DialogMode::Job, "Create PDF"}, {DialogMode::SettingsOnly, "Save"}};
     for (const auto& c : modes) {
-        settings.SaveAs = 0;
-        settings.AfterFinished = 2;
-        settings.PDFCompatibility = 99;  // no such entry: the first shows
-        settings.OutputParam = 3;
+        settings.saveAs = 0;
+        settings.afterFinished = 2;
+        settings.compatibility = 99;  // no such entry: the first shows
+        settings.preset = 3;
         Presenter(c.mode).Show();
         EXPECT_EQ(view.texts[ctl::kOk], c.okText);
         EXPECT_EQ(view.selections[ctl::kSaveAs], 0);
@@ -71,12 +71,12 @@ TEST_F(MainDialogPresenterTest, HelpMenuHoldsTheThreeCommandsInOrder) {
 }
 
 TEST_F(MainDialogPresenterTest, SummariesShowOnlyForKeptSettings) {
-    settings.PDFTitle = "Отчёты 2026";
-    settings.PermissionsPrint = 1;
+    settings.title = "Отчёты 2026";
+    settings.disallowPrint = 1;
     for (const int always : {0, 1}) {
         view.texts.clear();
-        settings.PropertiesAlways = always;
-        settings.PermissionsAlways = always;
+        settings.keepProperties = always;
+        settings.keepPermissions = always;
         Presenter().Show();
         EXPECT_EQ(view.texts.contains(ctl::kPropertiesSummary), always == 1);
         EXPECT_EQ(view.texts.contains(ctl::kSecuritySummary), always == 1);
@@ -86,8 +86,8 @@ TEST_F(MainDialogPresenterTest, SummariesShowOnlyForKeptSettings) {
 }
 
 TEST_F(MainDialogPresenterTest, AFolderTooWideForItsLabelIsCutWithAnEllipsis) {
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath = "/home/José/Отчёты 2026/Quarterly reports for the board/";
+    settings.saveAs = 1;
+    settings.specificFolder = "/home/José/Отчёты 2026/Quarterly reports for the board/";
     Presenter().Show();
     const std::string& shown = view.texts[ctl::kFolderLabel];
     EXPECT_TRUE(shown.ends_with("...")) << shown;
@@ -96,7 +96,7 @@ TEST_F(MainDialogPresenterTest, AFolderTooWideForItsLabelIsCutWithAnEllipsis) {
 }
 
 TEST_F(MainDialogPresenterTest, PickingSpecificFolderAsksAndShowsTheAnswer) {
-    settings.SpecificFolderPath = "/start/";
+    settings.specificFolder = "/start/";
     MainDialogPresenter presenter = Presenter();
     presenter.Show();
 
@@ -106,14 +106,14 @@ TEST_F(MainDialogPresenterTest, PickingSpecificFolderAsksAndShowsTheAnswer) {
     EXPECT_EQ(services.foldersAskedFrom, Strings{"/start/"});
     EXPECT_EQ(view.texts[ctl::kFolderLabel], "/out/");
     EXPECT_TRUE(view.enabled[ctl::kOpenFolder]);
-    EXPECT_EQ(settings.SaveAs, 1);
+    EXPECT_EQ(settings.saveAs, 1);
 
     // A cancelled choice returns the list to "Ask" and leaves the row.
     services.folderAnswer.reset();
     presenter.OnSelected(ctl::kSaveAs);
     EXPECT_EQ(view.selections[ctl::kSaveAs], 0);
     EXPECT_EQ(view.texts[ctl::kFolderLabel], "/out/");
-    EXPECT_EQ(settings.SaveAs, 0);
+    EXPECT_EQ(settings.saveAs, 0);
 
     presenter.OnSelected(ctl::kSaveAs);
     EXPECT_EQ(view.texts[ctl::kFolderLabel], "Please select a specific folder.");
@@ -126,21 +126,21 @@ TEST_F(MainDialogPresenterTest, OptimizationAndCompatibilityAreStoredWhenPicked)
     presenter.Show();
     view.selections[ctl::kOptimization] = 2;
     presenter.OnSelected(ctl::kOptimization);
-    EXPECT_EQ(settings.OutputParam, 2);
+    EXPECT_EQ(settings.preset, 2);
     EXPECT_EQ(view.texts[ctl::kDescription], OptimizationDescription(2));
     view.selections[ctl::kCompatibility] = 3;
     presenter.OnSelected(ctl::kCompatibility);
-    EXPECT_EQ(settings.PDFCompatibility, 3);
-    EXPECT_EQ(settings.OutputParam, 2);
+    EXPECT_EQ(settings.compatibility, 3);
+    EXPECT_EQ(settings.preset, 2);
 }
 
 // Beside the level: what the passwords' method makes of it; PDF/A with
 // passwords is refused and the list goes back to the stored level.
 TEST_F(MainDialogPresenterTest, TheLevelsNoteFollowsThePickAndArchiveWithPasswordsIsRefused) {
-    settings.PermissionsAlways = 1;
-    settings.UserPasswordOwner = 1;
-    settings.OwnerPassword = "Jos\u00e9";
-    settings.PDFCompatibility = 1;  // 1.4, below what AES-256 needs
+    settings.keepPermissions = 1;
+    settings.useOwnerPassword = 1;
+    settings.ownerPassword = "Jos\u00e9";
+    settings.compatibility = 1;  // 1.4, below what AES-256 needs
     MainDialogPresenter presenter = Presenter();
     presenter.Show();
     EXPECT_EQ(view.texts[ctl::kCompatibilityNote],
@@ -153,7 +153,7 @@ TEST_F(MainDialogPresenterTest, TheLevelsNoteFollowsThePickAndArchiveWithPasswor
     view.selections[ctl::kCompatibility] = 6;  // PDF/A-2b
     presenter.OnSelected(ctl::kCompatibility);
     EXPECT_EQ(services.errors, std::vector<std::string>{kArchiveForbidsPasswords});
-    EXPECT_EQ(settings.PDFCompatibility, 4);
+    EXPECT_EQ(settings.compatibility, 4);
     EXPECT_EQ(view.selections[ctl::kCompatibility], 4);
 }
 
@@ -184,8 +184,8 @@ TEST_F(MainDialogPresenterTest, EditRefreshesItsSummaryOnlyWhenTheSubDialogEndsW
         for (const bool ok : {false, true}) {
             view.texts.erase(row.summary);
             view.*row.dialog = [this, ok] {
-                settings.PDFTitle = "José";
-                settings.UserPasswordOwner = 1;
+                settings.title = "José";
+                settings.useOwnerPassword = 1;
                 return ok;
             };
             presenter.OnClicked(row.button);
@@ -201,7 +201,7 @@ TEST_F(MainDialogPresenterTest, OpenFolderOpensAnExistingFolderAndNamesAMissingO
     std::filesystem::create_directories(folder);
     MainDialogPresenter presenter = Presenter();
 
-    settings.SpecificFolderPath = folder.string();
+    settings.specificFolder = folder.string();
     presenter.OnClicked(ctl::kOpenFolder);
     EXPECT_EQ(services.opened, Strings{folder.string()});
 
@@ -209,7 +209,7 @@ TEST_F(MainDialogPresenterTest, OpenFolderOpensAnExistingFolderAndNamesAMissingO
     presenter.OnClicked(ctl::kOpenFolder);
     EXPECT_EQ(services.errors, Strings{MissingFolderMessage(folder.string())});
 
-    settings.SpecificFolderPath.clear();
+    settings.specificFolder.clear();
     presenter.OnClicked(ctl::kOpenFolder);
     EXPECT_EQ(services.opened.size(), 1u);
     EXPECT_EQ(services.errors.size(), 1u);
@@ -225,9 +225,9 @@ TEST_F(MainDialogPresenterTest, OkHidesTakesOverTheListsAndConvertsOnlyAJob) {
                            {ctl::kOptimization, 3}};
         EXPECT_TRUE(presenter.OnOk());
         EXPECT_TRUE(view.hidden);
-        EXPECT_EQ(settings.AfterFinished, 1);
-        EXPECT_EQ(settings.PDFCompatibility, 2);
-        EXPECT_EQ(settings.OutputParam, 3);
+        EXPECT_EQ(settings.afterFinished, 1);
+        EXPECT_EQ(settings.compatibility, 2);
+        EXPECT_EQ(settings.preset, 3);
     }
     EXPECT_EQ(conversions.size(), 1u);
 }
@@ -236,24 +236,24 @@ TEST_F(MainDialogPresenterTest, OkHidesTakesOverTheListsAndConvertsOnlyAJob) {
 // with: OK says why before anything converts and the dialog stays open, so
 // the user can change them in PDF Security.
 TEST_F(MainDialogPresenterTest, OkRefusesStoredPasswordsAReaderWouldNotOpen) {
-    settings.UserPasswordUser = 1;
-    settings.UserPassword = std::string(kLongestPassword + 1, 'x');
+    settings.useOpenPassword = 1;
+    settings.openPassword = std::string(kLongestPassword + 1, 'x');
     MainDialogPresenter job = Presenter(DialogMode::Job);
     EXPECT_FALSE(job.OnOk());
     EXPECT_FALSE(view.hidden);
     EXPECT_TRUE(conversions.empty());
     EXPECT_EQ(services.errors,
               std::vector<std::string>{*PasswordRefusal(
-                  PasswordRole::Open, EncryptionMethod::Aes256, settings.UserPassword)});
+                  PasswordRole::Open, EncryptionMethod::Aes256, settings.openPassword)});
 
-    settings.UserPassword.resize(kLongestPassword);
+    settings.openPassword.resize(kLongestPassword);
     EXPECT_TRUE(job.OnOk());
     EXPECT_EQ(conversions, std::vector<SecurityVariant>{SecurityVariant::OpenPassword});
 }
 
 TEST_F(MainDialogPresenterTest, SaveInSettingsOnlyModeKeepsAnyStoredPasswords) {
-    settings.UserPasswordUser = 1;
-    settings.UserPassword = std::string(kLongestPassword + 1, 'x');
+    settings.useOpenPassword = 1;
+    settings.openPassword = std::string(kLongestPassword + 1, 'x');
     EXPECT_TRUE(Presenter(DialogMode::SettingsOnly).OnOk());
     EXPECT_TRUE(services.errors.empty());
 }

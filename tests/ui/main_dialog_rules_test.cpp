@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "convert/pdf_encryption.h"
 #include "platform/atomic_file.h"
 #include "platform/file_system.h"
+#include "settings/security_choice.h"
 #include "tests/support/level_settings.h"
 #include "ui/help_addresses.h"
 #include "ui/properties_rules.h"
@@ -24,13 +24,13 @@ TEST(DialogModeRule, JobOnlyWithAUsableStandardInput) {
 
 TEST(FolderRowRule, SaveAsDecidesLabelAndButton) {
     ConversionSettings settings;
-    settings.SpecificFolderPath = "/data/pdf/";
+    settings.specificFolder = "/data/pdf/";
     FolderRow row = InitialFolderRow(settings);
     EXPECT_EQ(row.label, kAskFolder);
     EXPECT_FALSE(row.openFolderEnabled);
 
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath.clear();  // enabled with an empty label
+    settings.saveAs = 1;
+    settings.specificFolder.clear();  // enabled with an empty label
     row = InitialFolderRow(settings);
     EXPECT_EQ(row.label, "");
     EXPECT_TRUE(row.openFolderEnabled);
@@ -38,7 +38,7 @@ TEST(FolderRowRule, SaveAsDecidesLabelAndButton) {
 
 TEST(SaveAsHandler, ChosenFolderIsStoredWithTrailingSeparator) {
     ConversionSettings settings;
-    settings.SpecificFolderPath = "/start/";
+    settings.specificFolder = "/start/";
     std::vector<std::string> asked;
     const SaveAsOutcome outcome = HandleSaveAsChange(settings, 1, [&](const std::string& start) {
         asked.push_back(start);
@@ -49,26 +49,26 @@ TEST(SaveAsHandler, ChosenFolderIsStoredWithTrailingSeparator) {
     ASSERT_TRUE(outcome.folderRow);
     EXPECT_EQ(outcome.folderRow->label, "/home/u/out/");
     EXPECT_TRUE(outcome.folderRow->openFolderEnabled);
-    EXPECT_EQ(settings.SpecificFolderPath, "/home/u/out/");
-    EXPECT_EQ(settings.SaveAs, 1);
+    EXPECT_EQ(settings.specificFolder, "/home/u/out/");
+    EXPECT_EQ(settings.saveAs, 1);
 }
 
 TEST(SaveAsHandler, CancelledChoiceReturnsToAskAndChangesNothingElse) {
     ConversionSettings settings;
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath = "/kept/";
+    settings.saveAs = 1;
+    settings.specificFolder = "/kept/";
     const SaveAsOutcome outcome = HandleSaveAsChange(
         settings, 1, [](const std::string&) { return std::optional<std::string>(); });
     EXPECT_EQ(outcome.listSelection, 0);
     EXPECT_FALSE(outcome.folderRow);
-    EXPECT_EQ(settings.SaveAs, 0);
-    EXPECT_EQ(settings.SpecificFolderPath, "/kept/");
+    EXPECT_EQ(settings.saveAs, 0);
+    EXPECT_EQ(settings.specificFolder, "/kept/");
 }
 
 TEST(SaveAsHandler, AskEntryKeepsTheFolderButDisablesOpenFolder) {
     ConversionSettings settings;
-    settings.SaveAs = 1;
-    settings.SpecificFolderPath = "/kept/";
+    settings.saveAs = 1;
+    settings.specificFolder = "/kept/";
     bool asked = false;
     const SaveAsOutcome outcome = HandleSaveAsChange(settings, 0, [&](const std::string&) {
         asked = true;
@@ -78,8 +78,8 @@ TEST(SaveAsHandler, AskEntryKeepsTheFolderButDisablesOpenFolder) {
     ASSERT_TRUE(outcome.folderRow);
     EXPECT_EQ(outcome.folderRow->label, kAskFolder);
     EXPECT_FALSE(outcome.folderRow->openFolderEnabled);
-    EXPECT_EQ(settings.SaveAs, 0);
-    EXPECT_EQ(settings.SpecificFolderPath, "/kept/");
+    EXPECT_EQ(settings.saveAs, 0);
+    EXPECT_EQ(settings.specificFolder, "/kept/");
 }
 
 struct OkCase {
@@ -94,21 +94,21 @@ class OkHandler : public testing::TestWithParam<OkCase> {};
 
 TEST_P(OkHandler, TakesOverListsThenConvertsOnlyInJobMode) {
     ConversionSettings settings;
-    settings.UserPasswordUser = GetParam().userPasswordUser;
-    settings.UserPasswordOwner = GetParam().userPasswordOwner;
+    settings.useOpenPassword = GetParam().userPasswordUser;
+    settings.useOwnerPassword = GetParam().userPasswordOwner;
     std::optional<SecurityVariant> converted;
     ConversionSettings seenByConversion;
     HandleOk(settings, GetParam().mode, ListSelections{1, 2, -1, 4}, [&](SecurityVariant v) {
         converted = v;
         seenByConversion = settings;
     });
-    EXPECT_EQ(settings.SaveAs, 1);
-    EXPECT_EQ(settings.AfterFinished, 2);
-    EXPECT_EQ(settings.PDFCompatibility, -1);
-    EXPECT_EQ(settings.OutputParam, 4);
+    EXPECT_EQ(settings.saveAs, 1);
+    EXPECT_EQ(settings.afterFinished, 2);
+    EXPECT_EQ(settings.compatibility, -1);
+    EXPECT_EQ(settings.preset, 4);
     EXPECT_EQ(converted, GetParam().converted);
     if (converted) {
-        EXPECT_EQ(seenByConversion.AfterFinished, 2);  // lists taken over first
+        EXPECT_EQ(seenByConversion.afterFinished, 2);  // lists taken over first
     }
 }
 
@@ -125,14 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OpenFolderRule, OpensOnlyWhatExists) {
     ConversionSettings settings;
     EXPECT_EQ(FolderToOpen(settings), std::nullopt);
-    settings.SpecificFolderPath = testing::TempDir();
+    settings.specificFolder = testing::TempDir();
     EXPECT_EQ(FolderToOpen(settings), testing::TempDir());
-    settings.SpecificFolderPath = testing::TempDir() + "/no-such-folder-here/";
+    settings.specificFolder = testing::TempDir() + "/no-such-folder-here/";
     EXPECT_EQ(FolderToOpen(settings), std::nullopt);
     // A file left where the folder was is nothing to open either.
     const std::string file = testing::TempDir() + "/Отчёты 2026";
     ASSERT_TRUE(ReplaceFileContent(file, "not a folder"));
-    settings.SpecificFolderPath = file;
+    settings.specificFolder = file;
     EXPECT_EQ(FolderToOpen(settings), std::nullopt);
     RemoveFile(file);
 }
@@ -141,8 +141,8 @@ TEST(ListHandlers, StoreTheSelectionAtOnce) {
     ConversionSettings settings;
     StoreOutputParam(settings, 3);
     StorePDFCompatibility(settings, 2);
-    EXPECT_EQ(settings.OutputParam, 3);
-    EXPECT_EQ(settings.PDFCompatibility, 2);
+    EXPECT_EQ(settings.preset, 3);
+    EXPECT_EQ(settings.compatibility, 2);
 }
 
 // The note beside the level says what the chosen encryption makes of it.
@@ -173,15 +173,15 @@ TEST(CompatibilityNote, TellsWhereTheWrittenVersionDiffersFromTheChosenOne) {
 
 TEST(ListHandlers, ArchiveLevelIsRefusedWhileAPasswordIsSet) {
     for (const auto box :
-         {&ConversionSettings::UserPasswordUser, &ConversionSettings::UserPasswordOwner}) {
+         {&ConversionSettings::useOpenPassword, &ConversionSettings::useOwnerPassword}) {
         ConversionSettings settings;
-        settings.PDFCompatibility = 4;
+        settings.compatibility = 4;
         settings.*box = 1;
         EXPECT_EQ(StorePDFCompatibility(settings, 6), kArchiveForbidsPasswords);
-        EXPECT_EQ(settings.PDFCompatibility, 4);
+        EXPECT_EQ(settings.compatibility, 4);
         settings.*box = 0;
         EXPECT_EQ(StorePDFCompatibility(settings, 6), std::nullopt);
-        EXPECT_EQ(settings.PDFCompatibility, 6);
+        EXPECT_EQ(settings.compatibility, 6);
     }
 }
 
@@ -196,15 +196,15 @@ TEST(HelpAddresses, ThreeCommandsOnTheVendorsPlainWebSite) {
 
 TEST(PropertiesOk, TrimsBothEndsAndKeepsInnerWhiteSpace) {
     ConversionSettings settings;
-    settings.PropertiesAlways = 1;
+    settings.keepProperties = 1;
     ApplyPropertiesOk(settings, {"  Annual  Report  ", " \t\r\n\v\f", "", "\tk1, k2\n"});
-    EXPECT_EQ(settings.PDFTitle, "Annual  Report");
-    EXPECT_EQ(settings.PDFAuthor, "");
-    EXPECT_EQ(settings.PDFSubject, "");
-    EXPECT_EQ(settings.PDFKeywords, "k1, k2");
-    EXPECT_EQ(settings.PropertiesAlways, 1);
+    EXPECT_EQ(settings.title, "Annual  Report");
+    EXPECT_EQ(settings.author, "");
+    EXPECT_EQ(settings.subject, "");
+    EXPECT_EQ(settings.keywords, "k1, k2");
+    EXPECT_EQ(settings.keepProperties, 1);
     StorePropertiesAlways(settings, false);
-    EXPECT_EQ(settings.PropertiesAlways, 0);
+    EXPECT_EQ(settings.keepProperties, 0);
 }
 
 }  // namespace

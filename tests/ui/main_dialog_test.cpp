@@ -58,16 +58,16 @@ private slots:
 
     void init() {
         m_settings = {};
-        m_settings.PermissionsCopy = 1;
-        m_settings.PDFCompatibility = 1;
-        m_settings.SpecificFolderPath = "/docs/";
+        m_settings.disallowCopy = 1;
+        m_settings.compatibility = 1;
+        m_settings.specificFolder = "/docs/";
         m_services = {};
     }
 
     void cleanup() { m_dialog.reset(); }
 
     void settingsOnlySaveStoresListsWithoutConverting() {
-        m_settings.AfterFinished = 1;
+        m_settings.afterFinished = 1;
         Open(DialogMode::SettingsOnly);
         QCOMPARE(Control<QPushButton>(ctl::kOk)->text(), QStringLiteral("Save"));
         QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Scrivanto"));
@@ -77,12 +77,12 @@ private slots:
         QTest::keyClick(Control(ctl::kOk), Qt::Key_Return);
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
         QVERIFY(!m_converted);
-        QCOMPARE(m_settings.AfterFinished, 2);
-        QCOMPARE(m_settings.PDFCompatibility, 1);
+        QCOMPARE(m_settings.afterFinished, 2);
+        QCOMPARE(m_settings.compatibility, 1);
     }
 
     void tabVisitsTheControlsInTemplateOrder() {
-        m_settings.SaveAs = 1;  // Open Folder enabled
+        m_settings.saveAs = 1;  // Open Folder enabled
         Open(DialogMode::SettingsOnly);
         const int order[] = {ctl::kCancel,     ctl::kEditProperties, ctl::kEditSecurity,
                              ctl::kSaveAs,     ctl::kAfterFinished,  ctl::kCompatibility,
@@ -95,7 +95,7 @@ private slots:
     }
 
     void jobModeHidesThenConvertsWithTheChosenVariant() {
-        m_settings.UserPasswordUser = 1;
+        m_settings.useOpenPassword = 1;
         Open(DialogMode::Job);
         QCOMPARE(Control<QPushButton>(ctl::kOk)->text(), QStringLiteral("Create PDF"));
         Click(ctl::kOk);
@@ -106,20 +106,20 @@ private slots:
 
     // An index outside its list opens on the first entry, which OK stores.
     void outOfRangeListsShowAndStoreTheirFirstEntry() {
-        m_settings.OutputParam = 9;
-        m_settings.SaveAs = -1;
-        m_settings.AfterFinished = 3;
-        m_settings.PDFCompatibility = 7;
+        m_settings.preset = 9;
+        m_settings.saveAs = -1;
+        m_settings.afterFinished = 3;
+        m_settings.compatibility = 7;
         Open(DialogMode::SettingsOnly);
         for (const int id :
              {ctl::kOptimization, ctl::kSaveAs, ctl::kAfterFinished, ctl::kCompatibility})
             QCOMPARE(List(id)->currentIndex(), 0);
         QCOMPARE(Label(ctl::kDescription), QString::fromStdString(OptimizationDescription(0)));
         Click(ctl::kOk);
-        QCOMPARE(m_settings.OutputParam, 0);
-        QCOMPARE(m_settings.SaveAs, 0);
-        QCOMPARE(m_settings.AfterFinished, 0);
-        QCOMPARE(m_settings.PDFCompatibility, 0);
+        QCOMPARE(m_settings.preset, 0);
+        QCOMPARE(m_settings.saveAs, 0);
+        QCOMPARE(m_settings.afterFinished, 0);
+        QCOMPARE(m_settings.compatibility, 0);
     }
 
     // The task bar and the window switcher show the program's own icon,
@@ -144,15 +144,15 @@ private slots:
     void cancelKeepsListChangesButNotAfterFinished() {
         Open(DialogMode::SettingsOnly);
         PickNext(ctl::kOptimization);
-        QCOMPARE(m_settings.OutputParam, 1);
+        QCOMPARE(m_settings.preset, 1);
         QCOMPARE(Label(ctl::kDescription), QStringLiteral("Smallest file, low-resolution output."));
         PickNext(ctl::kCompatibility);
         PickNext(ctl::kAfterFinished);
         Click(ctl::kCancel);
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(m_settings.OutputParam, 1);
-        QCOMPARE(m_settings.PDFCompatibility, 2);
-        QCOMPARE(m_settings.AfterFinished, 0);
+        QCOMPARE(m_settings.preset, 1);
+        QCOMPARE(m_settings.compatibility, 2);
+        QCOMPARE(m_settings.afterFinished, 0);
     }
 
     void specificFolderCancelledReturnsToAsk() {
@@ -160,7 +160,7 @@ private slots:
         PickNext(ctl::kSaveAs);
         QCOMPARE(m_services.foldersAskedFrom, Strings{"/docs/"});
         QCOMPARE(List(ctl::kSaveAs)->currentIndex(), 0);
-        QCOMPARE(m_settings.SaveAs, 0);
+        QCOMPARE(m_settings.saveAs, 0);
         QCOMPARE(Control<QLabel>(ctl::kFolderLabel)->text(),
                  QStringLiteral("Please select a specific folder."));
         QVERIFY(!Control(ctl::kOpenFolder)->isEnabled());
@@ -171,8 +171,8 @@ private slots:
         m_services.folderAnswer = folder;
         Open(DialogMode::SettingsOnly);
         PickNext(ctl::kSaveAs);
-        QCOMPARE(m_settings.SaveAs, 1);
-        QCOMPARE(m_settings.SpecificFolderPath, folder + "/");
+        QCOMPARE(m_settings.saveAs, 1);
+        QCOMPARE(m_settings.specificFolder, folder + "/");
         QCOMPARE(Control<QLabel>(ctl::kFolderLabel)->text(), QString::fromStdString(folder + "/"));
         QVERIFY(Control(ctl::kOpenFolder)->isEnabled());
         Click(ctl::kOpenFolder);
@@ -180,8 +180,8 @@ private slots:
     }
 
     void specificFolderWithoutPathOpensNothing() {
-        m_settings.SaveAs = 1;
-        m_settings.SpecificFolderPath.clear();
+        m_settings.saveAs = 1;
+        m_settings.specificFolder.clear();
         Open(DialogMode::SettingsOnly);
         QVERIFY(Control(ctl::kOpenFolder)->isEnabled());
         QCOMPARE(Control<QLabel>(ctl::kFolderLabel)->text(), QString());
@@ -191,8 +191,8 @@ private slots:
     }
 
     void specificFolderThatNoLongerExistsSaysSo() {
-        m_settings.SaveAs = 1;
-        m_settings.SpecificFolderPath = "/no/such/folder/";
+        m_settings.saveAs = 1;
+        m_settings.specificFolder = "/no/such/folder/";
         Open(DialogMode::SettingsOnly);
         Click(ctl::kOpenFolder);
         QVERIFY(m_services.opened.empty());
@@ -200,10 +200,10 @@ private slots:
     }
 
     void summariesAtStartFollowTheAlwaysFlags() {
-        m_settings.PDFKeywords = "k";
-        m_settings.PropertiesAlways = 1;
-        m_settings.UserPasswordOwner = 1;
-        m_settings.PermissionsAlways = 0;
+        m_settings.keywords = "k";
+        m_settings.keepProperties = 1;
+        m_settings.useOwnerPassword = 1;
+        m_settings.keepPermissions = 0;
         Open(DialogMode::SettingsOnly);
         QCOMPARE(Label(ctl::kPropertiesSummary), QStringLiteral("Keywords;"));
         QCOMPARE(Label(ctl::kSecuritySummary), QString());
@@ -217,7 +217,7 @@ private slots:
             QTest::mouseClick(FindControl<QWidget>(*properties, ctl::kOk), Qt::LeftButton);
         });
         Click(ctl::kEditProperties);
-        QCOMPARE(m_settings.PDFTitle, "Plan");
+        QCOMPARE(m_settings.title, "Plan");
         QCOMPARE(Label(ctl::kPropertiesSummary), QStringLiteral("Title;"));
 
         WhenModalOpens([](QWidget* properties) {
@@ -225,7 +225,7 @@ private slots:
             QTest::mouseClick(FindControl<QWidget>(*properties, ctl::kCancel), Qt::LeftButton);
         });
         Click(ctl::kEditProperties);
-        QCOMPARE(m_settings.PDFTitle, "Plan");
+        QCOMPARE(m_settings.title, "Plan");
         QCOMPARE(Label(ctl::kPropertiesSummary), QStringLiteral("Title;"));
     }
 
@@ -236,7 +236,7 @@ private slots:
             QTest::mouseClick(FindControl<QWidget>(*security, ctl::kCancel), Qt::LeftButton);
         });
         Click(ctl::kEditSecurity);
-        QCOMPARE(m_settings.UserPasswordUser, 0);
+        QCOMPARE(m_settings.useOpenPassword, 0);
         QCOMPARE(Label(ctl::kSecuritySummary), QString());
         Click(ctl::kOk);
         QCOMPARE(m_converted, SecurityVariant::Plain);

@@ -28,11 +28,11 @@ private slots:
 
     void init() {
         m_settings = {};
-        m_settings.PDFTitle = "Old Title";
-        m_settings.PDFAuthor = "Old Author";
-        m_settings.PDFSubject = "Old Subject";
-        m_settings.PDFKeywords = "old, keys";
-        m_settings.PropertiesAlways = 1;
+        m_settings.title = "Old Title";
+        m_settings.author = "Old Author";
+        m_settings.subject = "Old Subject";
+        m_settings.keywords = "old, keys";
+        m_settings.keepProperties = 1;
         m_dialog = std::make_unique<CDialogPDFProperties>(m_settings);
         QVERIFY(ShowActive(*m_dialog));
     }
@@ -63,14 +63,14 @@ private slots:
         Edit(ctl::kAuthor)->setText(QStringLiteral(" \t "));
         QTest::keyClick(Edit(ctl::kTitle), Qt::Key_Return);
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(m_settings.PDFTitle, "Quarterly  Report");
-        QCOMPARE(m_settings.PDFAuthor, "");
-        QCOMPARE(m_settings.PDFSubject, "Old Subject");
+        QCOMPARE(m_settings.title, "Quarterly  Report");
+        QCOMPARE(m_settings.author, "");
+        QCOMPARE(m_settings.subject, "Old Subject");
     }
 
     // Any value but 0 ticks this box, as the run keeps the texts for it.
     void strayAlwaysValueShowsTheBoxTicked() {
-        m_settings.PropertiesAlways = 5;
+        m_settings.keepProperties = 5;
         const CDialogPDFProperties dialog(m_settings);
         QVERIFY(FindControl<QCheckBox>(dialog, ctl::kAlwaysProperties)->isChecked());
     }
@@ -89,21 +89,20 @@ private slots:
         Click(ctl::kClearAll);
         Click(ctl::kOk);
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(m_settings.PDFTitle + m_settings.PDFAuthor + m_settings.PDFSubject +
-                     m_settings.PDFKeywords,
+        QCOMPARE(m_settings.title + m_settings.author + m_settings.subject + m_settings.keywords,
                  "");
     }
 
     void boxActsAtOnceEvenWhenCancelled() {
         QTest::mouseClick(Always(), Qt::LeftButton);
-        QCOMPARE(m_settings.PropertiesAlways, 0);
+        QCOMPARE(m_settings.keepProperties, 0);
         Always()->setFocus();
         QTest::keyClick(Always(), Qt::Key_Space);
-        QCOMPARE(m_settings.PropertiesAlways, 1);
+        QCOMPARE(m_settings.keepProperties, 1);
         QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(m_settings.PropertiesAlways, 1);
-        QCOMPARE(m_settings.PDFTitle, "Old Title");
+        QCOMPARE(m_settings.keepProperties, 1);
+        QCOMPARE(m_settings.title, "Old Title");
     }
 };
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "convert/password_limits.h"
 #include "fake_dialog_services.h"
 #include "qt_test_support.h"
+#include "settings/password_limits.h"
 #include "ui/dialog_templates.h"
 #include "ui/permission_boxes.h"
 #include "ui/qt/dialog_pdf_security.h"
@@ -38,7 +38,7 @@ private slots:
 
     void init() {
         m_settings = {};
-        m_settings.PermissionsCopy = 1;
+        m_settings.disallowCopy = 1;
         m_services = {};
         Open();
     }
@@ -72,20 +72,20 @@ private slots:
 
     void passwordBoxesActAtOnceAndEnableTheirControls() {
         Click(ctl::kOpenRequired);
-        QCOMPARE(m_settings.UserPasswordUser, 1);
+        QCOMPARE(m_settings.useOpenPassword, 1);
         QVERIFY(Edit(ctl::kOpenPassword)->isEnabled());
         QVERIFY(!Edit(ctl::kOwnerPassword)->isEnabled());
         Click(ctl::kOwnerRequired);
-        QCOMPARE(m_settings.UserPasswordOwner, 1);
+        QCOMPARE(m_settings.useOwnerPassword, 1);
         QVERIFY(Edit(ctl::kOwnerPasswordRepeat)->isEnabled());
         QVERIFY(Box(1036)->isEnabled());
         Click(ctl::kAlwaysSecurity);
-        QCOMPARE(m_settings.PermissionsAlways, 1);
+        QCOMPARE(m_settings.keepPermissions, 1);
     }
 
     void storedFlagOtherThanOneEnablesItsControls() {
-        m_settings.UserPasswordOwner = 3;
-        m_settings.OwnerPassword = "owner";
+        m_settings.useOwnerPassword = 3;
+        m_settings.ownerPassword = "owner";
         Open();
         QVERIFY(Box(ctl::kOwnerRequired)->isChecked());
         QVERIFY(Edit(ctl::kOwnerPassword)->isEnabled());
@@ -98,9 +98,9 @@ private slots:
         Click(ctl::kOk);
         QCOMPARE(m_services.errors, Strings{"Please set your Open Document Password."});
         QVERIFY(m_dialog->isVisible());
-        QCOMPARE(m_settings.UserPasswordUser, 0);
+        QCOMPARE(m_settings.useOpenPassword, 0);
         QVERIFY(Box(ctl::kOpenRequired)->isChecked());
-        QCOMPARE(m_settings.PermissionsCopy, 1);
+        QCOMPARE(m_settings.disallowCopy, 1);
 
         Type(ctl::kOpenPassword, QStringLiteral("Secret"));
         Type(ctl::kOpenPasswordRepeat, QStringLiteral("secret"));
@@ -111,8 +111,8 @@ private slots:
         Type(ctl::kOpenPasswordRepeat, QStringLiteral("Secret"));
         Click(ctl::kOk);
         QCOMPARE(m_dialog->result(), int(QDialog::Accepted));
-        QCOMPARE(m_settings.UserPasswordUser, 1);
-        QCOMPARE(m_settings.UserPassword, "Secret");
+        QCOMPARE(m_settings.useOpenPassword, 1);
+        QCOMPARE(m_settings.openPassword, "Secret");
     }
 
     void validOpenButEmptyOwnerStoresTheOpenPassword() {
@@ -123,8 +123,8 @@ private slots:
         m_services.errors.clear();
         QTest::keyClick(Edit(ctl::kOpenPasswordRepeat), Qt::Key_Return);
         QCOMPARE(m_services.errors, Strings{"Please set your Owner Password."});
-        QCOMPARE(m_settings.UserPassword, "open1");
-        QCOMPARE(m_settings.UserPasswordOwner, 0);
+        QCOMPARE(m_settings.openPassword, "open1");
+        QCOMPARE(m_settings.useOwnerPassword, 0);
         QVERIFY(m_dialog->isVisible());
     }
 
@@ -140,8 +140,8 @@ private slots:
                  Strings{*PasswordRefusal(PasswordRole::Open, EncryptionMethod::Aes256,
                                           tooLong.toStdString())});
         QVERIFY(m_dialog->isVisible());
-        QCOMPARE(m_settings.UserPasswordUser, 0);
-        QCOMPARE(m_settings.UserPassword, "");
+        QCOMPARE(m_settings.useOpenPassword, 0);
+        QCOMPARE(m_settings.openPassword, "");
     }
 
     void leavingARepeatFieldWarnsOnlyOnDifference() {
@@ -154,7 +154,7 @@ private slots:
         QTest::keyClicks(Edit(ctl::kOpenPasswordRepeat), QStringLiteral("abd"));
         QTest::keyClick(Edit(ctl::kOpenPasswordRepeat), Qt::Key_Tab);
         QCOMPARE(m_services.errors, Strings{"The specified Open Passwords do not match."});
-        QCOMPARE(m_settings.UserPassword, "");  // a warning only
+        QCOMPARE(m_settings.openPassword, "");  // a warning only
         QVERIFY(QApplication::focusWidget() != Edit(ctl::kOpenPasswordRepeat));
     }
 
@@ -162,14 +162,14 @@ private slots:
         Click(ctl::kOpenRequired);
         Click(ctl::kCancel);
         QCOMPARE(m_dialog->result(), int(QDialog::Rejected));
-        QCOMPARE(m_settings.UserPasswordUser, 0);
+        QCOMPARE(m_settings.useOpenPassword, 0);
 
-        m_settings.UserPassword = "kept";
+        m_settings.openPassword = "kept";
         Open();
         Click(ctl::kOpenRequired);
         QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
-        QCOMPARE(m_settings.UserPasswordUser, 1);
-        QCOMPARE(m_settings.UserPassword, "kept");
+        QCOMPARE(m_settings.useOpenPassword, 1);
+        QCOMPARE(m_settings.openPassword, "kept");
     }
 };
 

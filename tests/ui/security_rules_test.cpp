@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "convert/password_limits.h"
-#include "convert/pdf_encryption.h"
+#include "settings/password_limits.h"
+#include "settings/security_choice.h"
 #include "ui/dialog_templates.h"
 #include "ui/password_check.h"
 #include "ui/permission_boxes.h"
@@ -76,14 +76,14 @@ class SecurityOk : public testing::TestWithParam<OkCase> {};
 
 TEST_P(SecurityOk, ChecksInOrderAndDropsTheFailingFlag) {
     ConversionSettings settings;
-    settings.UserPassword = "oldOpen";
-    settings.OwnerPassword = "oldOwner";
+    settings.openPassword = "oldOpen";
+    settings.ownerPassword = "oldOwner";
     const OkCase& c = GetParam();
     EXPECT_EQ(ApplySecurityOk(settings, c.form), c.message);
-    EXPECT_EQ(settings.UserPasswordUser, c.userPasswordUser);
-    EXPECT_EQ(settings.UserPasswordOwner, c.userPasswordOwner);
-    EXPECT_EQ(settings.UserPassword, c.userPassword);
-    EXPECT_EQ(settings.OwnerPassword, c.ownerPassword);
+    EXPECT_EQ(settings.useOpenPassword, c.userPasswordUser);
+    EXPECT_EQ(settings.useOwnerPassword, c.userPasswordOwner);
+    EXPECT_EQ(settings.openPassword, c.userPassword);
+    EXPECT_EQ(settings.ownerPassword, c.ownerPassword);
 }
 
 const std::string kLongest(kLongestPassword, 'x');
@@ -168,17 +168,17 @@ TEST(PermissionTable, EachKeyBelongsToTheBoxOfItsMeaning) {
 
 TEST(SecurityOk, StoresEveryBoxBeforeTheChecksFail) {
     ConversionSettings settings;
-    settings.PermissionsCopy = 1;
+    settings.disallowCopy = 1;
     SecurityForm form = OpenOnly("", "");
-    form.permissions[BoxOf(&ConversionSettings::PermissionsPrint)] = true;
-    form.permissions[BoxOf(&ConversionSettings::PermissionsDocAssembly)] = true;
+    form.permissions[BoxOf(&ConversionSettings::disallowPrint)] = true;
+    form.permissions[BoxOf(&ConversionSettings::allowAssembly)] = true;
     form.always = true;
     ASSERT_TRUE(ApplySecurityOk(settings, form));
-    EXPECT_EQ(settings.PermissionsPrint, 1);
-    EXPECT_EQ(settings.PermissionsCopy, 0);
-    EXPECT_EQ(settings.PermissionsDocAssembly, 1);
-    EXPECT_EQ(settings.PermissionsAlways, 1);
-    EXPECT_EQ(settings.UserPasswordUser, 0);
+    EXPECT_EQ(settings.disallowPrint, 1);
+    EXPECT_EQ(settings.disallowCopy, 0);
+    EXPECT_EQ(settings.allowAssembly, 1);
+    EXPECT_EQ(settings.keepPermissions, 1);
+    EXPECT_EQ(settings.useOpenPassword, 0);
 }
 
 // PDF/A forbids encryption: a ticked password box is refused before
@@ -186,16 +186,16 @@ TEST(SecurityOk, StoresEveryBoxBeforeTheChecksFail) {
 TEST(SecurityOk, PasswordsAreRefusedWhileTheLevelIsPdfA) {
     for (const SecurityForm& form : {OpenOnly("Jose1", "Jose1"), OwnerOnly("own", "own")}) {
         ConversionSettings settings;
-        settings.PDFCompatibility = 6;
-        settings.PermissionsCopy = 1;
+        settings.compatibility = 6;
+        settings.disallowCopy = 1;
         SecurityForm changed = form;
-        changed.permissions[BoxOf(&ConversionSettings::PermissionsCopy)] = false;
+        changed.permissions[BoxOf(&ConversionSettings::disallowCopy)] = false;
         EXPECT_EQ(ApplySecurityOk(settings, changed), kArchiveForbidsPasswords);
-        EXPECT_EQ(settings.UserPasswordUser, 0);
-        EXPECT_EQ(settings.UserPasswordOwner, 0);
-        EXPECT_EQ(settings.PermissionsCopy, 1);
+        EXPECT_EQ(settings.useOpenPassword, 0);
+        EXPECT_EQ(settings.useOwnerPassword, 0);
+        EXPECT_EQ(settings.disallowCopy, 1);
 
-        settings.PDFCompatibility = 4;
+        settings.compatibility = 4;
         EXPECT_EQ(ApplySecurityOk(settings, changed), std::nullopt);
     }
 }
@@ -210,8 +210,8 @@ TEST(SecurityOk, RefusesWhatTheChosenMethodsReadersWouldNotOpen) {
         StoreEncryptionMethod(settings, static_cast<int>(method));
         EXPECT_EQ(ApplySecurityOk(settings, OwnerOnly(tooLong, tooLong)),
                   PasswordRefusal(PasswordRole::Owner, method, tooLong));
-        EXPECT_EQ(settings.UserPasswordOwner, 0);
-        EXPECT_EQ(settings.OwnerPassword, "");
+        EXPECT_EQ(settings.useOwnerPassword, 0);
+        EXPECT_EQ(settings.ownerPassword, "");
     }
 }
 
@@ -219,12 +219,12 @@ TEST(SecurityForm, EncryptionMethodShownAndStored) {
     const std::pair<int32_t, int> cases[] = {{0, 0}, {1, 1}, {2, 0}, {-1, 0}};
     for (const auto& [stored, shown] : cases) {
         ConversionSettings settings;
-        settings.EncryptionMethod = stored;
+        settings.encryptionMethod = stored;
         EXPECT_EQ(SecurityFormFromSettings(settings).encryptionMethod, shown) << stored;
     }
     ConversionSettings settings;
     StoreEncryptionMethod(settings, 1);
-    EXPECT_EQ(settings.EncryptionMethod, 1);
+    EXPECT_EQ(settings.encryptionMethod, 1);
     const auto& controls = SecurityDialogTemplate().controls;
     const auto list = std::find_if(controls.begin(), controls.end(),
                                    [](const auto& c) { return c.id == ctl::kEncryptionMethod; });
@@ -235,32 +235,32 @@ TEST(SecurityForm, EncryptionMethodShownAndStored) {
 
 TEST(SecurityCancel, DropsOnlyFlagsWithoutAStoredPassword) {
     ConversionSettings settings;
-    settings.UserPasswordUser = 1;
-    settings.UserPasswordOwner = 1;
-    settings.OwnerPassword = "kept";
+    settings.useOpenPassword = 1;
+    settings.useOwnerPassword = 1;
+    settings.ownerPassword = "kept";
     ApplySecurityCancel(settings);
-    EXPECT_EQ(settings.UserPasswordUser, 0);
-    EXPECT_EQ(settings.UserPasswordOwner, 1);
-    EXPECT_EQ(settings.OwnerPassword, "kept");
+    EXPECT_EQ(settings.useOpenPassword, 0);
+    EXPECT_EQ(settings.useOwnerPassword, 1);
+    EXPECT_EQ(settings.ownerPassword, "kept");
 
-    settings.UserPasswordUser = 2;  // counts as ticked, and has no password either
+    settings.useOpenPassword = 2;  // counts as ticked, and has no password either
     ApplySecurityCancel(settings);
-    EXPECT_EQ(settings.UserPasswordUser, 0);
+    EXPECT_EQ(settings.useOpenPassword, 0);
 }
 
 // A stray value ticks every box except those that grant a right.
 TEST(SecurityForm, ShowsStrayFlagsAsTheSaferBoxAndPasswordsTwice) {
     ConversionSettings settings;
-    settings.UserPasswordUser = 7;
-    settings.PermissionsEditNotes = -1;
-    settings.PermissionsAccessible = 2;
-    settings.UserPassword = "pw";
+    settings.useOpenPassword = 7;
+    settings.disallowComments = -1;
+    settings.allowScreenReaders = 2;
+    settings.openPassword = "pw";
     const SecurityForm form = SecurityFormFromSettings(settings);
     EXPECT_TRUE(form.openPasswordRequired);
     EXPECT_FALSE(form.ownerPasswordRequired);
-    EXPECT_TRUE(form.permissions[BoxOf(&ConversionSettings::PermissionsEditNotes)]);
-    EXPECT_FALSE(form.permissions[BoxOf(&ConversionSettings::PermissionsCopy)]);
-    EXPECT_FALSE(form.permissions[BoxOf(&ConversionSettings::PermissionsAccessible)]);
+    EXPECT_TRUE(form.permissions[BoxOf(&ConversionSettings::disallowComments)]);
+    EXPECT_FALSE(form.permissions[BoxOf(&ConversionSettings::disallowCopy)]);
+    EXPECT_FALSE(form.permissions[BoxOf(&ConversionSettings::allowScreenReaders)]);
     EXPECT_EQ(form.openPasswordRepeat, "pw");
 }
 
@@ -271,7 +271,7 @@ TEST(SecurityEnabling, EachPasswordFlagGovernsItsOwnControls) {
     StoreOpenPasswordRequired(settings, true);
     EXPECT_TRUE(SecurityEnablingOf(settings).openPasswordEdits);
     EXPECT_FALSE(SecurityEnablingOf(settings).ownerControls);
-    settings.UserPasswordOwner = 5;
+    settings.useOwnerPassword = 5;
     EXPECT_TRUE(SecurityEnablingOf(settings).ownerControls);
 }
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/scrivanto_app.h"
-#include "convert/ghostscript_arguments.h"
+#include "convert/ghostscript/ghostscript_arguments.h"
 #include "convert/output_target.h"
-#include "convert/pdf_encryption.h"
-#include "convert/permissions.h"
-#include "convert/settings_keys.h"
-#include "convert/split_choice.h"
+#include "convert/split/split_choice.h"
+#include "settings/pdf_encryption.h"
+#include "settings/permissions.h"
+#include "settings/settings_keys.h"
 #include "tests/convert/recording_ui.h"
 #include "tests/support/test_environment.h"
 #include "ui/main_dialog_rules.h"
@@ -74,13 +74,13 @@ std::map<std::string, KeyProbe> Probes() {
         {"SaveAs", {false, [](const S& s) { return ShownLists(s).saveAs; }, Destination}},
         {"AfterFinished",
          {false, [](const S& s) { return ShownLists(s).afterFinished; },
-          [](const S& s) { return std::to_string(s.AfterFinished); }}},
+          [](const S& s) { return std::to_string(s.afterFinished); }}},
         {"PDFCompatibility",
          {false, [](const S& s) { return ShownLists(s).pdfCompatibility; },
           [](const S& s) { return Argument(s, "-dCompatibilityLevel="); }}},
         {"PropertiesAlways",
-         {false, [](const S& s) { return int{CountsAsChecked(s, &S::PropertiesAlways)}; },
-          [](const S& s) { return s.PDFTitle; }}},
+         {false, [](const S& s) { return int{CountsAsChecked(s, &S::keepProperties)}; },
+          [](const S& s) { return s.title; }}},
         {"UserPasswordUser",
          {false, [](const S& s) { return int{SecurityFormFromSettings(s).openPasswordRequired}; },
           [](const S& s) { return Encryption(s, OpenPasswordOf); }}},
@@ -95,7 +95,7 @@ std::map<std::string, KeyProbe> Probes() {
           [](const S& s) { return Argument(s, "-dEncryptionR="); }}},
         // No dialog shows it: it counts as what it acts as.
         {"ParallelConversion",
-         {false, [](const S& s) { return int{CountsAsChecked(s, &S::ParallelConversion)}; },
+         {false, [](const S& s) { return int{CountsAsChecked(s, &S::parallelConversion)}; },
           [](const S& s) {
               return std::to_string(PlanSplit(s, ChooseSecurityVariant(s), 8).workers);
           }}},

@@ -22,16 +22,16 @@ const struct {
     int edit;
     const char* text;
 } kTexts[] = {
-    {&ConversionSettings::PDFTitle, ctl::kTitle, "Отчёты 2026"},
-    {&ConversionSettings::PDFAuthor, ctl::kAuthor, "José"},
-    {&ConversionSettings::PDFSubject, ctl::kSubject, "Q1"},
-    {&ConversionSettings::PDFKeywords, ctl::kKeywords, "plan"},
+    {&ConversionSettings::title, ctl::kTitle, "Отчёты 2026"},
+    {&ConversionSettings::author, ctl::kAuthor, "José"},
+    {&ConversionSettings::subject, ctl::kSubject, "Q1"},
+    {&ConversionSettings::keywords, ctl::kKeywords, "plan"},
 };
 
 TEST(PropertiesPresenter, ShowsEachTextInItsOwnEditAndOkStoresThemTrimmed) {
     ConversionSettings settings;
     for (const auto& text : kTexts) settings.*text.field = text.text;
-    settings.PropertiesAlways = 1;
+    settings.keepProperties = 1;
     FakeDialogView view;
     PropertiesPresenter presenter(settings, view);
     presenter.Show();
@@ -45,19 +45,19 @@ TEST(PropertiesPresenter, ShowsEachTextInItsOwnEditAndOkStoresThemTrimmed) {
 
 TEST(PropertiesPresenter, ClearAllEmptiesTheEditsAndTheBoxActsAtOnce) {
     ConversionSettings settings;
-    settings.PDFTitle = "Отчёты 2026";
+    settings.title = "Отчёты 2026";
     FakeDialogView view;
     PropertiesPresenter presenter(settings, view);
     presenter.Show();
     presenter.OnClicked(ctl::kClearAll);
     for (const int edit : {ctl::kTitle, ctl::kAuthor, ctl::kSubject, ctl::kKeywords})
         EXPECT_EQ(view.texts[edit], "") << edit;
-    EXPECT_EQ(settings.PDFTitle, "Отчёты 2026");
+    EXPECT_EQ(settings.title, "Отчёты 2026");
 
     view.checks[ctl::kAlwaysProperties] = true;
     presenter.OnClicked(ctl::kAlwaysProperties);
-    EXPECT_EQ(settings.PropertiesAlways, 1);
-    EXPECT_EQ(settings.PDFTitle, "Отчёты 2026");
+    EXPECT_EQ(settings.keepProperties, 1);
+    EXPECT_EQ(settings.title, "Отчёты 2026");
 }
 
 class SecurityPresenterTest : public testing::Test {
@@ -91,11 +91,11 @@ TEST_F(SecurityPresenterTest, EachPasswordBoxStoresItsFlagAndEnablesItsOwnContro
         std::vector<int> others;
     } boxes[] = {
         {ctl::kOpenRequired,
-         &ConversionSettings::UserPasswordUser,
+         &ConversionSettings::useOpenPassword,
          {ctl::kOpenPassword, ctl::kOpenPasswordRepeat},
          {ctl::kOwnerPassword, ctl::kOwnerPasswordRepeat, kPermissionBoxes[0]}},
         {ctl::kOwnerRequired,
-         &ConversionSettings::UserPasswordOwner,
+         &ConversionSettings::useOwnerPassword,
          {ctl::kOwnerPassword, ctl::kOwnerPasswordRepeat, kPermissionBoxes[0], kPermissionBoxes[7]},
          {ctl::kOpenPassword, ctl::kOpenPasswordRepeat}},
     };
@@ -110,7 +110,7 @@ TEST_F(SecurityPresenterTest, EachPasswordBoxStoresItsFlagAndEnablesItsOwnContro
     }
     view.checks[ctl::kAlwaysSecurity] = true;
     presenter.OnClicked(ctl::kAlwaysSecurity);
-    EXPECT_EQ(settings.PermissionsAlways, 1);
+    EXPECT_EQ(settings.keepPermissions, 1);
 }
 
 TEST_F(SecurityPresenterTest, LeavingARepeatFieldWarnsOfItsOwnPasswordOnly) {
@@ -136,25 +136,25 @@ TEST_F(SecurityPresenterTest, OkStaysOpenOnABadPasswordAndClosesOnAGoodOne) {
     TypePasswords(ctl::kOwnerPassword, ctl::kOwnerPasswordRepeat, "owner 7", "owner 7");
     EXPECT_FALSE(presenter.OnOk());
     ASSERT_EQ(services.errors.size(), 1u);
-    EXPECT_EQ(settings.UserPasswordOwner, 0);
+    EXPECT_EQ(settings.useOwnerPassword, 0);
     EXPECT_EQ(settings.*kPermissions[0].field, 1);
 
     TypePasswords(ctl::kOwnerPassword, ctl::kOwnerPasswordRepeat, "owner-7", "owner-7");
     EXPECT_TRUE(presenter.OnOk());
-    EXPECT_EQ(settings.UserPasswordOwner, 1);
-    EXPECT_EQ(settings.OwnerPassword, "owner-7");
+    EXPECT_EQ(settings.useOwnerPassword, 1);
+    EXPECT_EQ(settings.ownerPassword, "owner-7");
     EXPECT_EQ(services.errors.size(), 1u);
 }
 
 TEST_F(SecurityPresenterTest, CancelDropsAFlagThatHasNoPassword) {
-    settings.OwnerPassword = "kept";
+    settings.ownerPassword = "kept";
     presenter.Show();
     view.checks[ctl::kOpenRequired] = view.checks[ctl::kOwnerRequired] = true;
     presenter.OnClicked(ctl::kOpenRequired);
     presenter.OnClicked(ctl::kOwnerRequired);
     presenter.OnCancel();
-    EXPECT_EQ(settings.UserPasswordUser, 0);
-    EXPECT_EQ(settings.UserPasswordOwner, 1);
+    EXPECT_EQ(settings.useOpenPassword, 0);
+    EXPECT_EQ(settings.useOwnerPassword, 1);
 }
 
 }  // namespace

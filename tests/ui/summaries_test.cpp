@@ -25,19 +25,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PropertiesSummary,
     testing::Values(SummaryCase{"NothingSet", [](ConversionSettings&) {}, ""},
                     SummaryCase{"OnlyKeywordsLosesTrailingBlank",
-                                [](ConversionSettings& s) { s.PDFKeywords = "k"; }, "Keywords;"},
+                                [](ConversionSettings& s) { s.keywords = "k"; }, "Keywords;"},
                     SummaryCase{"AllFourInFixedOrder",
                                 [](ConversionSettings& s) {
-                                    s.PDFKeywords = "k";
-                                    s.PDFSubject = "s";
-                                    s.PDFAuthor = "a";
-                                    s.PDFTitle = "t";
+                                    s.keywords = "k";
+                                    s.subject = "s";
+                                    s.author = "a";
+                                    s.title = "t";
                                 },
                                 "Title; Author; Subject; Keywords;"},
                     SummaryCase{"ValuesNeverShown",
                                 [](ConversionSettings& s) {
-                                    s.PDFTitle = "Secret Plan";
-                                    s.PDFSubject = " ";
+                                    s.title = "Secret Plan";
+                                    s.subject = " ";
                                 },
                                 "Title; Subject;"}),
     [](const auto& info) { return info.param.name; });
@@ -46,7 +46,7 @@ class SecuritySummary : public testing::TestWithParam<SummaryCase> {};
 
 TEST_P(SecuritySummary, NamesProtectionsInForce) {
     ConversionSettings settings;
-    settings.PermissionsCopy = 1;  // the loaded default
+    settings.disallowCopy = 1;  // the loaded default
     GetParam().set(settings);
     EXPECT_EQ(BuildSecuritySummary(settings), GetParam().expected);
 }
@@ -55,41 +55,41 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SecuritySummary,
     testing::Values(SummaryCase{"NoPasswords", [](ConversionSettings&) {}, ""},
                     SummaryCase{"OwnerWithDefaultPermissions",
-                                [](ConversionSettings& s) { s.UserPasswordOwner = 1; },
+                                [](ConversionSettings& s) { s.useOwnerPassword = 1; },
                                 "Owner Password; Disallow User Set;"},
                     SummaryCase{"OpenComesFirst",
                                 [](ConversionSettings& s) {
-                                    s.UserPasswordUser = 1;
-                                    s.UserPasswordOwner = 1;
+                                    s.useOpenPassword = 1;
+                                    s.useOwnerPassword = 1;
                                 },
                                 "Open Password; Owner Password; Disallow User Set;"},
                     SummaryCase{"PermissionsIgnoredWithoutOwner",
                                 [](ConversionSettings& s) {
-                                    s.UserPasswordUser = 1;
-                                    s.PermissionsPrint = 1;
-                                    s.PermissionsDocAssembly = 1;
+                                    s.useOpenPassword = 1;
+                                    s.disallowPrint = 1;
+                                    s.allowAssembly = 1;
                                 },
                                 "Open Password;"},
                     SummaryCase{"AllowSetOnly",
                                 [](ConversionSettings& s) {
-                                    s.UserPasswordOwner = 1;
-                                    s.PermissionsCopy = 0;
-                                    s.PermissionsAccessible = 1;
+                                    s.useOwnerPassword = 1;
+                                    s.disallowCopy = 0;
+                                    s.allowScreenReaders = 1;
                                 },
                                 "Owner Password; Allow User Set;"},
                     SummaryCase{"BothSets",
                                 [](ConversionSettings& s) {
-                                    s.UserPasswordOwner = 1;
-                                    s.PermissionsHighPrint = 1;
+                                    s.useOwnerPassword = 1;
+                                    s.allowLowResolutionPrint = 1;
                                 },
                                 "Owner Password; Disallow User Set; Allow User Set;"},
                     SummaryCase{"StrayFlagsCountAsTheSaferBox",
                                 [](ConversionSettings& s) {
-                                    s.UserPasswordUser = 2;
-                                    s.UserPasswordOwner = -1;
-                                    s.PermissionsCopy = 0;
-                                    s.PermissionsPrint = 5;
-                                    s.PermissionsFillAndSign = -1;
+                                    s.useOpenPassword = 2;
+                                    s.useOwnerPassword = -1;
+                                    s.disallowCopy = 0;
+                                    s.disallowPrint = 5;
+                                    s.allowFormFilling = -1;
                                 },
                                 "Open Password; Owner Password; Disallow User Set;"}),
     [](const auto& info) { return info.param.name; });

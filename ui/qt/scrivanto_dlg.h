@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 #include "ui/main_dialog_presenter.h"
 #include "ui/qt/presented_dialog.h"
 

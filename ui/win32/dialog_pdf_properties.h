@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 #include "ui/properties_presenter.h"
 #include "ui/win32/presented_dialog.h"
 

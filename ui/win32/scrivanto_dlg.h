@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "app/dialog_mode.h"
-#include "convert/conversion_settings.h"
+#include "settings/conversion_settings.h"
 #include "ui/dialog_services.h"
 #include "ui/main_dialog_presenter.h"
 #include "ui/win32/gdi.h"

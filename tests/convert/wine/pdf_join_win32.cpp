@@ -6,7 +6,7 @@
 // the reason when the join fails. check_pdf_join_output reads the result on
 // this side.
 //   pdf_join_win32 OUT.pdf PART1.pdf PART2.pdf
-#include "convert/split_parts.h"
+#include "convert/split/split_parts.h"
 #include "platform/program_arguments.h"
 
 #include <iostream>

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/conversion_workers.h"
-#include "convert/job_intake.h"
-#include "convert/pdf_page_count.h"
-#include "convert/state_chain.h"
+#include "convert/job/job_intake.h"
+#include "convert/pdf/pdf_page_count.h"
+#include "convert/split/conversion_workers.h"
+#include "convert/split/state_chain.h"
 #include "platform/file_system.h"
 #include "platform/known_folders.h"
 #include "platform/wide_text.h"

@@ -14,7 +14,7 @@
 #include "platform/known_folders.h"
 #include "platform/wide_text.h"
 #include "tests/convert/recording_ui.h"
-#include "tests/convert/split_jobs/split_jobs.h"
+#include "tests/convert/split/split_jobs/split_jobs.h"
 #include "tests/convert/string_source.h"
 
 namespace {
@@ -25,9 +25,9 @@ std::string ProgramFolder() {
 
 SplitConversion Convert(const std::string& job, const std::string& output, int parallel) {
     ConversionSettings settings;
-    settings.AfterFinished = 2;  // no viewer during tests
-    settings.PDFCompatibility = 1;
-    settings.ParallelConversion = parallel;
+    settings.afterFinished = 2;  // no viewer during tests
+    settings.compatibility = 1;
+    settings.parallelConversion = parallel;
     RecordingUi ui;
     StringSource source(job, 4096);
     JobIntake intake(source);

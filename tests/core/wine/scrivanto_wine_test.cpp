@@ -53,11 +53,11 @@ std::string Raw(const std::string& key) {
 
 ConversionSettings WithPasswords(const std::string& open, const std::string& owner) {
     ConversionSettings settings = Defaults();
-    settings.PermissionsAlways = 1;
-    settings.UserPassword = open;
-    settings.OwnerPassword = owner;
-    settings.UserPasswordUser = open.empty() ? 0 : 1;
-    settings.UserPasswordOwner = owner.empty() ? 0 : 1;
+    settings.keepPermissions = 1;
+    settings.openPassword = open;
+    settings.ownerPassword = owner;
+    settings.useOpenPassword = open.empty() ? 0 : 1;
+    settings.useOwnerPassword = owner.empty() ? 0 : 1;
     return settings;
 }
 
@@ -182,11 +182,11 @@ TEST_F(ScrivantoWine, ClearTextPasswordOfAnOlderFileIsWrittenBackSealed) {
                                    "[General Settings]\r\nPermissionsAlways=1\r\n"
                                    "UserPasswordUser=1\r\nUserPassword=plain-old\r\n"));
     const auto app = Loaded();
-    ASSERT_EQ(app->m_settings.UserPassword, "plain-old");
+    ASSERT_EQ(app->m_settings.openPassword, "plain-old");
     ASSERT_TRUE(app->SaveSettings());
     EXPECT_NE(Raw("UserPassword"), "plain-old");
     EXPECT_EQ(UnprotectSecret(Raw("UserPassword")), std::optional<std::string>("plain-old"));
-    EXPECT_EQ(Loaded()->m_settings.UserPassword, "plain-old");
+    EXPECT_EQ(Loaded()->m_settings.openPassword, "plain-old");
 }
 
 // Wine seals with the same key in every prefix, so a password of another
@@ -207,7 +207,7 @@ TEST_F(ScrivantoWine, PasswordSealedForAnotherUserIsUnreadableNeverItsHexText) {
                                        foreign + "\r\n"));
     const auto app = Loaded();
     EXPECT_TRUE(app->m_passwordsUnreadable);
-    EXPECT_EQ(app->m_settings.UserPassword, "");
+    EXPECT_EQ(app->m_settings.openPassword, "");
 
     const std::string pdf = OutputFolder() + "foreign.pdf";
     const RunResult run = RunScrivanto(InputFolder() + "multipage.ps", {"--output", pdf});
@@ -243,11 +243,11 @@ constexpr ConversionCase kConversions[] = {
 TEST_F(ScrivantoWine, ConvertsARealDocumentInEveryVariant) {
     for (const ConversionCase& row : kConversions) {
         ConversionSettings settings = WithPasswords(row.open, row.owner);
-        settings.PDFCompatibility = row.compatibility;
-        settings.EncryptionMethod = row.method;
-        settings.PropertiesAlways = 1;
-        settings.PDFTitle = "Zoë's quarterly report";
-        settings.PDFAuthor = "Tavrol (QA)";
+        settings.compatibility = row.compatibility;
+        settings.encryptionMethod = row.method;
+        settings.keepProperties = 1;
+        settings.title = "Zoë's quarterly report";
+        settings.author = "Tavrol (QA)";
         ASSERT_TRUE(Save(settings));
         const std::string pdf = OutputFolder() + row.pdf;
         RemoveFile(pdf);
@@ -289,7 +289,7 @@ TEST_F(ScrivantoWine, ConvertsIntoFoldersOutsideTheCodePage) {
         EXPECT_EQ(run.exitCode, 0u) << run.errors;
         EXPECT_TRUE(PathExists(pdf));
         ConversionSettings settings;
-        settings.SpecificFolderPath = folder;
+        settings.specificFolder = folder;
         EXPECT_EQ(FolderToOpen(settings), std::optional<std::string>(folder));
     }
 }
@@ -538,7 +538,7 @@ TEST_F(ScrivantoWine, HandsGhostscriptTheVectorInItsWindowsFormAndEveryByteOfThe
         ConversionSettings stored = WithPasswords(row.open, row.owner);
         // RC4, the one method Ghostscript writes itself: the stand-in's
         // output is no PDF a post-pass could rewrite.
-        stored.EncryptionMethod = 1;
+        stored.encryptionMethod = 1;
         ASSERT_TRUE(Save(stored));
         const std::string pdf = OutputFolder() + "recorded.pdf";
         RemoveFile(pdf);
@@ -605,7 +605,7 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ConversionSettings settings = Defaults();
-        settings.AfterFinished = kDoNothingAfterwards;
+        settings.afterFinished = kDoNothingAfterwards;
         ASSERT_TRUE(Save(settings));
         const std::string pdf = OutputFolder() + "Dialog für Zoë, " + row.name + ".pdf";
         RemoveFile(pdf);
@@ -648,7 +648,7 @@ int WaitForPages(HWND progress, int atLeast, std::string& text) {
 // was and nothing beside it, and ends the run as cancelled.
 TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
     ConversionSettings settings = Defaults();
-    settings.AfterFinished = kDoNothingAfterwards;
+    settings.afterFinished = kDoNothingAfterwards;
     ASSERT_TRUE(Save(settings));
     const std::string folder = OutputFolder() + "Отчёты 2026\\";
     CreateFolder(folder);
@@ -695,7 +695,7 @@ TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
 // the chosen file and no run folder.
 TEST_F(ScrivantoWine, CancelEndsAJobThatLoopsWithoutReading) {
     ConversionSettings settings = Defaults();
-    settings.AfterFinished = kDoNothingAfterwards;
+    settings.afterFinished = kDoNothingAfterwards;
     ASSERT_TRUE(Save(settings));
     const std::string folder = OutputFolder() + "Отчёты 2026\\";
     CreateFolder(folder);

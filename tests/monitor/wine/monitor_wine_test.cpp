@@ -174,9 +174,9 @@ TEST_F(MonitorOnWine, DialogAnsweredAfterTheDelayStillGetsEveryPage) {
     const std::string output = LayoutFolder() + "pdf\\";
     CreateDirectoryA(output.c_str(), nullptr);
     ConversionSettings settings = Defaults();
-    settings.SaveAs = 1;  // "Specific Folder": no save dialog
-    settings.SpecificFolderPath = output;
-    settings.AfterFinished = 2;  // "DoNothing"
+    settings.saveAs = 1;  // "Specific Folder": no save dialog
+    settings.specificFolder = output;
+    settings.afterFinished = 2;  // "DoNothing"
     ASSERT_TRUE(Save(settings));
     SetCommand(LayoutFolder() + "product\\Scrivanto.exe");
     const DWORD delay = 2;

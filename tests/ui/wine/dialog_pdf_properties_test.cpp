@@ -15,9 +15,9 @@ namespace {
 
 ConversionSettings Stored() {
     ConversionSettings settings;
-    settings.PDFTitle = "Old title";
-    settings.PDFAuthor = "Old author";
-    settings.PropertiesAlways = 1;
+    settings.title = "Old title";
+    settings.author = "Old author";
+    settings.keepProperties = 1;
     return settings;
 }
 
@@ -36,9 +36,9 @@ TEST(DialogPDFPropertiesWin32, ShowsTheStoredTextsAndStoresTrimmedOnesOnOk) {
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(shownTitle, "Old title");
     EXPECT_TRUE(shownAlways);
-    EXPECT_EQ(settings.PDFTitle, "Zoë's report");
-    EXPECT_EQ(settings.PDFAuthor, "Old author");
-    EXPECT_EQ(settings.PDFKeywords, "q3, budget");
+    EXPECT_EQ(settings.title, "Zoë's report");
+    EXPECT_EQ(settings.author, "Old author");
+    EXPECT_EQ(settings.keywords, "q3, budget");
 }
 
 TEST(DialogPDFPropertiesWin32, CancelKeepsTheTextsButTheBoxActedAtOnce) {
@@ -50,21 +50,21 @@ TEST(DialogPDFPropertiesWin32, CancelKeepsTheTextsButTheBoxActedAtOnce) {
         Click(window, ctl::kCancel);
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(settings.PDFTitle, "Old title");
-    EXPECT_EQ(settings.PropertiesAlways, 0);
+    EXPECT_EQ(settings.title, "Old title");
+    EXPECT_EQ(settings.keepProperties, 0);
 }
 
 TEST(DialogPDFPropertiesWin32, ClearAllEmptiesTheFourEdits) {
     ConversionSettings settings = Stored();
-    settings.PDFSubject = "Old subject";
+    settings.subject = "Old subject";
     CDialogPDFProperties dialog(settings);
     RunDriven(dialog, [](HWND window) {
         Click(window, ctl::kClearAll);
         Click(window, ctl::kOk);
     });
-    EXPECT_EQ(settings.PDFTitle, "");
-    EXPECT_EQ(settings.PDFAuthor, "");
-    EXPECT_EQ(settings.PDFSubject, "");
+    EXPECT_EQ(settings.title, "");
+    EXPECT_EQ(settings.author, "");
+    EXPECT_EQ(settings.subject, "");
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST(DialogPDFSecurityWin32, OwnerBoxEnablesItsControlsAndOkStoresMatchingPasswo
     EXPECT_EQ(result, IDOK);
     EXPECT_FALSE(enabledBefore);
     EXPECT_TRUE(enabledAfter);
-    EXPECT_EQ(settings.UserPasswordOwner, 1);
-    EXPECT_EQ(settings.OwnerPassword, "owner-7");
+    EXPECT_EQ(settings.useOwnerPassword, 1);
+    EXPECT_EQ(settings.ownerPassword, "owner-7");
     EXPECT_TRUE(services.errors.empty());
 }
 
@@ -72,7 +72,7 @@ TEST(DialogPDFSecurityWin32, MismatchedOpenPasswordKeepsTheDialogOpenWithItsMess
     EXPECT_TRUE(openAfterOk);
     ASSERT_EQ(services.errors.size(), 1u);
     EXPECT_EQ(services.errors[0], "The specified Open Document Password does not match.");
-    EXPECT_EQ(settings.UserPasswordUser, 0) << "cancel without a stored password drops the flag";
+    EXPECT_EQ(settings.useOpenPassword, 0) << "cancel without a stored password drops the flag";
 }
 
 TEST(DialogPDFSecurityWin32, LeavingARepeatFieldThatDiffersWarnsAtOnce) {

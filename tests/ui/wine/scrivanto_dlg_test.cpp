@@ -65,29 +65,29 @@ const StartCase kStartCases[] = {
     {"defaults in settings-only mode", DialogMode::SettingsOnly, [](ConversionSettings&) {}, "Save",
      0, "Please select a specific folder.", false, "", ""},
     {"a preset the list does not hold", DialogMode::Job,
-     [](ConversionSettings& s) { s.OutputParam = 9; }, "Create PDF", 0,
+     [](ConversionSettings& s) { s.preset = 9; }, "Create PDF", 0,
      "Please select a specific folder.", false, "", ""},
     {"specific folder without a path", DialogMode::Job,
      [](ConversionSettings& s) {
-         s.SaveAs = 1;
-         s.SpecificFolderPath.clear();
+         s.saveAs = 1;
+         s.specificFolder.clear();
      },
      "Create PDF", 0, "", true, "", ""},
     {"summaries of settings always used", DialogMode::Job,
      [](ConversionSettings& s) {
-         s.PropertiesAlways = 1;
-         s.PDFKeywords = "k";
-         s.PermissionsAlways = 1;
-         s.UserPasswordUser = 1;
-         s.UserPasswordOwner = 1;
-         s.PermissionsCopy = 1;
+         s.keepProperties = 1;
+         s.keywords = "k";
+         s.keepPermissions = 1;
+         s.useOpenPassword = 1;
+         s.useOwnerPassword = 1;
+         s.disallowCopy = 1;
      },
      "Create PDF", 0, "Please select a specific folder.", false, "Keywords;",
      "Open Password; Owner Password; Disallow User Set;"},
     {"summaries of settings not always used", DialogMode::Job,
      [](ConversionSettings& s) {
-         s.PDFTitle = "t";
-         s.UserPasswordUser = 1;
+         s.title = "t";
+         s.useOpenPassword = 1;
      },
      "Create PDF", 0, "Please select a specific folder.", false, "", ""},
 };
@@ -132,26 +132,26 @@ TEST_F(MainDialogWin32, SettingsOnlyOkStoresTheListsAndConvertsNothing) {
         Click(window, ctl::kOk);
     });
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(settings.AfterFinished, 2);
-    EXPECT_EQ(settings.PDFCompatibility, 0);
-    EXPECT_EQ(settings.OutputParam, 4);
+    EXPECT_EQ(settings.afterFinished, 2);
+    EXPECT_EQ(settings.compatibility, 0);
+    EXPECT_EQ(settings.preset, 4);
     EXPECT_TRUE(conversions.variants.empty());
 }
 
 TEST_F(MainDialogWin32, JobModeOkHidesTheDialogThenConvertsWithThePasswordsVariant) {
-    settings.UserPasswordUser = 1;
-    settings.UserPassword = "open";
-    settings.OutputParam = 9;
+    settings.useOpenPassword = 1;
+    settings.openPassword = "open";
+    settings.preset = 9;
     const INT_PTR result = Run(DialogMode::Job, [&](HWND window) { Click(window, ctl::kOk); });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(conversions.variants.size(), 1u);
     EXPECT_EQ(conversions.variants[0], SecurityVariant::OpenPassword);
     EXPECT_FALSE(conversions.dialogVisible);
-    EXPECT_EQ(settings.OutputParam, 0) << "an index outside the list is stored as its first entry";
+    EXPECT_EQ(settings.preset, 0) << "an index outside the list is stored as its first entry";
 }
 
 TEST_F(MainDialogWin32, CancelKeepsWhatTheListsStoredButNotAfterFinished) {
-    settings.AfterFinished = 0;
+    settings.afterFinished = 0;
     const INT_PTR result = Run(DialogMode::Job, [&](HWND window) {
         Choose(window, ctl::kOptimization, 2);
         Choose(window, ctl::kCompatibility, 2);
@@ -159,9 +159,9 @@ TEST_F(MainDialogWin32, CancelKeepsWhatTheListsStoredButNotAfterFinished) {
         Click(window, ctl::kCancel);
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(settings.OutputParam, 2);
-    EXPECT_EQ(settings.PDFCompatibility, 2);
-    EXPECT_EQ(settings.AfterFinished, 0);
+    EXPECT_EQ(settings.preset, 2);
+    EXPECT_EQ(settings.compatibility, 2);
+    EXPECT_EQ(settings.afterFinished, 0);
     EXPECT_TRUE(conversions.variants.empty());
 }
 
@@ -178,7 +178,7 @@ TEST_F(MainDialogWin32, SpecificFolderAsksForTheFolderAndACancelReturnsToAsk) {
     };
     for (const Case& row : cases) {
         settings = ConversionSettings();
-        settings.SpecificFolderPath = "C:\\start\\";
+        settings.specificFolder = "C:\\start\\";
         services.folderAnswer = row.answer;
         int shown = -2;
         std::string label;
@@ -191,12 +191,12 @@ TEST_F(MainDialogWin32, SpecificFolderAsksForTheFolderAndACancelReturnsToAsk) {
             Click(window, ctl::kCancel);
         });
         EXPECT_EQ(shown, row.saveAs);
-        EXPECT_EQ(settings.SaveAs, row.saveAs);
+        EXPECT_EQ(settings.saveAs, row.saveAs);
         EXPECT_EQ(label, row.label);
         EXPECT_EQ(openFolder, row.openFolder);
     }
     EXPECT_EQ(services.foldersAskedFrom, Strings({"C:\\start\\", "C:\\start\\"}));
-    EXPECT_EQ(settings.SpecificFolderPath, "C:\\start\\") << "a cancel keeps the folder";
+    EXPECT_EQ(settings.specificFolder, "C:\\start\\") << "a cancel keeps the folder";
 }
 
 TEST_F(MainDialogWin32, PropertiesOkNamesTheTitleInTheSummaryEvenWhenNotAlwaysUsed) {
@@ -212,8 +212,8 @@ TEST_F(MainDialogWin32, PropertiesOkNamesTheTitleInTheSummaryEvenWhenNotAlwaysUs
         summary = Shown(window, ctl::kPropertiesSummary);
         Click(window, ctl::kCancel);
     });
-    EXPECT_EQ(settings.PDFTitle, "Quarterly report");
-    EXPECT_EQ(settings.PropertiesAlways, 0);
+    EXPECT_EQ(settings.title, "Quarterly report");
+    EXPECT_EQ(settings.keepProperties, 0);
     EXPECT_EQ(summary, "Title;");
 }
 
@@ -237,10 +237,10 @@ TEST_F(MainDialogWin32, HelpFaceAndMenuOpenTheirAddresses) {
 TEST_F(MainDialogWin32, OpenFolderOpensAnExistingFolderAndReportsAMissingOne) {
     char temporary[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temporary);
-    settings.SaveAs = 1;
+    settings.saveAs = 1;
     for (const std::string& folder :
          {std::string(temporary), std::string("C:\\no such folder\\")}) {
-        settings.SpecificFolderPath = folder;
+        settings.specificFolder = folder;
         Run(DialogMode::SettingsOnly, [&](HWND window) {
             Click(window, ctl::kOpenFolder);
             Click(window, ctl::kCancel);
@@ -305,8 +305,8 @@ TEST_F(MainDialogWin32, PicturesOfTheThreeDialogs) {
         Sleep(300);
         EXPECT_TRUE(SaveScreenshot(window, folder + "\\" + name + ".bmp")) << name;
     };
-    settings.PropertiesAlways = 1;
-    settings.PDFTitle = "Quarterly report";
+    settings.keepProperties = 1;
+    settings.title = "Quarterly report";
     Run(DialogMode::Job, [&](HWND window) {
         picture(window, "main-dialog");
         const struct {
