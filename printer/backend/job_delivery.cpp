@@ -12,7 +12,6 @@
 #include "platform/posix/file_io.h"
 #include "printer/agent_socket.h"
 #include "printer/backend/server_conversion.h"
-#include "printer/committed_file.h"
 #include "printer/job_outcome.h"
 #include "printer/job_stream.h"
 #include "printer/printer_config.h"
