@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "platform/posix/file_io.h"
+#include "platform/posix/held_file.h"
 #include "platform/posix/unique_fd.h"
 
 namespace {
@@ -38,5 +39,5 @@ FileLock::FileLock(const std::string& lockPath) {
     do {
         result = ::flock(fd.Get(), LOCK_EX);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) m_file = UniqueNativeFile(fd.Release());
+    if (result == 0) m_file = HoldFile(std::move(fd));
 }

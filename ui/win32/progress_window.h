@@ -5,11 +5,9 @@
 
 #include <string>
 
-#include "platform/unique_handle.h"
 #include "ui/progress_presenter.h"
 #include "ui/win32/template_image.h"
-
-using UniqueWindow = UniqueHandle<NullHandleKind<HWND, &DestroyWindow>>;
+#include "ui/win32/ui_handles.h"
 
 // The small window that takes the options dialog's place while a long job
 // converts: the document's title, the pages so far and Cancel. A modeless
