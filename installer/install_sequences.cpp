@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "ansi_text.h"
 #include "install_steps.h"
-#include "join_path.h"
 #include "monitor/port_name.h"
+#include "platform/folder_paths.h"
 #include "printer_installer.h"
 #include "step_codes.h"
 
@@ -47,7 +47,12 @@ bool CPrinterInstaller::RunInstall(ModuleHandle module) {
         {[&] { return InstallSpoolerObjects(driverFilesFolder, m_ownerWindow) == 0; },
          [this] { RemoveSpoolerObjects(m_ownerWindow); },
          [this] { ReportStepError("Printer installation error 2"); }},
-        {[&] { return WritePortSettings(JoinPath(installationFolder, kProgramFile)); }, {}, {}},
+        {[&] {
+             return WritePortSettings(
+                 PathInFolder(installationFolder, kProgramFile, kWindowsFolderSeparator));
+         },
+         {},
+         {}},
         {[this] { return m_ops.OpenPrinterHandle(m_printerName, PrinterAccess::All) != nullptr; },
          {},
          [this] { ReportError("Could not open the printer for setting paths (1)"); }},

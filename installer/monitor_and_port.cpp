@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include <cstring>
 
-#include "join_path.h"
 #include "monitor/port_name.h"
+#include "platform/folder_paths.h"
 #include "platform_errors.h"
 #include "port_settings.h"
 #include "printer_installer.h"
@@ -40,8 +40,9 @@ std::vector<PortSetting> PortSettings(const std::string& programPath) {
 }
 
 std::string CPrinterInstaller::MonitorSourceFolder(const std::string& driverFilesFolder) const {
-    return m_environment == kEnvironmentX64 ? JoinPath(driverFilesFolder, kX64Folder)
-                                            : driverFilesFolder;
+    return m_environment == kEnvironmentX64
+               ? PathInFolder(driverFilesFolder, kX64Folder, kWindowsFolderSeparator)
+               : driverFilesFolder;
 }
 
 bool CPrinterInstaller::InstallMonitor(const std::string& monitorName,
@@ -52,8 +53,10 @@ bool CPrinterInstaller::InstallMonitor(const std::string& monitorName,
         FailStep(step::kSystemDirectory);
         return false;
     }
-    const std::string source = JoinPath(MonitorSourceFolder(driverFilesFolder), monitorFile);
-    const std::string destination = JoinPath(*systemFolder, monitorFile);
+    const std::string source =
+        PathInFolder(MonitorSourceFolder(driverFilesFolder), monitorFile, kWindowsFolderSeparator);
+    const std::string destination =
+        PathInFolder(*systemFolder, monitorFile, kWindowsFolderSeparator);
     // The spooler holds a loaded monitor open; it lets go only when stopped.
     // A deletion that fails anyway makes the copy fail.
     if (m_ops.FileExists(destination) &&
@@ -137,7 +140,7 @@ bool CPrinterInstaller::RemoveMonitor(const std::string& monitorName) {
 bool CPrinterInstaller::DeleteMonitorFile(const std::string& monitorFile) {
     const std::optional<std::string> systemFolder = m_ops.SystemDirectory();
     if (!systemFolder) return true;
-    const std::string path = JoinPath(*systemFolder, monitorFile);
+    const std::string path = PathInFolder(*systemFolder, monitorFile, kWindowsFolderSeparator);
     if (!m_ops.FileExists(path)) return true;
     bool deleted = false;
     PlatformError deleteError = 0;

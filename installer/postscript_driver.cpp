@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
-#include "join_path.h"
+#include "platform/folder_paths.h"
 #include "platform_errors.h"
 #include "printer_installer.h"
 #include "step_codes.h"
@@ -27,7 +27,8 @@ bool CPrinterInstaller::CopyDriverFiles(const std::string& driverFilesFolder) {
         return false;
     }
     for (const std::string& file : m_driverFiles) {
-        if (!m_ops.CopyFileOver(JoinPath(driverFilesFolder, file), JoinPath(*directory, file))) {
+        if (!m_ops.CopyFileOver(PathInFolder(driverFilesFolder, file, kWindowsFolderSeparator),
+                                PathInFolder(*directory, file, kWindowsFolderSeparator))) {
             FailStep(step::kCopyDriverFile);
             return false;
         }
@@ -43,22 +44,23 @@ bool CPrinterInstaller::DeleteStagedDriverFiles() {
         return false;
     }
     for (const std::string& file : m_driverFiles) {
-        m_ops.RemoveFile(JoinPath(*directory, file));
+        m_ops.RemoveFile(PathInFolder(*directory, file, kWindowsFolderSeparator));
     }
     return true;
 }
 
 DriverRecord CPrinterInstaller::BuildDriverRecord(const std::string& driverDirectory) const {
-    std::string folder = driverDirectory;
-    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    const auto inFolder = [&](std::size_t file) {
+        return PathInFolder(driverDirectory, m_driverFiles.at(file), kWindowsFolderSeparator);
+    };
     DriverRecord record;
     record.version = kDriverVersion;
     record.name = m_driverName;
     record.environment = m_environment;
-    record.driverPath = folder + m_driverFiles.at(kDriverFile);
-    record.dataFile = folder + m_driverFiles.at(kDataFile);
-    record.configFile = folder + m_driverFiles.at(kConfigFile);
-    record.helpFile = folder + m_driverFiles.at(kHelpFile);
+    record.driverPath = inFolder(kDriverFile);
+    record.dataFile = inFolder(kDataFile);
+    record.configFile = inFolder(kConfigFile);
+    record.helpFile = inFolder(kHelpFile);
     for (const std::string& file : m_driverFiles) {
         record.dependentFiles.insert(record.dependentFiles.end(), file.begin(), file.end());
         record.dependentFiles.push_back('\0');

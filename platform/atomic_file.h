@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/native_file.h"
+#include "platform/held_file.h"
 
 // Writes the content to a new file beside `path` and renames it over
 // `path`, so that readers see the old file or the new one, never a mix.
@@ -18,9 +18,9 @@ class FileLock {
 public:
     explicit FileLock(const std::string& lockPath);
 
-    bool IsHeld() const { return m_file.IsValid(); }
+    bool IsHeld() const { return m_file != nullptr; }
 
 private:
     // Closing the file releases the lock.
-    UniqueNativeFile m_file;
+    UniqueHeldFile m_file;
 };

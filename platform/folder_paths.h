@@ -15,9 +15,16 @@ void EnsureTrailingSeparator(std::string& folder);
 // path holds none.
 std::string FolderOfPath(const std::string& path);
 
-// `name` inside `folder`, with the separator between them unless the folder
-// already ends in one.
-std::string PathInFolder(std::string folder, std::string_view name);
+// The separator of Windows paths, for the code that makes them on every
+// platform (the installer's, tested natively too).
+inline constexpr char kWindowsFolderSeparator = '\\';
+
+// `name` inside `folder`, with exactly one separator between them ("/"
+// counts as one on Windows too). An empty folder or name leaves the other;
+// with Windows separators a name that is a whole path of its own (a drive's
+// or a server's) stays as it is.
+std::string PathInFolder(std::string folder, std::string_view name,
+                         char separator = kFolderSeparator);
 
 // A UTF-8 path as the standard library's path; a plain std::string would be
 // read in the Windows code page.

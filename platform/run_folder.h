@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/cancel_cleanup.h"
-#include "platform/native_file.h"
+#include "platform/held_file.h"
 
 // One run's own temporary folder, which only the user may enter: the one
 // folder Ghostscript may use for its temporary files (and the only one a job
@@ -28,11 +28,11 @@ public:
     const std::string& path() const { return m_path; }
 
 private:
-    RunFolder(std::string path, UniqueNativeFile lock);
+    RunFolder(std::string path, UniqueHeldFile lock);
 
     std::string m_path;
     // On POSIX a descriptor held while the run lives, so others see the
     // folder in use; Windows tells live runs by their process instead.
-    UniqueNativeFile m_lock;
+    UniqueHeldFile m_lock;
     CancelCleanupEntry m_cleanup;
 };

@@ -10,3 +10,8 @@
 // text stays.
 std::wstring WideFromUtf8(std::string_view text);
 std::string Utf8FromWide(std::wstring_view text);
+
+// The same UTF-16 in the two types that hold it: the plain C++ of the
+// installer and the monitor speaks std::u16string, the wide calls wchar_t.
+std::wstring WideFromU16(std::u16string_view text);
+std::u16string U16FromWide(std::wstring_view text);

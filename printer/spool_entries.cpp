@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "printer/spool_entries.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
+
+#include "platform/folder_paths.h"
+#include "platform/posix/unique_handles.h"
 
 std::string NewSpoolName(const std::string& jobId) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -23,12 +23,12 @@ bool IsJobId(std::string_view text) {
 
 std::vector<std::string> SpoolEntries(const std::string& spool, std::string_view ending) {
     std::vector<std::string> entries;
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(spool.c_str()), ::closedir);
+    const UniqueFolderListing folder(::opendir(spool.c_str()));
     if (!folder) return entries;
-    while (const dirent* entry = ::readdir(folder.get())) {
+    while (const dirent* entry = ::readdir(folder.Get())) {
         const std::string_view name = entry->d_name;
         if (entry->d_type == DT_REG && name.ends_with(ending))
-            entries.push_back(spool + "/" + entry->d_name);
+            entries.push_back(PathInFolder(spool, name));
     }
     std::sort(entries.begin(), entries.end());
     return entries;

@@ -4,6 +4,7 @@
 #include <ranges>
 
 #include "settings/setting_lists.h"
+#include "ui/product_name.h"
 
 using K = ControlKind;
 
@@ -141,5 +142,21 @@ const DialogTemplate& SecurityDialogTemplate() {
              Items(kEncryptionMethods)},
             {ctl::kAlwaysSecurity, K::CheckBox, "Always use these settings", {7, 266, 150, 10}},
         }};
+    return kTemplate;
+}
+
+// A title too long for the window ends in "...": the summary label's style.
+const DialogTemplate& ProgressWindowTemplate() {
+    static const DialogTemplate kTemplate{
+        kProductName,
+        220,
+        58,
+        {
+            {ctl::kProgressTitle, K::SummaryLabel, "", {7, 7, 206, 9}},
+            {ctl::kProgressPages, K::Label, "", {7, 20, 206, 9}},
+            {ctl::kCancel, K::Button, "Cancel", {163, 37, 50, 14}},
+        },
+        true,
+    };
     return kTemplate;
 }

@@ -43,6 +43,9 @@ bool IsTabStop(ControlKind kind);
 const DialogTemplate& MainDialogTemplate();        // 102
 const DialogTemplate& PropertiesDialogTemplate();  // 130
 const DialogTemplate& SecurityDialogTemplate();    // 131
+// The small window that takes the main dialog's place while a long job
+// converts; it holds the program's place in the task bar meanwhile.
+const DialogTemplate& ProgressWindowTemplate();
 
 // Control ids, one name for each control; a number may be used again in
 // another template, as the dialogs were designed.
@@ -91,4 +94,8 @@ constexpr int kAllowScreenReaders = 1035;
 constexpr int kAllowAssembly = 1036;
 constexpr int kAlwaysSecurity = 1037;
 constexpr int kEncryptionMethod = 1038;
+
+// The progress window: Cancel, the document's title and the pages so far.
+constexpr int kProgressTitle = 1101;
+constexpr int kProgressPages = 1102;
 }  // namespace ctl

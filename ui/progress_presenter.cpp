@@ -3,6 +3,8 @@
 
 #include <future>
 
+#include "ui/dialog_templates.h"
+
 namespace {
 
 // Wakes the window's thread however Ghostscript's thread leaves.
@@ -21,6 +23,7 @@ private:
 
 void ProgressPresenter::Begin(const std::string& title, int totalPages) {
     m_rules.emplace(title, totalPages, m_now());
+    m_cancelRequested = false;
     m_pagesDone.store(0);
     m_stopAsked.store(false);
 }
@@ -37,14 +40,25 @@ bool ProgressPresenter::Tend(int pagesDone, bool wait) {
     if (!m_rules) return true;
     const bool due = m_rules->RefreshDue(m_now());
     if (due && !m_open) {
-        m_view.Open(m_rules->TitleText());
+        m_view.Open(*this);
+        m_view.SetText(ctl::kProgressTitle, m_rules->TitleText());
+        m_view.Show();
         m_open = true;
     }
     // After a cancel the window says so until the conversion has stopped.
-    if (due && !m_view.CancelRequested()) m_view.ShowPages(m_rules->PagesText(pagesDone));
+    if (due && !m_cancelRequested)
+        m_view.SetText(ctl::kProgressPages, m_rules->PagesText(pagesDone));
     if (due || wait)
         m_view.HandleEvents(wait ? m_rules->WaitFrom(m_now()) : ProgressRules::Clock::duration{});
-    return !(m_open && m_view.CancelRequested());
+    return !m_cancelRequested;
+}
+
+// Only the first Cancel counts.
+void ProgressPresenter::OnCommand(int commandId) {
+    if (commandId != ctl::kCancel || m_cancelRequested) return;
+    m_cancelRequested = true;
+    m_view.SetText(ctl::kProgressPages, ProgressRules::CancellingText());
+    m_view.Enable(ctl::kCancel, false);
 }
 
 bool ProgressPresenter::WhileGhostscriptRuns(const std::function<bool()>& ghostscript) {

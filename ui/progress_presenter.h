@@ -8,16 +8,24 @@
 #include <string>
 
 #include "convert/conversion_progress.h"
+#include "ui/command_target.h"
 #include "ui/progress_rules.h"
 
-// What a toolkit's progress window does for the presenter: the window
-// itself, made when it is first opened and gone when it is closed. All but
-// Wake are called on the window's own thread.
+// What a toolkit's progress window does for the presenter: the window of
+// ProgressWindowTemplate(), made when it is first opened and gone when it is
+// closed. It only shows what it is told and forwards the user's Cancel. All
+// but Wake are called on the window's own thread.
 class ProgressView {
 public:
-    // Shows the window, in front, with the document's title.
-    virtual void Open(const std::string& title) = 0;
-    virtual void ShowPages(const std::string& pages) = 0;
+    // Makes the window, still hidden. Its Cancel button, Escape and its
+    // close box each reach `target` as ctl::kCancel, from within
+    // HandleEvents.
+    virtual void Open(CommandTarget& target) = 0;
+    // Shows it, in front.
+    virtual void Show() = 0;
+    // A control's text, by template id.
+    virtual void SetText(int id, const std::string& text) = 0;
+    virtual void Enable(int id, bool enabled) = 0;
     // Lets the window handle what happened to it meanwhile (drawing, the
     // user's clicks), first waiting up to `longest` for something to happen
     // or for Wake.
@@ -25,8 +33,6 @@ public:
     // From any thread: ends the wait of HandleEvents, now or, when it is not
     // waiting, the next time it does.
     virtual void Wake() = 0;
-    // True once the user pressed Cancel or closed the window.
-    virtual bool CancelRequested() const = 0;
     virtual void Close() = 0;
 
 protected:
@@ -38,8 +44,9 @@ protected:
 // when the user cancels. While Ghostscript runs it works on a thread of its
 // own and the window's thread waits for the user, so a job that never reads
 // again still leaves a window that answers; one that does not stop within
-// the rules' grace after a cancel is abandoned. The same for every toolkit.
-class ProgressPresenter : public ConversionProgress {
+// the rules' grace after a cancel is abandoned. After a cancel the window
+// says so and offers Cancel no more. The same for every toolkit.
+class ProgressPresenter : public ConversionProgress, public CommandTarget {
 public:
     using Now = std::function<ProgressRules::Clock::time_point()>;
     // Ends the run at once as cancelled, taking what it made with it (in the
@@ -53,6 +60,8 @@ public:
     bool Continue(int pagesDone) override;
     bool WhileGhostscriptRuns(const std::function<bool()>& ghostscript) override;
     void End() override;
+    // The window's Cancel.
+    void OnCommand(int commandId) override;
 
 private:
     // On the window's thread: shows the window and its pages when due and
@@ -65,6 +74,7 @@ private:
     Now m_now;
     std::optional<ProgressRules> m_rules;
     bool m_open = false;
+    bool m_cancelRequested = false;
     // While Ghostscript runs on its own thread: the pages it told of, and
     // the answer it gets.
     std::atomic<bool> m_ghostscriptElsewhere{false};

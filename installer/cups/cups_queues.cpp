@@ -3,8 +3,6 @@
 
 #include <cups/cups.h>
 
-#include <utility>
-
 #include "printer/authenticating_policy.h"
 #include "printer/queue_uri.h"
 
@@ -54,11 +52,9 @@ std::optional<SchedulerConnection> SchedulerConnection::Open(std::string& error)
     return SchedulerConnection(http);
 }
 
-SchedulerConnection::SchedulerConnection(SchedulerConnection&& other) noexcept
-    : m_http(std::exchange(other.m_http, nullptr)) {}
-
-SchedulerConnection::~SchedulerConnection() {
-    if (m_http != nullptr) httpClose(m_http);
+bool SchedulerConnectionKind::Close(Handle http) {
+    httpClose(http);
+    return true;
 }
 
 CupsError QueryQueue(const SchedulerConnection& cups, const std::string& name, QueueInfo& info) {

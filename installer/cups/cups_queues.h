@@ -5,7 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_handle.h"
+
 typedef struct _http_s http_t;
+
+// A connection to a CUPS scheduler; httpClose returns nothing.
+struct SchedulerConnectionKind {
+    using Handle = http_t*;
+    static constexpr Handle Invalid() { return nullptr; }
+    static bool Close(Handle http);
+};
 
 // One connection to the CUPS scheduler that CUPS_SERVER (or the client
 // configuration) names, closed when the object ends.
@@ -13,17 +22,12 @@ class SchedulerConnection {
 public:
     // Nothing (and the reason in `error`) when the scheduler does not answer.
     static std::optional<SchedulerConnection> Open(std::string& error);
-    SchedulerConnection(SchedulerConnection&& other) noexcept;
-    SchedulerConnection& operator=(SchedulerConnection&&) = delete;
-    SchedulerConnection(const SchedulerConnection&) = delete;
-    SchedulerConnection& operator=(const SchedulerConnection&) = delete;
-    ~SchedulerConnection();
 
-    http_t* get() const { return m_http; }
+    http_t* get() const { return m_http.Get(); }
 
 private:
     explicit SchedulerConnection(http_t* http) : m_http(http) {}
-    http_t* m_http;
+    UniqueHandle<SchedulerConnectionKind> m_http;
 };
 
 // What the scheduler knows of a queue or class by that name.

@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include "driver_info.h"
+#include "platform/wide_text.h"
 #include "platform/win32/module_path.h"
 #include "platform/win32/short_path.h"
 #include "platform/win32/unique_handles.h"
@@ -27,10 +28,6 @@ HWND UsableOwner(WindowHandle owner) {
     return window != nullptr && IsWindow(window) ? window : nullptr;
 }
 
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
 class WindowsPrinter : public PrinterSession {
 public:
     WindowsPrinter(WindowsSpoolerOps& ops, UniquePrinter handle)
@@ -42,7 +39,7 @@ public:
         BYTE output[kXcvOutputBytes] = {};
         DWORD needed = 0;
         DWORD status = 0;
-        return m_ops.Check(XcvDataW(m_handle.Get(), Wide(command).c_str(), data.data(),
+        return m_ops.Check(XcvDataW(m_handle.Get(), WideFromU16(command).c_str(), data.data(),
                                     static_cast<DWORD>(data.size()), output, sizeof output, &needed,
                                     &status));
     }
@@ -160,7 +157,7 @@ std::u16string WindowsSpoolerOps::WidenAnsi(const std::string& text) const {
         MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return std::u16string(wide.begin(), wide.end());
+    return U16FromWide(wide);
 }
 
 void WindowsSpoolerOps::ShowError(WindowHandle owner, const std::string& text,
@@ -195,7 +192,7 @@ std::unique_ptr<PrinterSession> WindowsSpoolerOps::OpenPrinterHandle(const std::
 }
 
 void WindowsSpoolerOps::DeletePortByName(WindowHandle owner, const std::u16string& portName) {
-    std::wstring port = Wide(portName);
+    std::wstring port = WideFromU16(portName);
     DeletePortW(nullptr, UsableOwner(owner), port.data());
 }
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "command_line.h"
+#include "platform/wide_text.h"
+#include "platform/win32/system_message.h"
 #include "user_token.h"
 
 namespace tavrolmon {
@@ -15,33 +17,11 @@ namespace {
 
 constexpr DWORD kPipeBufferBytes = 64 * 1024;
 
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::u16string U16(const std::wstring& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 // A name no other pipe has: the process, the time and a counter.
 std::wstring UniquePipeName() {
     static std::atomic<unsigned> counter{0};
     return L"\\\\.\\pipe\\Tavrolmonnt-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++counter);
-}
-
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message =
-        length != 0 ? std::wstring(text, length) : L"error " + std::to_wstring(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r')) {
-        message.pop_back();
-    }
-    return message;
 }
 
 // Our end writes overlapped, so every write can be given up on; the
@@ -154,13 +134,15 @@ std::unique_ptr<JobProcess> JobProcess::Start(const PortSettings& settings,
     startup.StartupInfo.hStdError = output.Get();
     const InheritOnly inheritance(startup, theirs.Get(), output.Get());
     PROCESS_INFORMATION process{};
-    const std::wstring commandLine = Wide(JobCommandLine(U16(settings.command), U16(documentName)));
+    const std::wstring commandLine =
+        WideFromU16(JobCommandLine(U16FromWide(settings.command), U16FromWide(documentName)));
     if (!CreateJobProcess(settings, commandLine, startup, process)) {
         error = GetLastError();
         message = L"Cannot start " + settings.command + L": " + SystemMessage(error);
         return nullptr;
     }
-    CloseHandle(process.hThread);
+    // The program's first thread is never waited for.
+    const UniqueKernelHandle firstThread(process.hThread);
     auto job = std::unique_ptr<JobProcess>(new JobProcess(
         std::move(ours), UniqueKernelHandle(process.hProcess), settings.delaySeconds * 1000));
     if (!job->m_written) {

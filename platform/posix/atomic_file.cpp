@@ -7,28 +7,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
-#include <utility>
 
-#include "platform/folder_paths.h"
 #include "platform/posix/file_io.h"
+#include "platform/posix/held_file.h"
 #include "platform/posix/unique_fd.h"
 
 namespace {
 
-// Makes the rename itself durable; a path without a folder lies in the
-// current one.
-void SyncFolder(const std::string& folder) {
-    const UniqueFd fd(
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.IsValid()) ::fsync(fd.Get());
-}
-
-bool WriteSynced(UniqueFd fd, const std::string& path, std::string_view content) {
+// A replaced file keeps its permissions.
+bool KeepPermissions(int fd, const std::string& path) {
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && ::fchmod(fd.Get(), existing.st_mode & 07777) != 0)
-        return false;
-    return WriteAll(fd.Get(), content) && ::fsync(fd.Get()) == 0 && fd.Close();
+    return ::stat(path.c_str(), &existing) != 0 || ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
 }  // namespace
@@ -36,13 +25,11 @@ bool WriteSynced(UniqueFd fd, const std::string& path, std::string_view content)
 bool ReplaceFileContent(const std::string& path, const std::string& content) {
     auto temporary = CreateTemporaryBeside(path);
     if (!temporary) return false;
-    if (!WriteSynced(std::move(temporary->fd), path, content) ||
-        ::rename(temporary->path.c_str(), path.c_str()) != 0) {
+    if (!KeepPermissions(temporary->fd.Get(), path) || !WriteAll(temporary->fd.Get(), content)) {
         ::unlink(temporary->path.c_str());
         return false;
     }
-    SyncFolder(FolderOfPath(path));
-    return true;
+    return CommitFile(*temporary, path);
 }
 
 FileLock::FileLock(const std::string& lockPath) {
@@ -52,5 +39,5 @@ FileLock::FileLock(const std::string& lockPath) {
     do {
         result = ::flock(fd.Get(), LOCK_EX);
     } while (result != 0 && errno == EINTR);
-    if (result == 0) m_file = UniqueNativeFile(fd.Release());
+    if (result == 0) m_file = HoldFile(std::move(fd));
 }

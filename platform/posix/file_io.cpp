@@ -6,7 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
+
+#include "platform/folder_paths.h"
+
+namespace {
+
+// Makes a rename inside `folder` durable; a path without a folder lies in
+// the current one.
+void SyncFolder(const std::string& folder) {
+    const UniqueFd fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsValid()) ::fsync(fd.Get());
+}
+
+}  // namespace
 
 bool WriteAll(int fd, std::string_view content, Interrupted interrupted) {
     while (!content.empty()) {
@@ -27,4 +42,14 @@ std::optional<TemporaryFile> CreateFileFromPattern(std::string pattern, int suff
 
 std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path) {
     return CreateFileFromPattern(path + ".XXXXXX", 0);
+}
+
+bool CommitFile(TemporaryFile& part, const std::string& path) {
+    if (::fsync(part.fd.Get()) != 0 || !part.fd.Close() ||
+        std::rename(part.path.c_str(), path.c_str()) != 0) {
+        ::unlink(part.path.c_str());
+        return false;
+    }
+    SyncFolder(FolderOfPath(path));
+    return true;
 }

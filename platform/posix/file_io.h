@@ -27,3 +27,8 @@ std::optional<TemporaryFile> CreateFileFromPattern(std::string pattern, int suff
 
 // A new empty file beside `path`, as above.
 std::optional<TemporaryFile> CreateTemporaryBeside(const std::string& path);
+
+// Flushes `part` to the disk, gives it its name `path` and makes the rename
+// durable too, so a reader sees the whole file or none, also after a power
+// failure. A file that cannot be completed is removed.
+bool CommitFile(TemporaryFile& part, const std::string& path);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/folder_paths.h"
 #include "platform/posix/file_io.h"
 #include "platform/posix/unique_fd.h"
 
@@ -121,6 +122,6 @@ FileResult<std::string> ReadFileTail(const std::string& path, std::size_t bytes)
 std::string TemporaryFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string folder = tmp && *tmp ? tmp : "/tmp";
-    if (folder.back() != '/') folder += '/';
+    EnsureTrailingSeparator(folder);
     return folder;
 }

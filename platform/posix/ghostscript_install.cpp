@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 
 #ifndef SCRIVANTO_GS_ICC_PROFILE
 #error "SCRIVANTO_GS_ICC_PROFILE must name Ghostscript's sRGB profile"
@@ -26,14 +27,16 @@ std::string VersionFolderName(long revision) {
 }  // namespace
 
 GhostscriptFolders FindGhostscriptFolders(long revision, const std::string& /*programFolder*/) {
-    const std::string root = SCRIVANTO_GS_DATA_DIR "/";
-    const std::string versioned = root + VersionFolderName(revision) + "/";
+    const std::string root = SCRIVANTO_GS_DATA_DIR;
+    const std::string versioned = PathInFolder(root, VersionFolderName(revision));
     GhostscriptFolders folders;
     folders.pathListSeparator = ':';
-    for (const std::string& folder : {root + "fonts", versioned + "lib"}) {
+    for (const std::string& folder :
+         {PathInFolder(root, "fonts"), PathInFolder(versioned, "lib")}) {
         if (IsFolder(folder)) folders.searchPath.push_back(folder);
     }
-    if (IsFolder(versioned + "Resource")) folders.resourceFolder = versioned + "Resource/";
+    if (IsFolder(PathInFolder(versioned, "Resource")))
+        folders.resourceFolder = PathInFolder(versioned, "Resource/");
     folders.outputIntentProfile = SCRIVANTO_GS_ICC_PROFILE;
     return folders;
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/file_system.h"
+#include "platform/posix/held_file.h"
 #include "platform/posix/unique_fd.h"
 #include "platform/unfinished_pdfs.h"
 
@@ -96,11 +97,10 @@ std::unique_ptr<RunFolder> RunFolder::Create() {
         ::rmdir(pattern.c_str());
         return nullptr;
     }
-    return std::unique_ptr<RunFolder>(
-        new RunFolder(pattern + "/", UniqueNativeFile(lock.Release())));
+    return std::unique_ptr<RunFolder>(new RunFolder(pattern + "/", HoldFile(std::move(lock))));
 }
 
-RunFolder::RunFolder(std::string path, UniqueNativeFile lock)
+RunFolder::RunFolder(std::string path, UniqueHeldFile lock)
     : m_path(std::move(path)), m_lock(std::move(lock)), m_cleanup(m_path, CleanupKind::Folder) {}
 
 RunFolder::~RunFolder() {

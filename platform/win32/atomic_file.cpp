@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/win32/file_handle.h"
+#include "platform/win32/held_file.h"
 
 namespace {
 
@@ -41,5 +42,5 @@ FileLock::FileLock(const std::string& lockPath) {
     if (!file) return;
     OVERLAPPED whole{};
     if (!LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) return;
-    m_file = UniqueNativeFile(reinterpret_cast<std::intptr_t>(file.Release()));
+    m_file = HoldFile(std::move(file));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/folder_paths.h"
 #include "platform/wide_text.h"
 #include "platform/win32/file_handle.h"
 
@@ -139,7 +140,7 @@ std::string TemporaryFolder() {
     const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
     if (length == 0 || length > MAX_PATH) return ".\\";
     std::string text = Utf8FromWide({folder, length});
-    if (text.back() != '\\') text += '\\';
+    EnsureTrailingSeparator(text);
     return text;
 }
 

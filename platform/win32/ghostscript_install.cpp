@@ -2,6 +2,7 @@
 #include "platform/ghostscript_install.h"
 
 #include "platform/file_system.h"
+#include "platform/folder_paths.h"
 #include "platform/win32/short_path.h"
 
 namespace {
@@ -26,8 +27,10 @@ GhostscriptFolders FindGhostscriptFolders(long /*revision*/, const std::string& 
     if (base.empty()) return folders;
     const std::string shortBase = ShortPathOf(base);
     for (const char* name : {"fonts", "lib"}) {
-        if (IsFolder(base + "\\" + name)) folders.searchPath.push_back(shortBase + "\\" + name);
+        if (IsFolder(PathInFolder(base, name)))
+            folders.searchPath.push_back(PathInFolder(shortBase, name));
     }
-    if (IsFolder(base + "\\Resource")) folders.resourceFolder = shortBase + "\\Resource\\";
+    if (IsFolder(PathInFolder(base, "Resource")))
+        folders.resourceFolder = PathInFolder(shortBase, "Resource\\");
     return folders;
 }

@@ -100,12 +100,12 @@ std::unique_ptr<RunFolder> RunFolder::Create() {
             return nullptr;
         }
         // Windows tells live runs by their process, so no run holds a lock.
-        return std::unique_ptr<RunFolder>(new RunFolder(folder + "\\", UniqueNativeFile()));
+        return std::unique_ptr<RunFolder>(new RunFolder(folder + "\\", nullptr));
     }
     return nullptr;
 }
 
-RunFolder::RunFolder(std::string path, UniqueNativeFile lock)
+RunFolder::RunFolder(std::string path, UniqueHeldFile lock)
     : m_path(std::move(path)), m_lock(std::move(lock)), m_cleanup(m_path, CleanupKind::Folder) {}
 
 RunFolder::~RunFolder() {

@@ -7,6 +7,8 @@
 // After windows.h, which it needs.
 #include <wincrypt.h>
 
+#include "platform/win32/unique_handles.h"
+
 // Every sealed blob starts with a fixed header (version, provider and key
 // identifiers, algorithms, salt) and ends with a signature, together well
 // over this many bytes.
@@ -14,26 +16,14 @@ extern const std::size_t kSealingOverhead = 64;
 
 namespace {
 
-// Memory that CryptProtectData handed out, released with LocalFree.
-class SealedBlob {
-public:
-    SealedBlob() = default;
-    SealedBlob(const SealedBlob&) = delete;
-    SealedBlob& operator=(const SealedBlob&) = delete;
-    ~SealedBlob() {
-        if (m_blob.pbData) {
-            SecureZeroMemory(m_blob.pbData, m_blob.cbData);
-            LocalFree(m_blob.pbData);
-        }
-    }
-    DATA_BLOB* Out() { return &m_blob; }
-    std::string Bytes() const {
-        return std::string(reinterpret_cast<const char*>(m_blob.pbData), m_blob.cbData);
-    }
-
-private:
-    DATA_BLOB m_blob{};
-};
+// Copies what CryptProtectData or CryptUnprotectData handed out, then wipes
+// it before it is released.
+std::string TakeBlob(const DATA_BLOB& blob) {
+    const UniqueLocalMemory memory(blob.pbData);
+    std::string bytes(reinterpret_cast<const char*>(blob.pbData), blob.cbData);
+    SecureZeroMemory(blob.pbData, blob.cbData);
+    return bytes;
+}
 
 DATA_BLOB In(std::string_view bytes) {
     return DATA_BLOB{static_cast<DWORD>(bytes.size()),
@@ -44,18 +34,18 @@ DATA_BLOB In(std::string_view bytes) {
 
 std::optional<std::string> ProtectBytes(std::string_view clear) {
     DATA_BLOB input = In(clear);
-    SealedBlob sealed;
+    DATA_BLOB sealed{};
     if (!CryptProtectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                          sealed.Out()))
+                          &sealed))
         return std::nullopt;
-    return sealed.Bytes();
+    return TakeBlob(sealed);
 }
 
 std::optional<std::string> UnprotectBytes(std::string_view sealed) {
     DATA_BLOB input = In(sealed);
-    SealedBlob clear;
+    DATA_BLOB clear{};
     if (!CryptUnprotectData(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN,
-                            clear.Out()))
+                            &clear))
         return std::nullopt;
-    return clear.Bytes();
+    return TakeBlob(clear);
 }

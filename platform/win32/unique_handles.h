@@ -27,6 +27,16 @@ struct RegistryKeyKind {
 };
 using UniqueKey = UniqueHandle<RegistryKeyKind>;
 
+// Memory the system allocated for its caller (FormatMessage,
+// CommandLineToArgvW, CryptProtectData): LocalFree returns null when it
+// succeeded.
+struct LocalMemoryKind {
+    using Handle = HLOCAL;
+    static constexpr Handle Invalid() { return nullptr; }
+    static bool Close(Handle memory) { return LocalFree(memory) == nullptr; }
+};
+using UniqueLocalMemory = UniqueHandle<LocalMemoryKind>;
+
 using UniqueModule = UniqueHandle<NullHandleKind<HMODULE, &FreeLibrary>>;
 using UniquePrinter = UniqueHandle<NullHandleKind<HANDLE, &ClosePrinter>>;
 using UniqueService = UniqueHandle<NullHandleKind<SC_HANDLE, &CloseServiceHandle>>;

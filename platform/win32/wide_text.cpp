@@ -55,3 +55,11 @@ std::string Utf8FromWide(std::wstring_view text) {
                         nullptr, nullptr);
     return narrow;
 }
+
+std::wstring WideFromU16(std::u16string_view text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::u16string U16FromWide(std::wstring_view text) {
+    return std::u16string(text.begin(), text.end());
+}

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/folder_paths.h"
 #include "platform/posix/file_io.h"
 #include "printer/agent_socket.h"
 #include "printer/backend/server_conversion.h"
-#include "printer/committed_file.h"
 #include "printer/job_outcome.h"
 #include "printer/job_stream.h"
 #include "printer/printer_config.h"
@@ -32,7 +32,7 @@ bool WriteJob(JobInput& input, JobStreamWriter& writer, const std::string& title
 // reason.
 std::optional<std::string> KeepInSpool(const std::string& spool, JobInput& input,
                                        const std::string& title, const std::string& jobId) {
-    const std::string name = spool + "/" + NewSpoolName(jobId);
+    const std::string name = PathInFolder(spool, NewSpoolName(jobId));
     auto part = CreateFileFromPattern(name + "-XXXXXX.part", 5);
     if (!part) return std::strerror(errno);
     JobStreamWriter writer(part->fd.Get());

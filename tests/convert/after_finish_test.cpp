@@ -37,7 +37,7 @@ protected:
     }
 
     TempFolder tools;
-    ScopedEnvironmentVariable path{"PATH", tools.path() + ":" + std::getenv("PATH")};
+    ScopedProcessVariable path{"PATH", tools.path() + ":" + std::getenv("PATH")};
     RecordingUi ui;
 };
 
@@ -64,8 +64,8 @@ TEST_F(AfterFinishTest, MailResultsMapToTheirMessages) {
 }
 
 TEST_F(AfterFinishTest, NoMailToolAtAll) {
-    const ScopedEnvironmentVariable onlyTools("PATH",
-                                              tools.path());  // nothing but the empty tool folder
+    const ScopedProcessVariable onlyTools("PATH",
+                                          tools.path());  // nothing but the empty tool folder
     RunAfterFinishedAction(1, "/docs/a.pdf", ui);
     ASSERT_EQ(ui.warnings.size(), 1u);
     EXPECT_EQ(ui.warnings[0], std::string("The mail hand-over tool xdg-email is not installed.") +

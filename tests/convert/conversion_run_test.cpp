@@ -225,7 +225,7 @@ TEST_F(ConversionRunTest, CancelledSaveDialogWritesNothing) {
 // folder of an unpredictable name instead and leaves that area alone.
 TEST_F(ConversionRunTest, PrivateAreaOthersMayEnterIsNotUsed) {
     TempFolder temporary;
-    ScopedEnvironmentVariable tmpdir("TMPDIR", temporary.path());
+    ScopedProcessVariable tmpdir("TMPDIR", temporary.path());
     const std::string area = temporary.file("scrivanto-" + std::to_string(::geteuid()));
     fs::create_directory(area);
     fs::permissions(area, fs::perms::all);

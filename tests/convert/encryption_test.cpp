@@ -223,7 +223,7 @@ struct StopDuringRewrite : ConversionProgress {
 
 TEST_F(EncryptionTest, CancelDuringTheRewriteLeavesNothing) {
     TempFolder temporary;
-    ScopedEnvironmentVariable tmpdir("TMPDIR", temporary.path());
+    ScopedProcessVariable tmpdir("TMPDIR", temporary.path());
     std::ofstream(out.file("out.pdf")) << "an older file";
     OpenPassword("pw");
     std::string pages;

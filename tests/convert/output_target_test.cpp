@@ -67,8 +67,8 @@ TEST_F(OutputTargetTest, AskWhenCreatingShowsTheDialogAndCancelGivesNothing) {
 // The save dialog starts in the folder last saved to while it exists, else
 // in the documents folder; never in the working folder (the empty default).
 TEST_F(OutputTargetTest, SaveDialogStartsInTheLastFolderElseInTheDocumentsFolder) {
-    ScopedEnvironmentVariable home("HOME", dir.path());
-    ScopedEnvironmentVariable config("XDG_CONFIG_HOME", dir.file("no-config"));
+    ScopedProcessVariable home("HOME", dir.path());
+    ScopedProcessVariable config("XDG_CONFIG_HOME", dir.file("no-config"));
     struct Case {
         const char* name;
         std::string lastFolder;

@@ -9,8 +9,10 @@
 #include "convert/conversion_ui.h"
 
 // Answers the save dialog with a fixed path (after the queued answers) and
-// records every message.
-class RecordingUi : public ConversionUi {
+// records every message; `Ui` is the interface it stands in for, the
+// conversion's or one that adds to it.
+template <typename Ui>
+class RecordingUiOf : public Ui {
 public:
     std::deque<std::optional<std::string>> firstAnswers;
     std::optional<std::string> answer;
@@ -35,3 +37,5 @@ public:
     void ShowWarning(const std::string& text) override { warnings.push_back(text); }
     void ShowInformation(const std::string& text) override { notes.push_back(text); }
 };
+
+using RecordingUi = RecordingUiOf<ConversionUi>;

@@ -54,7 +54,7 @@ TEST(CScrivantoApp, SettingsFolderLiesUnderTheConfigHomeAndIsCreatedWhenSaved) {
         const TemporaryHome home;
         std::optional<std::string> value = c.configHome;
         if (value && value->starts_with('/')) *value = home.Root() + *value;
-        const ScopedEnvironmentVariable configHome("XDG_CONFIG_HOME", value);
+        const ScopedProcessVariable configHome("XDG_CONFIG_HOME", value);
 
         CScrivantoApp app;
         app.InitSettingsFolder();
@@ -103,8 +103,8 @@ TEST(CScrivantoApp, TavrolFileInsteadOfFolderMeansSettingsAreNeverWritten) {
 
 TEST(CScrivantoApp, WithoutAnyUserFolderTheProgramFolderIsTheBase) {
     const TemporaryHome home;
-    const ScopedEnvironmentVariable noHome("HOME", std::nullopt);
-    const ScopedEnvironmentVariable noConfig("XDG_CONFIG_HOME", std::nullopt);
+    const ScopedProcessVariable noHome("HOME", std::nullopt);
+    const ScopedProcessVariable noConfig("XDG_CONFIG_HOME", std::nullopt);
     const std::string tavrol = TestProgramFolder() + "Tavrol";
     const bool existedBefore = fs::exists(tavrol);
 

@@ -95,7 +95,7 @@ TEST_F(SecretTextTest, KeyFileIsPrivateOutsideTheSettingsAndReused) {
 
 TEST_F(SecretTextTest, AnotherUsersKeyCannotOpenTheText) {
     const std::string sealed = ProtectSecret("secret").value();
-    const ScopedEnvironmentVariable otherUser("XDG_DATA_HOME", m_home.Root() + "/other");
+    const ScopedProcessVariable otherUser("XDG_DATA_HOME", m_home.Root() + "/other");
     EXPECT_EQ(UnprotectSecret(sealed), std::nullopt);
 }
 

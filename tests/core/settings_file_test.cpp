@@ -140,7 +140,7 @@ TEST_F(SettingsFileTest, DefaultFolderIsTheDocumentsFolderWithItsSeparator) {
 }
 
 TEST_F(SettingsFileTest, WithoutAHomeTheDefaultFolderIsTheProgramFolder) {
-    const ScopedEnvironmentVariable noHome("HOME", std::nullopt);
+    const ScopedProcessVariable noHome("HOME", std::nullopt);
     EXPECT_EQ(Load().specificFolder, kProgramFolder);
 }
 
@@ -473,7 +473,7 @@ TEST_F(SettingsFileTest, ClearPasswordFromAnEarlierVersionIsRewrittenProtected) 
 TEST_F(SettingsFileTest, PasswordProtectedForAnotherUserIsUnreadableAndKept) {
     std::string foreign;
     {
-        const ScopedEnvironmentVariable otherUser("XDG_DATA_HOME", m_home.Root() + "/other");
+        const ScopedProcessVariable otherUser("XDG_DATA_HOME", m_home.Root() + "/other");
         foreign = ProtectSecret("theirs").value();
     }
     const ConversionSettings loaded = LoadFrom(

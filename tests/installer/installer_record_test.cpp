@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "ansi_text.h"
-#include "join_path.h"
 #include "port_settings.h"
 #include "printer_installer.h"
 #include "simulated_spooler.h"
@@ -61,30 +60,6 @@ TEST(InstallerRecordTest, CleanUpFailureAfterAFailedStepKeepsTheFirstCode) {
     EXPECT_EQ(installer.InstallSpoolerObjects("C:\\Program Files\\Scrivanto\\DriverFiles", nullptr),
               -1402);
     EXPECT_EQ(installer.m_detail, 5);
-}
-
-struct JoinCase {
-    const char* folder;
-    const char* name;
-    const char* joined;
-};
-
-TEST(JoinPathTest, JoinsWithExactlyOneSeparator) {
-    const JoinCase cases[] = {
-        {"C:\\A\\", "B.DLL", "C:\\A\\B.DLL"},
-        {"C:\\A", "\\B.DLL", "C:\\A\\B.DLL"},
-        {"C:\\A", "B.DLL", "C:\\A\\B.DLL"},
-        {"C:\\A/", "B.DLL", "C:\\A/B.DLL"},
-        {"C:\\A", "/B.DLL", "C:\\A\\B.DLL"},
-        {"C:\\A", "D:\\B.DLL", "D:\\B.DLL"},
-        {"C:\\A", "C:", "C:\\A\\C:"},
-        {"", "B.DLL", "B.DLL"},
-        {"C:\\A", "", "C:\\A"},
-        {"C:\\A", "\\\\server\\share\\B.DLL", "\\\\server\\share\\B.DLL"},
-    };
-    for (const JoinCase& c : cases) {
-        EXPECT_EQ(JoinPath(c.folder, c.name), c.joined) << c.folder << " + " << c.name;
-    }
 }
 
 TEST(FindLastBackslashTest, SkipsTrailBytesOfDoubleByteCharacters) {

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #include "simulated_spooler.h"
+#include "platform/folder_paths.h"
 
 #include <algorithm>
-
-#include "join_path.h"
 
 namespace kestrum::testing {
 
@@ -160,10 +159,12 @@ std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
-SimulatedSpooler::SimulatedSpooler() : moduleFileName(JoinPath(kInstallFolder, "Kestrum.dll")) {}
+SimulatedSpooler::SimulatedSpooler()
+    : moduleFileName(PathInFolder(kInstallFolder, "Kestrum.dll", kWindowsFolderSeparator)) {}
 
 void SimulatedSpooler::PlaceInstallationFiles() {
-    for (const char* file : kSetupFiles) files.insert(JoinPath(kInstallFolder, file));
+    for (const char* file : kSetupFiles)
+        files.insert(PathInFolder(kInstallFolder, file, kWindowsFolderSeparator));
 }
 
 void SimulatedSpooler::AddExistingPrinter(const std::string& name, const std::string& driver,
@@ -179,7 +180,8 @@ std::set<std::string> SimulatedSpooler::Objects() const {
     for (const PrinterRecord& printer : printers) objects.insert("printer " + printer.printerName);
     for (const std::string& file : files) {
         if (FolderOf(file) == kSystemFolder) objects.insert("system file " + FileOf(file));
-        if (FolderOf(file) == FolderOf(JoinPath(driverDirectory, "x")) ||
+        if (FolderOf(file) ==
+                FolderOf(PathInFolder(driverDirectory, "x", kWindowsFolderSeparator)) ||
             FolderOf(file) == kDriverFolderX64) {
             objects.insert("staged " + FileOf(file));
         }
@@ -235,7 +237,8 @@ bool SimulatedSpooler::AddPortMonitor(const std::string& name, const std::string
     if (Faulted(Op::AddPortMonitor, name)) return false;
     if (environment != SystemEnvironment()) return Fail(kInvalidParameter);
     if (monitors.contains(name)) return Fail(kMonitorAlreadyInstalled);
-    if (!files.contains(JoinPath(kSystemFolder, dllName))) return Fail(kModNotFound);
+    if (!files.contains(PathInFolder(kSystemFolder, dllName, kWindowsFolderSeparator)))
+        return Fail(kModNotFound);
     monitors[name] = dllName;
     return Succeed();
 }

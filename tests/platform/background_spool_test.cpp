@@ -106,7 +106,7 @@ private:
 class BackgroundSpoolTest : public testing::Test {
 protected:
     TempFolder m_temp;
-    ScopedEnvironmentVariable m_tmpdir{"TMPDIR", m_temp.path()};
+    ScopedProcessVariable m_tmpdir{"TMPDIR", m_temp.path()};
 
     std::vector<std::string> LeftInTemp() const {
         std::vector<std::string> left;

@@ -24,6 +24,8 @@ TEST(GhostscriptLibrary, MissingOrForeignLibrariesSayWhy) {
     } cases[] = {
         {"libgs-not-here.so.99", "is not installed"},
         {"libm.so.6", "is not a Ghostscript library"},
+        // The first call a conversion needs that the library lacks is named.
+        {"libm.so.6", "it lacks gsapi_new_instance"},
     };
     for (const auto& c : cases) {
         const GhostscriptLoad load = OpenGhostscriptLibrary(c.name);

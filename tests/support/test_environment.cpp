@@ -11,23 +11,6 @@
 
 namespace fs = std::filesystem;
 
-ScopedEnvironmentVariable::ScopedEnvironmentVariable(std::string name,
-                                                     const std::optional<std::string>& value)
-    : m_name(std::move(name)) {
-    if (const char* previous = std::getenv(m_name.c_str())) m_previous = previous;
-    if (value)
-        ::setenv(m_name.c_str(), value->c_str(), 1);
-    else
-        ::unsetenv(m_name.c_str());
-}
-
-ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
-    if (m_previous)
-        ::setenv(m_name.c_str(), m_previous->c_str(), 1);
-    else
-        ::unsetenv(m_name.c_str());
-}
-
 ScopedUmask::ScopedUmask(unsigned mask) : m_previous(::umask(static_cast<mode_t>(mask))) {}
 
 ScopedUmask::~ScopedUmask() {

@@ -1,22 +1,9 @@
 // SPDX-License-Identifier: AGPL-3.0-or-later
 #pragma once
 
-#include <optional>
 #include <string>
 
-// Sets (or, with nothing, removes) one environment variable and restores
-// its earlier value on destruction.
-class ScopedEnvironmentVariable {
-public:
-    ScopedEnvironmentVariable(std::string name, const std::optional<std::string>& value);
-    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
-    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
-    ~ScopedEnvironmentVariable();
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
+#include "platform/process_environment.h"
 
 // A fresh folder for one test, removed with everything in it afterwards
 // (even when a test took away its permissions).
@@ -47,9 +34,9 @@ public:
 
 private:
     TempFolder m_root;
-    ScopedEnvironmentVariable m_home;
-    ScopedEnvironmentVariable m_config;
-    ScopedEnvironmentVariable m_data;
+    ScopedProcessVariable m_home;
+    ScopedProcessVariable m_config;
+    ScopedProcessVariable m_data;
 };
 
 // Sets the process's umask and restores the earlier one on destruction.

@@ -86,9 +86,13 @@ private slots:
 
     void progressWindow() {
         const ProgressRules rules("Quarterly Report", 40, ProgressRules::Clock::now());
-        ProgressWindow window;
-        window.ShowTitle(QString::fromStdString(rules.TitleText()));
-        window.ShowPages(QString::fromStdString(rules.PagesText(12)));
+        // The picture needs no answer to Cancel.
+        struct IgnoredCommands : CommandTarget {
+            void OnCommand(int) override {}
+        } commands;
+        ProgressWindow window(commands);
+        window.SetText(ctl::kProgressTitle, rules.TitleText());
+        window.SetText(ctl::kProgressPages, rules.PagesText(12));
         Shoot(window, QStringLiteral("progress-window"));
     }
 };

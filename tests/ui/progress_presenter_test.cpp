@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/dialog_templates.h"
+
 #include <string>
 #include <vector>
 
@@ -11,23 +13,33 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = ProgressRules::Clock;
 
-// Records what the presenter made of the window; the user may cancel it
-// while it handles its events.
+// Records what the presenter made of the window; the user may press Cancel
+// each time it handles its events.
 class RecordingView : public ProgressView {
 public:
-    void Open(const std::string& title) override { calls.push_back("open " + title); }
-    void ShowPages(const std::string& pages) override { calls.push_back(pages); }
+    void Open(CommandTarget& target) override {
+        m_target = &target;
+        calls.push_back("open");
+    }
+    void SetText(int id, const std::string& text) override {
+        calls.push_back(id == ctl::kProgressTitle ? "title " + text : text);
+    }
+    void Show() override { calls.push_back("show"); }
+    void Enable(int id, bool enabled) override {
+        calls.push_back((enabled ? "enable " : "disable ") + std::to_string(id));
+    }
     void HandleEvents(Clock::duration) override {
         calls.push_back("events");
-        if (cancelAtEvents) cancelled = true;
+        if (cancelAtEvents) m_target->OnCommand(ctl::kCancel);
     }
     void Wake() override {}
-    bool CancelRequested() const override { return cancelled; }
     void Close() override { calls.push_back("close"); }
 
     std::vector<std::string> calls;
     bool cancelAtEvents = false;
-    bool cancelled = false;
+
+private:
+    CommandTarget* m_target = nullptr;
 };
 
 class ProgressPresenterTest : public testing::Test {
@@ -49,16 +61,16 @@ TEST_F(ProgressPresenterTest, OpensLateRefreshesThrottledAndClosesAtTheEnd) {
     EXPECT_TRUE(m_presenter.Continue(3));
     m_presenter.End();
     const std::vector<std::string> expected = {
-        "open Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d",
-        "1 of 3 pages converted",
-        "events",
-        "3 of 3 pages converted",
-        "events",
-        "close",
+        "open",   "title Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d",
+        "show",   "1 of 3 pages converted",
+        "events", "3 of 3 pages converted",
+        "events", "close",
     };
     EXPECT_EQ(m_view.calls, expected);
 }
 
+// The window says "Cancelling..." and offers Cancel no more, whichever
+// toolkit draws it; a second Cancel changes nothing.
 TEST_F(ProgressPresenterTest, CancelStopsTheConversionAndThePagesStayCancelling) {
     m_presenter.Begin("Report", 0);
     m_now += 500ms;
@@ -69,8 +81,11 @@ TEST_F(ProgressPresenterTest, CancelStopsTheConversionAndThePagesStayCancelling)
     m_now += 40ms;
     EXPECT_FALSE(m_presenter.Continue(6));
     m_presenter.End();
-    const std::vector<std::string> expected = {"open Creating \u201cReport\u201d",
-                                               "4 pages converted", "events", "events", "close"};
+    const std::vector<std::string> expected = {"open",      "title Creating \u201cReport\u201d",
+                                               "show",      "4 pages converted",
+                                               "events",    "Cancelling\u2026",
+                                               "disable 2", "events",
+                                               "close"};
     EXPECT_EQ(m_view.calls, expected);
 }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ui/dialog_templates.h"
 #include "ui/progress_presenter.h"
 
 namespace {
@@ -67,20 +68,27 @@ public:
     FakeWindow(Job job, std::optional<Clock::duration> cancelAt)
         : m_job(job), m_cancelAt(cancelAt) {}
 
-    void Open(const std::string&) override { opened = true; }
-    void ShowPages(const std::string& pages) override { shown.push_back(pages); }
+    void Open(CommandTarget& target) override {
+        opened = true;
+        m_target = &target;
+    }
+    void SetText(int id, const std::string& text) override {
+        if (id == ctl::kProgressPages) shown.push_back(text);
+    }
+    void Show() override {}
+    void Enable(int, bool) override {}
     void HandleEvents(Clock::duration longest) override {
         if (m_job != Job::Endless && !step.StepAndWait()) return;
         now += longest;
         if (opened && m_cancelAt && now - Clock::time_point{} >= *m_cancelAt && !cancelled) {
             cancelled = true;
             cancelledAt = now;
+            m_target->OnCommand(ctl::kCancel);
         }
         // A presenter that never gives up would hold the test for ever.
         if (now - Clock::time_point{} > 60s || ++m_waits > 100000) endlessMayEnd = true;
     }
     void Wake() override { ++wakes; }
-    bool CancelRequested() const override { return cancelled; }
     void Close() override {}
 
     Clock::time_point now{};
@@ -95,6 +103,7 @@ public:
 private:
     Job m_job;
     std::optional<Clock::duration> m_cancelAt;
+    CommandTarget* m_target = nullptr;
     long m_waits = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,8 @@
 #include "qt_test_support.h"
 #include "tests/support/pdf_inspect.h"
 #include "ui/dialog_templates.h"
+#include "ui/qt/progress_window.h"
+#include "ui/qt/tool_tip_static.h"
 
 namespace {
 
@@ -58,10 +61,10 @@ protected:
         if (event->type() == QEvent::Show) {
             seen = true;
             caption = window->windowTitle();
-            title = window->findChild<QLabel*>(QStringLiteral("ProgressTitle"))->text();
+            title = FindControl<CToolTipStatic>(*window, ctl::kProgressTitle)->fullText();
             if (m_cancel) window->findChild<QAbstractButton*>()->click();
         }
-        if (auto* pages = window->findChild<QLabel*>(QStringLiteral("ProgressPages")))
+        if (auto* pages = FindControl<QLabel>(*window, ctl::kProgressPages))
             if (!pages->text().isEmpty()) lastPages = pages->text();
         return false;
     }
@@ -94,6 +97,46 @@ class ProgressWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every way of saying "stop" reaches the presenter, and the window then
+    // says so and offers Cancel no more, as the Windows one does.
+    void cancelSaysCancellingAndOffersCancelNoMore_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Cancel button") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close box") << 2;
+    }
+
+    void cancelSaysCancellingAndOffersCancelNoMore() {
+        QFETCH(int, way);
+        QtProgressView view;
+        ProgressRules::Clock::time_point now{};
+        bool abandoned = false;
+        ProgressPresenter presenter(
+            view, [&] { abandoned = true; }, [&] { return now; });
+        presenter.Begin(QString::fromUtf8("Отчёты 2026").toStdString(), 0);
+        now += ProgressRules::kShowAfter;
+        QVERIFY(presenter.Continue(1));
+        QWidget* window = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets())
+            if (shown->isVisible() && shown->objectName() == QStringLiteral("ProgressWindow"))
+                window = shown;
+        QVERIFY(window);
+        auto* cancel = FindControl<QAbstractButton>(*window, ctl::kCancel);
+        QVERIFY(cancel->isEnabled());
+
+        if (way == 0) cancel->click();
+        if (way == 1) QTest::keyClick(window, Qt::Key_Escape);
+        if (way == 2) window->close();
+        now += ProgressRules::kRefreshEvery;
+        QVERIFY(!presenter.Continue(2));
+        QCOMPARE(FindControl<QLabel>(*window, ctl::kProgressPages)->text(),
+                 QString::fromUtf8("Cancelling\u2026"));
+        QVERIFY(!cancel->isEnabled());
+        QVERIFY(window->isVisible());
+        presenter.End();
+        QVERIFY(!abandoned);
+    }
+
     void shortJobShowsNoWindow() {
         QTemporaryDir home;
         QVERIFY(PrepareJobRun(home.path(), QStringLiteral(SCRIVANTO_SAMPLE_JOB)));

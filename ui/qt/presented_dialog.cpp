@@ -89,16 +89,7 @@ std::string PresentedDialog::Text(int id) const {
 }
 
 void PresentedDialog::SetText(int id, const std::string& text) {
-    QWidget* control = m_view.Control<QWidget>(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(FromUtf8(text));
-    } else if (auto* summary = qobject_cast<CToolTipStatic*>(control)) {
-        summary->SetLabelText(FromUtf8(text));
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(FromUtf8(text));
-    } else {
-        m_view.Control<QAbstractButton>(id)->setText(FromUtf8(text));
-    }
+    SetControlText(m_view.Control<QWidget>(id), FromUtf8(text));
 }
 
 void PresentedDialog::AddMenuItem(int buttonId, int commandId, const std::string& text) {

@@ -2,52 +2,21 @@
 #include "ui/qt/progress_window.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <chrono>
 
-ProgressWindow::ProgressWindow(QWidget* parent)
-    : QDialog(parent), m_title(new QLabel(this)), m_pages(new QLabel(this)) {
+ProgressWindow::ProgressWindow(CommandTarget& target, QWidget* parent)
+    : QDialog(parent), m_target(target), m_view(*this, ProgressWindowTemplate()) {
     setObjectName(QStringLiteral("ProgressWindow"));
-    setWindowTitle(QString::fromUtf8(kProductName));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    m_title->setObjectName(QStringLiteral("ProgressTitle"));
-    m_title->setTextFormat(Qt::PlainText);
-    m_title->setMinimumWidth(320);
-    m_pages->setObjectName(QStringLiteral("ProgressPages"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ProgressWindow::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_title);
-    layout->addWidget(m_pages);
-    layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void ProgressWindow::ShowTitle(const QString& title) {
-    m_title->setText(title);
-}
-
-void ProgressWindow::ShowPages(const QString& pages) {
-    m_pages->setText(pages);
+void ProgressWindow::SetText(int id, const std::string& text) {
+    SetControlText(m_view.Control<QWidget>(id), QString::fromStdString(text));
 }
 
 void ProgressWindow::reject() {
-    m_cancelRequested = true;
-    m_pages->setText(QString::fromStdString(ProgressRules::CancellingText()));
-}
-
-void QtProgressView::Open(const std::string& title) {
-    m_window.emplace();
-    m_window->ShowTitle(QString::fromStdString(title));
-    m_window->show();
-}
-
-void QtProgressView::ShowPages(const std::string& pages) {
-    m_window->ShowPages(QString::fromStdString(pages));
+    m_target.OnCommand(ctl::kCancel);
 }
 
 void QtProgressView::HandleEvents(ProgressRules::Clock::duration longest) {

@@ -5,42 +5,40 @@
 #include <QEventLoop>
 #include <optional>
 
-#include "ui/product_name.h"
 #include "ui/progress_presenter.h"
-
-class QLabel;
+#include "ui/qt/template_view.h"
 
 // The small window that replaces the options dialog while a long job
-// converts: the document's title, the pages so far and a Cancel button.
-// It lives on the GUI thread, which waits for the toolkit's events while
-// Ghostscript runs on a thread of its own.
+// converts, built from ProgressWindowTemplate(). It lives on the GUI thread,
+// which waits for the toolkit's events while Ghostscript runs on a thread of
+// its own.
 class ProgressWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ProgressWindow(QWidget* parent = nullptr);
+    // Cancel, Escape and the close box go to `target` as ctl::kCancel.
+    explicit ProgressWindow(CommandTarget& target, QWidget* parent = nullptr);
 
-    void ShowTitle(const QString& title);
-    void ShowPages(const QString& pages);
-    bool CancelRequested() const { return m_cancelRequested; }
+    void SetText(int id, const std::string& text);
+    void Enable(int id, bool enabled) { m_view.Control<QWidget>(id)->setEnabled(enabled); }
 
-    // Closing the window is a cancel as well.
+    // Only tells the target; the window stays until it is closed.
     void reject() override;
 
 private:
-    QLabel* m_title;
-    QLabel* m_pages;
-    bool m_cancelRequested = false;
+    CommandTarget& m_target;
+    TemplateView m_view;
 };
 
 // The window as the progress presenter drives it.
 class QtProgressView : public ProgressView {
 public:
-    void Open(const std::string& title) override;
-    void ShowPages(const std::string& pages) override;
+    void Open(CommandTarget& target) override { m_window.emplace(target); }
+    void Show() override { m_window->show(); }
+    void SetText(int id, const std::string& text) override { m_window->SetText(id, text); }
+    void Enable(int id, bool enabled) override { m_window->Enable(id, enabled); }
     void HandleEvents(ProgressRules::Clock::duration longest) override;
     void Wake() override;
-    bool CancelRequested() const override { return m_window && m_window->CancelRequested(); }
     void Close() override { m_window.reset(); }
 
 private:

@@ -7,6 +7,7 @@
 
 #include "platform/desktop_shell.h"
 #include "ui/product_name.h"
+#include "ui/save_dialog_texts.h"
 
 namespace {
 
@@ -14,6 +15,16 @@ void ShowMessage(QMessageBox::Icon icon, const std::string& text) {
     QMessageBox box(icon, QString::fromUtf8(kProductName), QString::fromStdString(text),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
+}
+
+// "PDF Files (*.pdf)", "All Files (*)".
+QStringList NameFilters() {
+    QStringList filters;
+    for (const SaveFileType& type : kSaveFileTypes) {
+        const QString pattern = *type.extension ? "*." + QString::fromUtf8(type.extension) : "*";
+        filters.append(QString::fromUtf8(type.name) + " (" + pattern + ")");
+    }
+    return filters;
 }
 
 std::optional<std::string> ChosenPath(QFileDialog& dialog) {
@@ -27,11 +38,11 @@ std::optional<std::string> ChosenPath(QFileDialog& dialog) {
 
 std::optional<std::string> QtDialogServices::AskOutputPath(const std::string& proposedName,
                                                            const std::string& folder) {
-    QFileDialog dialog(QApplication::activeWindow(), QStringLiteral("Select a Filename to Save"));
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromUtf8(kSaveDialogTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("All Files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setNameFilters(NameFilters());
+    dialog.setDefaultSuffix(QString::fromUtf8(kSavedFileExtension));
     if (!folder.empty()) dialog.setDirectory(QString::fromStdString(folder));
     dialog.selectFile(QString::fromStdString(proposedName));
     return ChosenPath(dialog);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -123,8 +124,21 @@ TemplateView::TemplateView(QDialog& dialog, const DialogTemplate& dialogTemplate
     // Group boxes only frame their controls; kept behind them.
     for (QWidget* box : groupBoxes) box->lower();
 
-    QObject::connect(Control<QPushButton>(ctl::kOk), &QPushButton::clicked, &dialog,
-                     &QDialog::accept);
+    if (m_controls.contains(ctl::kOk))
+        QObject::connect(Control<QPushButton>(ctl::kOk), &QPushButton::clicked, &dialog,
+                         &QDialog::accept);
     QObject::connect(Control<QPushButton>(ctl::kCancel), &QPushButton::clicked, &dialog,
                      &QDialog::reject);
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        edit->setText(text);
+    } else if (auto* summary = qobject_cast<CToolTipStatic*>(control)) {
+        summary->SetLabelText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(text);
+    } else {
+        static_cast<QAbstractButton*>(control)->setText(text);
+    }
 }

@@ -19,13 +19,18 @@ QFont DialogFont();
 // outside its dialog (accessibility tools, tests).
 QString ControlName(int id);
 
+// Shows `text` in a template's control: an edit's text, a label's (a summary
+// label's tool tip follows), a button's caption.
+void SetControlText(QWidget* control, const QString& text);
+
 // The controls of one dialog built from its template, found by id.
 class TemplateView {
 public:
     // Builds every control of `dialogTemplate` as a child of `dialog`, at
     // its place converted from dialog units with the dialog font, in tab
     // order, and sizes the dialog to the template. Keyboard focus starts on
-    // the first tab stop. Buttons 1 and 2 accept and reject the dialog.
+    // the first tab stop. Buttons 1 and 2, where the template has them,
+    // accept and reject the dialog.
     TemplateView(QDialog& dialog, const DialogTemplate& dialogTemplate);
 
     template <class Widget>

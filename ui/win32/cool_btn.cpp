@@ -20,13 +20,9 @@ void DrawLine(HDC dc, int fromX, int fromY, int toX, int toY, int colorIndex) {
 
 CCoolBtn::CCoolBtn() : m_popupMenu(CreatePopupMenu()) {}
 
-CCoolBtn::~CCoolBtn() {
-    if (m_popupMenu != nullptr) DestroyMenu(m_popupMenu);
-}
-
 bool CCoolBtn::AddMenuItem(int commandId, const std::string& text) {
-    if (m_popupMenu == nullptr) return false;
-    if (!AppendMenuW(m_popupMenu, MF_STRING, static_cast<UINT_PTR>(commandId),
+    if (!m_popupMenu) return false;
+    if (!AppendMenuW(m_popupMenu.Get(), MF_STRING, static_cast<UINT_PTR>(commandId),
                      WideFromUtf8(text).c_str()))
         return false;
     m_state.MenuItemAdded();
@@ -79,7 +75,7 @@ void CCoolBtn::ShowMenu() {
     GetWindowRect(Window(), &window);
     // Returns when the menu has closed; a chosen item's command goes to
     // the target as a menu command.
-    TrackPopupMenu(m_popupMenu, TPM_LEFTALIGN | TPM_LEFTBUTTON, window.left, window.bottom, 0,
+    TrackPopupMenu(m_popupMenu.Get(), TPM_LEFTALIGN | TPM_LEFTBUTTON, window.left, window.bottom, 0,
                    m_commandTarget, nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include "ui/menu_button_rules.h"
 #include "ui/win32/subclassed_window.h"
+#include "ui/win32/ui_handles.h"
 
 // A push button of a dialog template split in two: the face sends the
 // button's own id to the command target, the arrow part at its right end
@@ -15,7 +16,6 @@
 class CCoolBtn : public SubclassedWindow {
 public:
     CCoolBtn();
-    ~CCoolBtn() override;
 
     // Not owned; none until the owner assigns itself.
     HWND m_commandTarget = nullptr;
@@ -37,6 +37,6 @@ private:
     bool Press(LPARAM at, LRESULT& result);
     void ShowMenu();
 
-    HMENU m_popupMenu;
+    UniqueMenu m_popupMenu;
     MenuButtonState m_state;
 };

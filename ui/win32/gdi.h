@@ -6,12 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/unique_handle.h"
 #include "ui/label_fit.h"
-
-using UniqueFont = UniqueHandle<NullHandleKind<HFONT, &DeleteObject>>;
-using UniqueBrush = UniqueHandle<NullHandleKind<HBRUSH, &DeleteObject>>;
-using UniquePen = UniqueHandle<NullHandleKind<HPEN, &DeleteObject>>;
+#include "ui/win32/ui_handles.h"
 
 // Selects an object into a device context for one drawing step and puts the
 // previous one back.

@@ -4,55 +4,40 @@
 #include <chrono>
 
 #include "platform/wide_text.h"
-#include "ui/product_name.h"
+#include "ui/dialog_templates.h"
 
 namespace {
 
 constexpr int kIconResource = 128;
 
-// A title too long for the window ends in "...": the summary label's style.
-const DialogTemplate& ProgressTemplate() {
-    static const DialogTemplate dialogTemplate{
-        kProductName,
-        220,
-        58,
-        {
-            {Win32ProgressView::kTitleId, ControlKind::SummaryLabel, "", {7, 7, 206, 9}},
-            {Win32ProgressView::kPagesId, ControlKind::Label, "", {7, 20, 206, 9}},
-            {IDCANCEL, ControlKind::Button, "Cancel", {163, 37, 50, 14}},
-        },
-        // The options dialog is hidden meanwhile: this window holds the
-        // program's place in the task bar.
-        true,
-    };
-    return dialogTemplate;
-}
-
-void SetText(HWND window, int id, const std::string& text) {
-    SetDlgItemTextW(window, id, WideFromUtf8(text).c_str());
-}
-
 }  // namespace
 
 Win32ProgressView::Win32ProgressView()
-    : m_image(ProgressTemplate()),
+    : m_image(ProgressWindowTemplate()),
       m_icon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kIconResource))) {}
 
-void Win32ProgressView::Open(const std::string& title) {
-    m_cancelRequested = false;
+void Win32ProgressView::Open(CommandTarget& target) {
+    m_target = &target;
     m_window =
         UniqueWindow(CreateDialogIndirectParamW(GetModuleHandleW(nullptr), m_image.Get(), nullptr,
                                                 Procedure, reinterpret_cast<LPARAM>(this)));
     if (!m_window) return;
     SendMessageW(m_window.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_window.Get(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
-    SetText(m_window.Get(), kTitleId, title);
-    SetWindowPos(m_window.Get(), HWND_TOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
 }
 
-void Win32ProgressView::ShowPages(const std::string& pages) {
-    if (m_window) SetText(m_window.Get(), kPagesId, pages);
+void Win32ProgressView::Show() {
+    if (m_window)
+        SetWindowPos(m_window.Get(), HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
+void Win32ProgressView::SetText(int id, const std::string& text) {
+    if (m_window) SetDlgItemTextW(m_window.Get(), id, WideFromUtf8(text).c_str());
+}
+
+void Win32ProgressView::Enable(int id, bool enabled) {
+    if (m_window) EnableWindow(GetDlgItem(m_window.Get(), id), enabled ? TRUE : FALSE);
 }
 
 void Win32ProgressView::HandleEvents(ProgressRules::Clock::duration longest) {
@@ -82,12 +67,6 @@ void Win32ProgressView::Close() {
     m_window = UniqueWindow();
 }
 
-void Win32ProgressView::OnCancel() {
-    m_cancelRequested = true;
-    SetText(m_window.Get(), kPagesId, ProgressRules::CancellingText());
-    EnableWindow(GetDlgItem(m_window.Get(), IDCANCEL), FALSE);
-}
-
 // Cancel, Escape and the close box all arrive as IDCANCEL.
 INT_PTR CALLBACK Win32ProgressView::Procedure(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
@@ -97,6 +76,6 @@ INT_PTR CALLBACK Win32ProgressView::Procedure(HWND window, UINT message, WPARAM 
     }
     auto* view = reinterpret_cast<Win32ProgressView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (view == nullptr || message != WM_COMMAND || LOWORD(wParam) != IDCANCEL) return FALSE;
-    if (!view->m_cancelRequested) view->OnCancel();
+    view->m_target->OnCommand(ctl::kCancel);
     return TRUE;
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/desktop_shell.h"
-#include "platform/known_folders.h"
 #include "platform/wide_text.h"
+#include "ui/product_name.h"
+#include "ui/save_dialog_texts.h"
 
 namespace {
 
@@ -19,12 +20,16 @@ namespace {
 // message) instead of failing the dialog like a cancel.
 constexpr std::size_t kPathBuffer = 32768;
 
-// Message boxes carry the program file's base name.
-std::wstring Caption() {
-    const std::string path = RunningProgramPath();
-    std::string name = path.substr(path.find_last_of("\\/") + 1);
-    name = name.substr(0, name.rfind('.'));
-    return WideFromUtf8(name.empty() ? std::string("Scrivanto") : name);
+// "PDF Files (*.pdf)\0*.pdf\0All Files (*.*)\0*.*\0", ended by one more
+// null character.
+std::wstring FileTypeFilter() {
+    std::wstring filter;
+    for (const SaveFileType& type : kSaveFileTypes) {
+        const std::wstring pattern =
+            L"*." + (*type.extension ? WideFromUtf8(type.extension) : std::wstring(L"*"));
+        filter += WideFromUtf8(type.name) + L" (" + pattern + L")" + L'\0' + pattern + L'\0';
+    }
+    return filter + L'\0';
 }
 
 int CALLBACK StartInFolder(HWND window, UINT message, LPARAM, LPARAM folder) {
@@ -40,16 +45,19 @@ std::optional<std::string> Win32DialogServices::AskOutputPath(const std::string&
     const std::wstring proposed = WideFromUtf8(proposedName).substr(0, kPathBuffer - 1);
     std::copy(proposed.begin(), proposed.end(), path.begin());
     const std::wstring initialFolder = WideFromUtf8(folder);
+    const std::wstring filter = FileTypeFilter();
+    const std::wstring title = WideFromUtf8(kSaveDialogTitle);
+    const std::wstring extension = WideFromUtf8(kSavedFileExtension);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Owner();
-    dialog.lpstrFilter = L"PDF Files (*.pdf)\0*.pdf\0All Files (*.*)\0*.*\0";
+    dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
     dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
-    dialog.lpstrTitle = L"Select a Filename to Save";
-    dialog.lpstrDefExt = L"pdf";
+    dialog.lpstrTitle = title.c_str();
+    dialog.lpstrDefExt = extension.c_str();
     dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN | OFN_EXPLORER |
                    OFN_ENABLESIZING;
     if (!GetSaveFileNameW(&dialog)) return std::nullopt;
@@ -63,7 +71,8 @@ HWND Win32DialogServices::Owner() {
 }
 
 void Win32DialogServices::Show(const std::string& text, UINT icon) {
-    MessageBoxW(Owner(), WideFromUtf8(text).c_str(), Caption().c_str(), MB_OK | icon);
+    MessageBoxW(Owner(), WideFromUtf8(text).c_str(), WideFromUtf8(kProductName).c_str(),
+                MB_OK | icon);
 }
 
 void Win32DialogServices::ShowError(const std::string& text) {

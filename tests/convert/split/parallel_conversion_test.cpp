@@ -63,7 +63,7 @@ protected:
     }
 
     TempFolder temporary;
-    ScopedEnvironmentVariable tmpdir{"TMPDIR", temporary.path()};
+    ScopedProcessVariable tmpdir{"TMPDIR", temporary.path()};
 
     // The run's private area: empty once a run has ended, whichever way.
     std::vector<std::string> RunFolders() {

@@ -27,8 +27,8 @@
 #include "platform/win32/short_path.h"
 #include "platform/win32/unique_handles.h"
 #include "settings_on_wine.h"
+#include "ui/dialog_templates.h"
 #include "ui/main_dialog_rules.h"
-#include "ui/win32/progress_window.h"
 
 namespace {
 
@@ -635,7 +635,7 @@ TEST_F(ScrivantoWine, DialogModeConvertsWhenConfirmedAndReportsEveryOutcome) {
 // text it was read from; 0 when it never did within a minute.
 int WaitForPages(HWND progress, int atLeast, std::string& text) {
     for (int tries = 0; tries < 3000; ++tries) {
-        text = ButtonText(progress, Win32ProgressView::kPagesId);
+        text = ButtonText(progress, ctl::kProgressPages);
         const int pages = std::atoi(text.c_str());
         if (pages >= atLeast) return pages;
         Sleep(20);
@@ -668,13 +668,12 @@ TEST_F(ScrivantoWine, LongJobShowsItsPagesRisingAndCancelKeepsTheOldFile) {
     PostMessageW(replace, WM_COMMAND, IDYES, 0);
 
     const HWND progress =
-        kestrum::testing::WaitForDialogWithControl(Win32ProgressView::kPagesId, program.processId);
+        kestrum::testing::WaitForDialogWithControl(ctl::kProgressPages, program.processId);
     ASSERT_NE(progress, nullptr);
     wchar_t caption[64] = {};
     GetWindowTextW(progress, caption, 64);
     EXPECT_EQ(Utf8FromWide(caption), "Scrivanto");
-    EXPECT_EQ(ButtonText(progress, Win32ProgressView::kTitleId),
-              "Creating \u201cLong Report\u201d");
+    EXPECT_EQ(ButtonText(progress, ctl::kProgressTitle), "Creating \u201cLong Report\u201d");
     std::string first;
     const int firstPages = WaitForPages(progress, 1, first);
     std::string later;
@@ -709,7 +708,7 @@ TEST_F(ScrivantoWine, CancelEndsAJobThatLoopsWithoutReading) {
     PostMessageW(options, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(kestrum::testing::AnswerSaveDialog(WideFromUtf8(pdf), program.processId));
     const HWND progress =
-        kestrum::testing::WaitForDialogWithControl(Win32ProgressView::kPagesId, program.processId);
+        kestrum::testing::WaitForDialogWithControl(ctl::kProgressPages, program.processId);
     ASSERT_NE(progress, nullptr) << "no progress window while the job loops";
     const std::string runs = std::to_string(program.processId) + "-";
     ASSERT_EQ(RunFolders(runs).size(), 1u);

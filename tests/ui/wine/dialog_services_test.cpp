@@ -28,7 +28,9 @@ std::string TestFolder() {
     return Utf8FromWide(folder);
 }
 
-TEST(Win32DialogServices, MessageBoxesCarryTheTextUnderTheProgramsName) {
+// The caption is the product's name whatever the executable is called (this
+// test's is "dialogs_win32_test").
+TEST(Win32DialogServices, MessageBoxesCarryTheTextUnderTheProductsName) {
     Win32DialogServices services;
     std::string caption;
     std::string text;
@@ -38,7 +40,7 @@ TEST(Win32DialogServices, MessageBoxesCarryTheTextUnderTheProgramsName) {
         SendMessageW(box, WM_COMMAND, IDOK, 0);
     });
     services.ShowError("C:\\Reports\\Q3.pdf\nhas been opened, please close it and create again.");
-    EXPECT_EQ(caption, "dialogs_win32_test");
+    EXPECT_EQ(caption, "Scrivanto");
     EXPECT_EQ(text, "C:\\Reports\\Q3.pdf\nhas been opened, please close it and create again.");
 }
 

@@ -9,11 +9,12 @@
 
 #include "platform/wide_text.h"
 #include "screenshot.h"
+#include "ui/dialog_templates.h"
 
 namespace {
 
 BOOL CALLBACK VisitForProgressWindow(HWND window, LPARAM found) {
-    if (!IsWindowVisible(window) || !GetDlgItem(window, Win32ProgressView::kPagesId)) return TRUE;
+    if (!IsWindowVisible(window) || !GetDlgItem(window, ctl::kProgressPages)) return TRUE;
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
 }
@@ -32,21 +33,31 @@ std::string Text(HWND window) {
     return Utf8FromWide(text);
 }
 
+// Ignores the window's commands: this test only looks at what it shows.
+class IgnoredCommands : public CommandTarget {
+public:
+    void OnCommand(int) override {}
+};
+
 TEST(ProgressWindowWin32, ShowsTitleAndPagesInFrontWithTheProgramsLook) {
     Win32ProgressView view;
-    view.Open("Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d");
-    view.ShowPages("3 of 10 pages converted");
+    IgnoredCommands commands;
+    view.Open(commands);
+    view.SetText(ctl::kProgressTitle,
+                 "Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d");
+    view.SetText(ctl::kProgressPages, "3 of 10 pages converted");
+    view.Show();
     view.HandleEvents({});
     const HWND window = ShownProgressWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Text(window), "Scrivanto");
-    EXPECT_EQ(Text(GetDlgItem(window, Win32ProgressView::kTitleId)),
+    EXPECT_EQ(Text(GetDlgItem(window, ctl::kProgressTitle)),
               "Creating \u201c\u041e\u0442\u0447\u0451\u0442\u044b 2026\u201d");
-    EXPECT_EQ(Text(GetDlgItem(window, Win32ProgressView::kPagesId)), "3 of 10 pages converted");
+    EXPECT_EQ(Text(GetDlgItem(window, ctl::kProgressPages)), "3 of 10 pages converted");
     EXPECT_EQ(Text(GetDlgItem(window, IDCANCEL)), "Cancel");
     EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_FALSE(view.CancelRequested());
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDCANCEL)));
 
     const std::string folder = SCRIVANTO_SCREENSHOT_FOLDER;
     CreateDirectoryA(folder.c_str(), nullptr);
@@ -64,7 +75,7 @@ TEST(ProgressWindowWin32, ShowsTitleAndPagesInFrontWithTheProgramsLook) {
 }
 
 // Every way a user has of saying "stop" stops the conversion, and the window
-// says so until it has stopped.
+// says so until it has stopped: the presenter decides, the view shows it.
 TEST(ProgressWindowWin32, CancelButtonEscapeAndCloseBoxEachCancel) {
     struct Way {
         const char* name;
@@ -79,20 +90,26 @@ TEST(ProgressWindowWin32, CancelButtonEscapeAndCloseBoxEachCancel) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         Win32ProgressView view;
-        view.Open("Creating \u201cReport\u201d");
-        view.ShowPages("4 pages converted");
+        ProgressRules::Clock::time_point now{};
+        ProgressPresenter presenter(
+            view, [] { FAIL() << "a run that stops is never abandoned"; }, [&now] { return now; });
+        presenter.Begin("Report", 0);
+        now += ProgressRules::kShowAfter;
+        EXPECT_TRUE(presenter.Continue(4));
         const HWND window = ShownProgressWindow();
         ASSERT_NE(window, nullptr);
         way.send(window);
-        for (int round = 0; round < 100 && !view.CancelRequested(); ++round) {
-            view.HandleEvents({});
+        bool goesOn = true;
+        for (int round = 0; round < 100 && goesOn; ++round) {
             Sleep(10);
+            now += ProgressRules::kRefreshEvery;
+            goesOn = presenter.Continue(5 + round);
         }
-        EXPECT_TRUE(view.CancelRequested());
-        EXPECT_EQ(Text(GetDlgItem(window, Win32ProgressView::kPagesId)), "Cancelling\u2026");
+        EXPECT_FALSE(goesOn);
+        EXPECT_EQ(Text(GetDlgItem(window, ctl::kProgressPages)), "Cancelling\u2026");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDCANCEL)));
         EXPECT_TRUE(IsWindow(window));
-        view.Close();
+        presenter.End();
     }
 }
 
