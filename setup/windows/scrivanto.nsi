@@ -119,6 +119,20 @@ Var FormerFolderDacl
   Pop $R9
 !macroend
 
+; A folder of ours that is a junction or symbolic link: what the setup placed
+; in it, or the protection it gave it, would go to wherever it leads.
+!macro ReportLinkRefused FOLDER
+  !insertmacro Report "${FOLDER} is a junction or symbolic link; nothing is installed."
+  MessageBox MB_ICONSTOP|MB_OK "${FOLDER} is a junction or symbolic link. Choose another folder." /SD IDOK
+!macroend
+
+; A folder of ours that cannot take Program Files' protection; $3 = the
+; system's error code.
+!macro ReportUnprotected FOLDER
+  !insertmacro Report "${FOLDER} cannot be protected against changes by users (error $3); nothing is installed."
+  MessageBox MB_ICONSTOP|MB_OK "${FOLDER} cannot be protected against changes by users (error $3). Choose a folder on another drive." /SD IDOK
+!macroend
+
 !macro SetAsideOtherLog PREFIX
   Function ${PREFIX}SetAsideOtherLog
     ClearErrors
@@ -354,11 +368,16 @@ FunctionEnd
   !insertmacro Report "${PATH} is left as it is: $R1 is a junction or symbolic link, so it may lead to files that are not Scrivanto's."
 !macroend
 
-; The identity of a file: its volume's serial number and its index there,
-; which a link, a hard link or another file put in its place does not share,
-; whatever its attributes say (Wine shows a host's symbolic link to a file as
-; a plain file, and deleting it there deletes what it leads to).
-; $R1 = a path; $R6 = "serial-high-low", empty when it cannot be opened.
+; The identity of a file: its volume's serial number, its index there, its
+; creation time and size, which a link, a hard link or another file put in
+; its place does not share, whatever its attributes say (Wine shows a host's
+; symbolic link to a file as a plain file, and deleting it there deletes
+; what it leads to). The index alone is not enough under Wine: it is the
+; host's inode number, which the host gives again to a file created after
+; one was deleted, where NTFS's index carries a count of such reuses; the
+; creation time of the new file differs, and no program can set the host's.
+; $R1 = a path; $R6 = the identity, empty when it cannot be opened. Uses
+; $R2-$R4 and $R7-$R9.
 !macro FileIdentity PREFIX
   Function ${PREFIX}FileIdentity
     StrCpy $R6 ""
@@ -370,8 +389,8 @@ FunctionEnd
       System::Call 'kernel32::GetFileInformationByHandle(p R7, p R8) i .R9'
       System::Call 'kernel32::CloseHandle(p R7)'
       ${If} $R9 <> 0
-        System::Call '*$R8(i, i, i, i, i, i, i, i .R6, i, i, i, i .R9, i .R7)'
-        StrCpy $R6 "$R6-$R9-$R7"
+        System::Call '*$R8(i, i .R2, i .R3, i, i, i, i, i .R6, i, i .R4, i, i .R9, i .R7)'
+        StrCpy $R6 "$R6-$R9-$R7-$R3-$R2-$R4"
       ${EndIf}
       System::Free $R8
     ${EndIf}
@@ -619,13 +638,28 @@ FunctionEnd
   !insertmacro ClaimFile "DriverFiles\${NAME}"
 !macroend
 
-; Creates one of our folders and records it; one that exists is used as it is.
+; Creates one of our folders and records it; one that exists is used as it
+; is. Either way it takes the install folder's protection, as our files go
+; into it: one that was there before may let users change what it holds.
 ; $0 = the name relative to the install folder
 Function PlaceFolder
-  ${IfNot} ${FileExists} "$INSTDIR\$0\*"
-    CreateDirectory "$INSTDIR\$0"
+  StrCpy $1 $0
+  Call NameCrossesLink
+  ${If} $0 == 1
+    !insertmacro ReportLinkRefused $R1
+    Call StopAndTakeBack
+  ${EndIf}
+  StrCpy $0 $1
+  StrCpy $R1 "$INSTDIR\$0"
+  ${IfNot} ${FileExists} "$R1\*"
+    CreateDirectory $R1
     StrCpy $0 "D $0"
     Call RecordInstalled
+  ${EndIf}
+  Call ProtectFolder
+  ${If} $0 == 0
+    !insertmacro ReportUnprotected $R1
+    Call StopAndTakeBack
   ${EndIf}
 FunctionEnd
 
@@ -656,16 +690,17 @@ Function TakeBackLeftovers
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 FunctionEnd
 
-; Gives the install folder Program Files' protection before anything is
-; placed in it, so that every file the setup places inherits it. A folder
+; Gives a folder of ours Program Files' protection before anything is placed
+; in it, so that every file the setup places there inherits it. A folder
 ; that cannot take it (a volume without permissions) is refused: users could
 ; change what the spooler and administrators run from it.
-; $0 = 0 when it could not be protected, $3 = the system's error code.
-Function ProtectInstallFolder
+; $R1 = the folder; $0 = 0 when it could not be protected, $3 = the system's
+; error code.
+Function ProtectFolder
   System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${INSTALL_FOLDER_SDDL}", i 1, *p .r1, p 0) i .r0 ?e'
   Pop $3
   ${If} $0 <> 0
-    System::Call 'advapi32::SetFileSecurityW(w "$INSTDIR", i ${PROTECTED_DACL_INFORMATION}, p r1) i .r0 ?e'
+    System::Call 'advapi32::SetFileSecurityW(w R1, i ${PROTECTED_DACL_INFORMATION}, p r1) i .r0 ?e'
     Pop $3
     System::Call 'kernel32::LocalFree(p r1)'
   ${EndIf}
@@ -713,6 +748,13 @@ Function StartInstalledList
   ${If} ${FileExists} "$INSTDIR\${INSTALLED_LIST}"
     Call TakeBackLeftovers
   ${EndIf}
+  ; The name the list is rewritten through is ours too.
+  StrCpy $0 "${INSTALLED_LIST_NEXT}"
+  ${If} ${FileExists} "$INSTDIR\$0"
+    !insertmacro ReportTakenName
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
   ${GetParent} "$INSTDIR" $5
   StrCpy $2 ""
   ${IfNot} ${FileExists} "$5\*"
@@ -724,20 +766,27 @@ Function StartInstalledList
   ${EndIf}
   StrCpy $FormerFolderDacl ""
   ${If} $4 == ""
+    StrCpy $1 ""
+    Call NameCrossesLink
+    ${If} $0 == 1
+      !insertmacro ReportLinkRefused $INSTDIR
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
     Call RememberFolderDacl
   ${EndIf}
   CreateDirectory "$INSTDIR"
-  Call ProtectInstallFolder
+  StrCpy $R1 $INSTDIR
+  Call ProtectFolder
   ${If} $0 == 0
-    !insertmacro Report "$INSTDIR cannot be protected against changes by users (error $3); nothing is installed."
-    MessageBox MB_ICONSTOP|MB_OK "$INSTDIR cannot be protected against changes by users (error $3). Choose a folder on another drive." /SD IDOK
+    !insertmacro ReportUnprotected $INSTDIR
     ${If} $4 != ""
       RMDir "$INSTDIR"
     ${EndIf}
-    Call RestoreFolderDacl
     ${If} $2 != ""
       RMDir "$5"
     ${EndIf}
+    Call RestoreFolderDacl
     SetErrorLevel 2
     Quit
   ${EndIf}

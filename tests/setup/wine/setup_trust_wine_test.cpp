@@ -150,9 +150,45 @@ constexpr char kEveryone[] = "S-1-1-0";
 constexpr char kAuthenticatedUsers[] = "S-1-5-11";
 constexpr ACCESS_MASK kReadAndExecute = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE;
 
-// A setup anywhere gives its folder Program Files' protection, also a
-// folder a user made (and owns) before: only administrators and the system
-// may change what the spooler and administrators run from it.
+// The folder's DACL lets only administrators and the system change it; on
+// Windows it is exactly the one the setup writes, protected from the folder
+// above (see below for Wine).
+void ExpectProgramFilesProtection(const std::wstring& folder) {
+    SCOPED_TRACE(Utf8(folder));
+    static const std::string ownUser = OwnUserSid();
+    bool isProtected = false;
+    const std::vector<Grant> grants = FolderDacl(folder, isProtected);
+    ASSERT_FALSE(grants.empty());
+    for (const Grant& grant : grants) {
+        SCOPED_TRACE(grant.sid);
+        EXPECT_NE(grant.sid, kEveryone);
+        EXPECT_NE(grant.sid, kAuthenticatedUsers);
+        const bool mayChange = grant.sid == kAdministrators || grant.sid == kSystem ||
+                               (UnderWine() && grant.sid == ownUser);
+        if (grant.type == ACCESS_ALLOWED_ACE_TYPE && !mayChange) {
+            EXPECT_EQ(grant.mask & kChangingRights, 0u) << std::hex << grant.mask;
+        }
+    }
+    if (UnderWine()) return;
+    const BYTE inherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
+    EXPECT_TRUE(isProtected);
+    const Grant expected[] = {
+        {kSystem, ACCESS_ALLOWED_ACE_TYPE, inherited, FILE_ALL_ACCESS},
+        {kAdministrators, ACCESS_ALLOWED_ACE_TYPE, inherited, FILE_ALL_ACCESS},
+        {kUsers, ACCESS_ALLOWED_ACE_TYPE, inherited, kReadAndExecute},
+        {kOwnerRights, ACCESS_ALLOWED_ACE_TYPE, inherited, kReadAndExecute}};
+    ASSERT_EQ(grants.size(), std::size(expected));
+    for (std::size_t i = 0; i < grants.size(); ++i) {
+        EXPECT_EQ(grants[i].sid, expected[i].sid) << i;
+        EXPECT_EQ(grants[i].flags, expected[i].flags) << i;
+        EXPECT_EQ(grants[i].mask, expected[i].mask) << i;
+    }
+}
+
+// A setup anywhere gives its folder, and each folder it places files in,
+// Program Files' protection, also folders a user made (and owns) before:
+// only administrators and the system may change what the spooler and
+// administrators run from there.
 //
 // Windows keeps the DACL as the setup writes it, and its files inherit it:
 // there the test reads back exactly that DACL, protected from the folder
@@ -168,53 +204,58 @@ constexpr ACCESS_MASK kReadAndExecute = FILE_GENERIC_READ | FILE_GENERIC_EXECUTE
 TEST(InstallFolderProtection, LetsOnlyAdministratorsAndTheSystemChangeIt) {
     struct Case {
         const char* name;
-        const wchar_t* folder;
-        bool userMadeFolder;
+        std::wstring folder;
+        bool userMadeFolders;
     };
     const Case cases[] = {
-        {"a folder the setup makes", kInternationalFolder, false},
-        {"a folder a user made before", L"C:\\Werk", true},
+        {"folders the setup makes", kInternationalFolder, false},
+        {"folders a user made before", L"C:\\Werk", true},
     };
-    const std::string ownUser = OwnUserSid();
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        if (row.userMadeFolder) {
-            ASSERT_TRUE(CreateDirectoryW(row.folder, nullptr));
+        const std::wstring driverFiles = row.folder + L"\\DriverFiles";
+        if (row.userMadeFolders) {
+            ASSERT_TRUE(CreateDirectoryW(row.folder.c_str(), nullptr));
+            ASSERT_TRUE(CreateDirectoryW(driverFiles.c_str(), nullptr));
         }
         ASSERT_NO_FATAL_FAILURE(Install(row.folder));
 
-        bool isProtected = false;
-        const std::vector<Grant> grants = FolderDacl(row.folder, isProtected);
-        ASSERT_FALSE(grants.empty());
-        for (const Grant& grant : grants) {
-            SCOPED_TRACE(grant.sid);
-            EXPECT_NE(grant.sid, kEveryone);
-            EXPECT_NE(grant.sid, kAuthenticatedUsers);
-            const bool mayChange = grant.sid == kAdministrators || grant.sid == kSystem ||
-                                   (UnderWine() && grant.sid == ownUser);
-            if (grant.type == ACCESS_ALLOWED_ACE_TYPE && !mayChange) {
-                EXPECT_EQ(grant.mask & kChangingRights, 0u) << std::hex << grant.mask;
-            }
-        }
-        if (!UnderWine()) {
-            const BYTE inherited = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
-            EXPECT_TRUE(isProtected);
-            ASSERT_EQ(grants.size(), 4u);
-            const Grant expected[] = {
-                {kSystem, ACCESS_ALLOWED_ACE_TYPE, inherited, FILE_ALL_ACCESS},
-                {kAdministrators, ACCESS_ALLOWED_ACE_TYPE, inherited, FILE_ALL_ACCESS},
-                {kUsers, ACCESS_ALLOWED_ACE_TYPE, inherited, kReadAndExecute},
-                {kOwnerRights, ACCESS_ALLOWED_ACE_TYPE, inherited, kReadAndExecute}};
-            for (std::size_t i = 0; i < grants.size(); ++i) {
-                EXPECT_EQ(grants[i].sid, expected[i].sid) << i;
-                EXPECT_EQ(grants[i].flags, expected[i].flags) << i;
-                EXPECT_EQ(grants[i].mask, expected[i].mask) << i;
-            }
-        }
-        EXPECT_EQ(RunSilentUninstallerOf(std::wstring(row.folder) + L"\\").exitCode, 0u)
-            << SetupLogText();
-        RemoveDirectoryW(row.folder);
+        ExpectProgramFilesProtection(row.folder);
+        ExpectProgramFilesProtection(driverFiles);
+        EXPECT_EQ(RunSilentUninstallerOf(row.folder + L"\\").exitCode, 0u) << SetupLogText();
+        RemoveDirectoryW(driverFiles.c_str());
+        RemoveDirectoryW(row.folder.c_str());
     }
+}
+
+// A folder of ours that a user made a link before the setup ran: the setup
+// would place its files, and its protection, wherever the link leads. It
+// stops instead and the folder the link leads to keeps what it had.
+TEST(InstallFolderProtection, RefusesAFolderOfOursThatIsALink) {
+    const std::wstring folder = L"C:\\Werkbank";
+    const std::wstring victim = L"C:\\Donn\u00e9es de Jos\u00e9";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(victim.c_str(), nullptr));
+    WriteText(victim + L"\\notes.txt", "the administrator's file");
+    const std::wstring link = folder + L"\\DriverFiles";
+    ASSERT_TRUE(PlantLink(link, victim, SYMBOLIC_LINK_FLAG_DIRECTORY));
+    ASSERT_TRUE(IsReparsePoint(link));
+    const std::string victimDacl = DaclText(victim);
+
+    const ProgramRun run = RunSilentSetupInto(folder);
+
+    ASSERT_TRUE(run.finished) << run.boxes;
+    EXPECT_EQ(run.exitCode, 2u) << SetupLogText();
+    EXPECT_FALSE(PrinterListed());
+    EXPECT_TRUE(Contains(SetupLogText(), Utf8(link) + " is a junction or symbolic link"))
+        << SetupLogText();
+    EXPECT_EQ(DaclText(victim), victimDacl);
+    EXPECT_EQ(ReadText(victim + L"\\notes.txt"), "the administrator's file");
+    for (const wchar_t* placed : {L"\\ScrivantoPRN.PPD", L"\\x64", L"\\Tavrolmonnt.dll"}) {
+        EXPECT_FALSE(Exists(victim + placed)) << Utf8(placed);
+    }
+    EXPECT_FALSE(Exists(folder + L"\\Scrivanto.exe"));
+    EXPECT_FALSE(KeyExists(kUninstallKey));
 }
 
 // A user who could write in the install folder swapped the setup's
