@@ -9,6 +9,15 @@ namespace kestrum::win32 {
 
 namespace {
 
+// Kestrum's texts are in the ANSI code page, as its message boxes take them.
+std::wstring WideFromAnsi(const std::string& text) {
+    const int size =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
 std::wstring SetupLogPath() {
     wchar_t path[MAX_PATH + 1] = {};
     const DWORD length = GetEnvironmentVariableW(kSetupLogVariable, path, MAX_PATH + 1);
@@ -25,9 +34,15 @@ bool WriteToSetupLog(const std::string& caption, const std::string& text) {
     const UniqueFile file(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                       OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return true;
-    const std::string line = caption + ": " + text + "\r\n";
+    // The setup writes its log in UTF-16 with a byte-order mark, so that
+    // install paths in any script read back as they are; one that Kestrum
+    // starts gets the mark first.
+    LARGE_INTEGER size{};
+    std::wstring line = WideFromAnsi(caption + ": " + text + "\r\n");
+    if (GetFileSizeEx(file.Get(), &size) && size.QuadPart == 0) line.insert(0, 1, L'\xFEFF');
     DWORD written = 0;
-    WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size() * sizeof(wchar_t)), &written,
+              nullptr);
     return true;
 }
 

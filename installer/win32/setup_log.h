@@ -10,7 +10,8 @@ namespace kestrum::win32 {
 // one gives, so every message goes to the end of that file instead.
 inline constexpr wchar_t kSetupLogVariable[] = L"SCRIVANTO_SETUP_LOG";
 
-// Appends "caption: text" and a line end to the setup's log; false when the
+// Appends "caption: text" and a line end to the setup's log, in UTF-16
+// (little-endian, a byte-order mark first in a new log); false when the
 // setup asked for no log, so the message has to be shown.
 bool WriteToSetupLog(const std::string& caption, const std::string& text);
 

@@ -51,9 +51,29 @@ ShowUninstDetails show
 ; "F name" or "D name" relative to it: the uninstaller removes these and
 ; nothing else of what the folder holds.
 !define INSTALLED_LIST "Scrivanto-installed.txt"
+; Each file's line ends in a tab and the file's identity ("F name<tab>id"),
+; recorded once the setup has placed everything: the uninstaller removes only
+; the very file the setup placed. The list is rewritten through this file.
+!define INSTALLED_LIST_NEXT "Scrivanto-installed.new"
 ; What a setup or uninstaller did and why it stopped, appended to by each run
-; and, in a silent run, by Kestrum in place of its message boxes.
+; and, in a silent run, by Kestrum in place of its message boxes. It is
+; UTF-16 (little-endian, with its byte-order mark), so that install paths in
+; any script read back as they are; a log of another form, from an earlier
+; setup, is set aside as SETUP_LOG_ASIDE rather than mixed with it.
 !define SETUP_LOG "$TEMP\Scrivanto-setup.log"
+!define SETUP_LOG_ASIDE "$TEMP\Scrivanto-setup.old.log"
+; Program Files' protection for the install folder: administrators and the
+; system may change it, users may read and run what it holds, and nothing is
+; inherited from the folder above (users may create folders in a drive's
+; root and change what they hold). The owner's implicit right to change the
+; permissions is cut to reading too (S-1-3-4, the owner's rights): the
+; folder may be one a user created before.
+!define INSTALL_FOLDER_SDDL "D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)(A;OICI;0x1200a9;;;S-1-3-4)"
+; SetFileSecurity's DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION.
+!define PROTECTED_DACL_INFORMATION 0x80000004
+; The exit code of an uninstaller that removed the printer but had to leave
+; files that were in use.
+!define EXIT_FILES_LEFT 3
 
 ; The files of Windows' PostScript driver that Kestrum registers, each given
 ; to the macro MACRO.
@@ -74,17 +94,64 @@ UninstPage instfiles
 Var UnderWine
 ; The open list of what this setup created.
 Var InstalledList
+; 1 while a setup may take back listed files without a recorded identity:
+; the ones it placed itself in this run, before it recorded them.
+Var TrustUnrecorded
+; How many of our files RemoveInstalledFiles had to leave (in use).
+Var FilesLeft
+; The DACL (SDDL) an install folder that was there before had before the setup
+; protected it, for a setup that stops to give back; "" for a folder it made.
+Var FormerFolderDacl
 
 ; One line in the setup's log and in the details.
 !macro Report TEXT
   DetailPrint "${TEXT}"
   Push $R9
+  Push $R8
   FileOpen $R9 "${SETUP_LOG}" a
-  FileSeek $R9 0 END
-  FileWrite $R9 "${TEXT}$\r$\n"
+  FileSeek $R9 0 END $R8
+  ${If} $R8 == 0
+    FileWriteWord $R9 0xFEFF
+  ${EndIf}
+  FileWriteUTF16LE $R9 "${TEXT}$\r$\n"
   FileClose $R9
+  Pop $R8
   Pop $R9
 !macroend
+
+; A folder of ours that is a junction or symbolic link: what the setup placed
+; in it, or the protection it gave it, would go to wherever it leads.
+!macro ReportLinkRefused FOLDER
+  !insertmacro Report "${FOLDER} is a junction or symbolic link; nothing is installed."
+  MessageBox MB_ICONSTOP|MB_OK "${FOLDER} is a junction or symbolic link. Choose another folder." /SD IDOK
+!macroend
+
+; A folder of ours that cannot take Program Files' protection; $3 = the
+; system's error code.
+!macro ReportUnprotected FOLDER
+  !insertmacro Report "${FOLDER} cannot be protected against changes by users (error $3); nothing is installed."
+  MessageBox MB_ICONSTOP|MB_OK "${FOLDER} cannot be protected against changes by users (error $3). Choose a folder on another drive." /SD IDOK
+!macroend
+
+!macro SetAsideOtherLog PREFIX
+  Function ${PREFIX}SetAsideOtherLog
+    ClearErrors
+    FileOpen $0 "${SETUP_LOG}" r
+    ${IfNot} ${Errors}
+      FileReadWord $0 $1
+      ${If} ${Errors}
+        StrCpy $1 0xFEFF
+      ${EndIf}
+      FileClose $0
+      ${If} $1 <> 0xFEFF
+        Delete "${SETUP_LOG_ASIDE}"
+        Rename "${SETUP_LOG}" "${SETUP_LOG_ASIDE}"
+      ${EndIf}
+    ${EndIf}
+  FunctionEnd
+!macroend
+!insertmacro SetAsideOtherLog ""
+!insertmacro SetAsideOtherLog "un."
 
 ; A silent run must never wait for a click: Kestrum reads this variable of
 ; the process that loads it and writes its messages to the log instead.
@@ -109,6 +176,7 @@ Var InstalledList
 !insertmacro DetectWine "un."
 
 Function .onInit
+  Call SetAsideOtherLog
   !insertmacro SilentKestrumWritesTheLog
   Call DetectWine
   ${If} ${RunningX64}
@@ -198,6 +266,7 @@ Function LeaveDirectoryPage
 FunctionEnd
 
 Function un.onInit
+  Call un.SetAsideOtherLog
   !insertmacro SilentKestrumWritesTheLog
   Call un.DetectWine
   ${If} ${RunningX64}
@@ -299,41 +368,180 @@ FunctionEnd
   !insertmacro Report "${PATH} is left as it is: $R1 is a junction or symbolic link, so it may lead to files that are not Scrivanto's."
 !macroend
 
+; The identity of a file: its volume's serial number, its index there, its
+; creation time and size, which a link, a hard link or another file put in
+; its place does not share, whatever its attributes say (Wine shows a host's
+; symbolic link to a file as a plain file, and deleting it there deletes
+; what it leads to). The index alone is not enough under Wine: it is the
+; host's inode number, which the host gives again to a file created after
+; one was deleted, where NTFS's index carries a count of such reuses; the
+; creation time of the new file differs, and no program can set the host's.
+; $R1 = a path; $R6 = the identity, empty when it cannot be opened. Uses
+; $R2-$R4 and $R7-$R9.
+!macro FileIdentity PREFIX
+  Function ${PREFIX}FileIdentity
+    StrCpy $R6 ""
+    ; Reading attributes only: a file another program holds open still answers.
+    System::Call 'kernel32::CreateFileW(w R1, i 0x80, i 7, p 0, i 3, i 0, p 0) p .R7'
+    ${If} $R7 P<> -1
+      ; BY_HANDLE_FILE_INFORMATION: thirteen DWORDs.
+      System::Call '*(i, i, i, i, i, i, i, i, i, i, i, i, i) p .R8'
+      System::Call 'kernel32::GetFileInformationByHandle(p R7, p R8) i .R9'
+      System::Call 'kernel32::CloseHandle(p R7)'
+      ${If} $R9 <> 0
+        System::Call '*$R8(i, i .R2, i .R3, i, i, i, i, i .R6, i, i .R4, i, i .R9, i .R7)'
+        StrCpy $R6 "$R6-$R9-$R7-$R3-$R2-$R4"
+      ${EndIf}
+      System::Free $R8
+    ${EndIf}
+  FunctionEnd
+!macroend
+!insertmacro FileIdentity ""
+!insertmacro FileIdentity "un."
+
+; Removes one listed file, unless it is not the file the setup placed.
+; $1 = its name, $7 = its recorded identity (may be empty); $0 = 0 when it
+; is ours and stays (in use), counted in $FilesLeft; 1 when it is gone or was
+; not ours to remove.
+!macro RemoveListedFile PREFIX
+  Function ${PREFIX}RemoveListedFile
+    Call ${PREFIX}NameCrossesLink
+    ${If} $0 == 1
+      !insertmacro ReportLinkLeft "$INSTDIR\$1"
+      Return
+    ${EndIf}
+    StrCpy $0 1
+    ${IfNot} ${FileExists} "$INSTDIR\$1"
+      Return
+    ${EndIf}
+    StrCpy $R1 "$INSTDIR\$1"
+    Call ${PREFIX}FileIdentity
+    ${If} $7 == ""
+    ${AndIf} $TrustUnrecorded != 1
+      !insertmacro Report "$INSTDIR\$1 is left as it is: the setup recorded no identity for it."
+      Return
+    ${ElseIf} $7 != ""
+    ${AndIf} $R6 != $7
+    ${AndIf} $R6 != ""
+      !insertmacro Report "$INSTDIR\$1 is left as it is: it is no longer the file the setup placed (a link, or another file put in its place)."
+      Return
+    ${EndIf}
+    ClearErrors
+    ${If} $R6 != ""
+      Delete "$INSTDIR\$1"
+    ${Else}
+      SetErrors
+    ${EndIf}
+    ${If} ${Errors}
+      !insertmacro Report "$INSTDIR\$1 is in use and stays."
+      IntOp $FilesLeft $FilesLeft + 1
+      StrCpy $0 0
+    ${EndIf}
+  FunctionEnd
+!macroend
+!insertmacro RemoveListedFile ""
+!insertmacro RemoveListedFile "un."
+
+; Takes one line of the list: a file of ours is removed, a folder waits on
+; the stack for the files to go. What has to stay is written to the next list
+; ($9). $4 = the line.
+!macro TakeListedLine PREFIX
+  Function ${PREFIX}TakeListedLine
+    StrCpy $6 $4 2
+    StrCpy $1 $4 "" 2
+    StrCpy $7 ""
+    ${If} $4 == "D ."
+    ${OrIf} $4 == "D .."
+      Push $1
+      FileWrite $9 "$4$\r$\n"
+      Return
+    ${EndIf}
+    !if "${PREFIX}" == "un."
+      ${UnStrStr} $7 $1 "$\t"
+    !else
+      ${StrStr} $7 $1 "$\t"
+    !endif
+    ${If} $7 != ""
+      StrLen $0 $7
+      IntOp $0 0 - $0
+      StrCpy $1 $1 $0
+      StrCpy $7 $7 "" 1
+    ${EndIf}
+    Call ${PREFIX}NameInsideInstallFolder
+    ${If} $0 == 1
+    ${AndIf} $6 == "F "
+      Call ${PREFIX}RemoveListedFile
+      ${If} $0 == 0
+        FileWrite $9 "$4$\r$\n"
+      ${EndIf}
+    ${ElseIf} $0 == 1
+    ${AndIf} $6 == "D "
+      Push $1
+      FileWrite $9 "$4$\r$\n"
+    ${EndIf}
+  FunctionEnd
+!macroend
+!insertmacro TakeListedLine ""
+!insertmacro TakeListedLine "un."
+
 ; Removes what the list names: the files first, then the folders, deepest
 ; first and only when empty, then the install folder and the vendor folder
 ; above it where the setup created them and nothing else is left in them.
-; Nothing is removed through a junction or symbolic link, nor the link.
+; Nothing is removed through a junction or symbolic link, nor the link, nor
+; a file that is no longer the one the setup placed. A file in use stays and
+; the rest go on; then the list keeps what stays (and the folders), and so
+; does the uninstaller, so that it can run again: $FilesLeft counts them.
 !macro RemoveInstalledFiles PREFIX
   Function ${PREFIX}RemoveInstalledFiles
     SetOutPath "$TEMP"
+    StrCpy $FilesLeft 0
+    StrCpy $8 ""
     Push "|end|"
+    FileOpen $9 "$INSTDIR\${INSTALLED_LIST_NEXT}" w
     FileOpen $5 "$INSTDIR\${INSTALLED_LIST}" r
-    ClearErrors
     ${Do}
+      ClearErrors
       FileRead $5 $4
       ${If} ${Errors}
         ${Break}
       ${EndIf}
       ${TrimNewLines} "$4" $4
-      StrCpy $6 $4 2
-      StrCpy $1 $4 "" 2
-      ${If} $4 == "D ."
-      ${OrIf} $4 == "D .."
-        Push $1
+      ; The uninstaller goes last, and only when nothing else has to stay.
+      StrCpy $1 $4 15
+      StrCpy $6 $4 1 15
+      ${If} $6 == "$\t"
+        StrCpy $6 ""
+      ${EndIf}
+      ${If} $1 == "F Uninstall.exe"
+      ${AndIf} $6 == ""
+        StrCpy $8 $4
       ${Else}
-        Call ${PREFIX}NameInsideInstallFolder
-        ${If} $0 == 1
-        ${AndIf} $6 == "F "
-          Call ${PREFIX}RemoveFileUnlessLinked
-        ${ElseIf} $0 == 1
-        ${AndIf} $6 == "D "
-          Push $1
-        ${EndIf}
+        Call ${PREFIX}TakeListedLine
       ${EndIf}
     ${Loop}
     FileClose $5
-    StrCpy $1 "${INSTALLED_LIST}"
-    Call ${PREFIX}RemoveFileUnlessLinked
+    ${If} $8 != ""
+      StrCpy $4 $8
+      ${If} $FilesLeft == 0
+        Call ${PREFIX}TakeListedLine
+      ${Else}
+        FileWrite $9 "$4$\r$\n"
+      ${EndIf}
+    ${EndIf}
+    FileClose $9
+    ${If} $FilesLeft == 0
+      Delete "$INSTDIR\${INSTALLED_LIST_NEXT}"
+      StrCpy $1 "${INSTALLED_LIST}"
+      Call ${PREFIX}NameCrossesLink
+      ${If} $0 == 1
+        !insertmacro ReportLinkLeft "$INSTDIR\$1"
+      ${Else}
+        Delete "$INSTDIR\$1"
+      ${EndIf}
+    ${Else}
+      Delete "$INSTDIR\${INSTALLED_LIST}"
+      Rename "$INSTDIR\${INSTALLED_LIST_NEXT}" "$INSTDIR\${INSTALLED_LIST}"
+    ${EndIf}
     ${Do}
       Pop $1
       ${If} $1 == "|end|"
@@ -361,19 +569,35 @@ FunctionEnd
       ${EndIf}
     ${Loop}
   FunctionEnd
-
-  ; $1 = a file's name in the install folder.
-  Function ${PREFIX}RemoveFileUnlessLinked
-    Call ${PREFIX}NameCrossesLink
-    ${If} $0 == 1
-      !insertmacro ReportLinkLeft "$INSTDIR\$1"
-    ${Else}
-      Delete "$INSTDIR\$1"
-    ${EndIf}
-  FunctionEnd
 !macroend
 !insertmacro RemoveInstalledFiles ""
 !insertmacro RemoveInstalledFiles "un."
+
+; Adds each placed file's identity to its line of the list.
+Function RecordIdentities
+  FileOpen $9 "$INSTDIR\${INSTALLED_LIST_NEXT}" w
+  FileOpen $5 "$INSTDIR\${INSTALLED_LIST}" r
+  ${Do}
+    ClearErrors
+    FileRead $5 $4
+    ${If} ${Errors}
+      ${Break}
+    ${EndIf}
+    ${TrimNewLines} "$4" $4
+    StrCpy $6 $4 2
+    StrCpy $1 $4 "" 2
+    ${If} $6 == "F "
+      StrCpy $R1 "$INSTDIR\$1"
+      Call FileIdentity
+      StrCpy $4 "$4$\t$R6"
+    ${EndIf}
+    FileWrite $9 "$4$\r$\n"
+  ${Loop}
+  FileClose $5
+  FileClose $9
+  Delete "$INSTDIR\${INSTALLED_LIST}"
+  Rename "$INSTDIR\${INSTALLED_LIST_NEXT}" "$INSTDIR\${INSTALLED_LIST}"
+FunctionEnd
 
 ; Records a file or folder the setup created. $0 = "F name" or "D name"
 Function RecordInstalled
@@ -414,13 +638,28 @@ FunctionEnd
   !insertmacro ClaimFile "DriverFiles\${NAME}"
 !macroend
 
-; Creates one of our folders and records it; one that exists is used as it is.
+; Creates one of our folders and records it; one that exists is used as it
+; is. Either way it takes the install folder's protection, as our files go
+; into it: one that was there before may let users change what it holds.
 ; $0 = the name relative to the install folder
 Function PlaceFolder
-  ${IfNot} ${FileExists} "$INSTDIR\$0\*"
-    CreateDirectory "$INSTDIR\$0"
+  StrCpy $1 $0
+  Call NameCrossesLink
+  ${If} $0 == 1
+    !insertmacro ReportLinkRefused $R1
+    Call StopAndTakeBack
+  ${EndIf}
+  StrCpy $0 $1
+  StrCpy $R1 "$INSTDIR\$0"
+  ${IfNot} ${FileExists} "$R1\*"
+    CreateDirectory $R1
     StrCpy $0 "D $0"
     Call RecordInstalled
+  ${EndIf}
+  Call ProtectFolder
+  ${If} $0 == 0
+    !insertmacro ReportUnprotected $R1
+    Call StopAndTakeBack
   ${EndIf}
 FunctionEnd
 
@@ -429,42 +668,156 @@ FunctionEnd
   Call PlaceFolder
 !macroend
 
-; Creates the install folder and the list, recording the folders made for it.
+; The folder already holds a list: files an uninstall had to leave (in use)
+; when the uninstall entry, which only administrators can write, names this
+; folder; they are removed first. Any other list is someone else's file.
+Function TakeBackLeftovers
+  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != $INSTDIR
+    StrCpy $0 "${INSTALLED_LIST}"
+    !insertmacro ReportTakenName
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  !insertmacro Report "$INSTDIR holds files that an earlier uninstall had to leave; the setup removes them first."
+  Call RemoveInstalledFiles
+  ${If} $FilesLeft > 0
+    !insertmacro Report "Files of the earlier installation in $INSTDIR are still in use (named above); nothing is installed. Close the programs that use them and run the setup again."
+    MessageBox MB_ICONSTOP|MB_OK "Files of the earlier installation in $INSTDIR are still in use; nothing is installed. Close the programs that use them and run the setup again." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+FunctionEnd
+
+; Gives a folder of ours Program Files' protection before anything is placed
+; in it, so that every file the setup places there inherits it. A folder
+; that cannot take it (a volume without permissions) is refused: users could
+; change what the spooler and administrators run from it.
+; $R1 = the folder; $0 = 0 when it could not be protected, $3 = the system's
+; error code.
+Function ProtectFolder
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "${INSTALL_FOLDER_SDDL}", i 1, *p .r1, p 0) i .r0 ?e'
+  Pop $3
+  ${If} $0 <> 0
+    System::Call 'advapi32::SetFileSecurityW(w R1, i ${PROTECTED_DACL_INFORMATION}, p r1) i .r0 ?e'
+    Pop $3
+    System::Call 'kernel32::LocalFree(p r1)'
+  ${EndIf}
+FunctionEnd
+
+; Remembers the DACL of an install folder that was there before.
+Function RememberFolderDacl
+  System::Call 'advapi32::GetNamedSecurityInfoW(w "$INSTDIR", i 1, i 4, p 0, p 0, p 0, p 0, *p .r6) i .r7'
+  ${If} $7 == 0
+    System::Call 'advapi32::ConvertSecurityDescriptorToStringSecurityDescriptorW(p r6, i 1, i 4, *p .r7, p 0) i .r8'
+    ${If} $8 <> 0
+      System::Call 'kernel32::lstrcpynW(w .s, p r7, i ${NSIS_MAX_STRLEN})'
+      Pop $FormerFolderDacl
+      System::Call 'kernel32::LocalFree(p r7)'
+    ${EndIf}
+    System::Call 'kernel32::LocalFree(p r6)'
+  ${EndIf}
+FunctionEnd
+
+; Gives a folder that was there before the DACL it had, inheritance
+; included, when the setup stops: a setup that installs nothing changes
+; nothing.
+Function RestoreFolderDacl
+  ${If} $FormerFolderDacl == ""
+    Return
+  ${EndIf}
+  System::Call 'advapi32::ConvertStringSecurityDescriptorToSecurityDescriptorW(w "$FormerFolderDacl", i 1, *p .r1, p 0) i .r0'
+  ${If} $0 <> 0
+    System::Call 'advapi32::GetSecurityDescriptorDacl(p r1, *i .r2, *p .r3, *i .r4) i .r0'
+    ; DACL_SECURITY_INFORMATION with UNPROTECTED_ or PROTECTED_DACL_SECURITY_INFORMATION.
+    StrCpy $5 0x20000004
+    StrCpy $6 $FormerFolderDacl 3
+    ${If} $6 == "D:P"
+      StrCpy $5 0x80000004
+    ${EndIf}
+    System::Call 'advapi32::SetNamedSecurityInfoW(w "$INSTDIR", i 1, i r5, p 0, p 0, p r3, p 0) i .r0'
+    System::Call 'kernel32::LocalFree(p r1)'
+  ${EndIf}
+FunctionEnd
+
+; Creates and protects the install folder and starts the list, recording the
+; folders made for it.
 Function StartInstalledList
-  ${GetParent} "$INSTDIR" $1
-  StrCpy $2 ""
-  ${IfNot} ${FileExists} "$1\*"
-    StrCpy $2 "D ..$\r$\n"
+  StrCpy $TrustUnrecorded 0
+  ${If} ${FileExists} "$INSTDIR\${INSTALLED_LIST}"
+    Call TakeBackLeftovers
   ${EndIf}
-  ${IfNot} ${FileExists} "$INSTDIR\*"
-    StrCpy $2 "$2D .$\r$\n"
-  ${EndIf}
-  StrCpy $0 "${INSTALLED_LIST}"
+  ; The name the list is rewritten through is ours too.
+  StrCpy $0 "${INSTALLED_LIST_NEXT}"
   ${If} ${FileExists} "$INSTDIR\$0"
     !insertmacro ReportTakenName
     SetErrorLevel 2
     Quit
   ${EndIf}
+  ${GetParent} "$INSTDIR" $5
+  StrCpy $2 ""
+  ${IfNot} ${FileExists} "$5\*"
+    StrCpy $2 "D ..$\r$\n"
+  ${EndIf}
+  StrCpy $4 ""
+  ${IfNot} ${FileExists} "$INSTDIR\*"
+    StrCpy $4 "D .$\r$\n"
+  ${EndIf}
+  StrCpy $FormerFolderDacl ""
+  ${If} $4 == ""
+    StrCpy $1 ""
+    Call NameCrossesLink
+    ${If} $0 == 1
+      !insertmacro ReportLinkRefused $INSTDIR
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+    Call RememberFolderDacl
+  ${EndIf}
   CreateDirectory "$INSTDIR"
+  StrCpy $R1 $INSTDIR
+  Call ProtectFolder
+  ${If} $0 == 0
+    !insertmacro ReportUnprotected $INSTDIR
+    ${If} $4 != ""
+      RMDir "$INSTDIR"
+    ${EndIf}
+    ${If} $2 != ""
+      RMDir "$5"
+    ${EndIf}
+    Call RestoreFolderDacl
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  StrCpy $TrustUnrecorded 1
   SetOutPath "$INSTDIR"
   FileOpen $InstalledList "$INSTDIR\${INSTALLED_LIST}" w
-  FileWrite $InstalledList "$2"
+  FileWrite $InstalledList "$2$4"
 FunctionEnd
 
 ; Stops the setup before anything but our files changed, taking them back.
 Function StopAndTakeBack
   FileClose $InstalledList
   Call RemoveInstalledFiles
+  Call RestoreFolderDacl
   SetErrorLevel 2
   Quit
 FunctionEnd
 
-; Stops before anything is placed when the printer is already installed:
-; Kestrum does not install over an installation.
-Function StopWhenInstalled
+; The Kestrum.dll the setup or uninstaller carries, unpacked into its own
+; private folder: never the one in the install folder, which may not be the
+; one the setup placed.
+!macro PrivateKestrum
   InitPluginsDir
   SetOutPath "$PLUGINSDIR"
   File "${SETUP_KESTRUM}"
+!macroend
+
+; Stops before anything is placed when the printer is already installed:
+; Kestrum does not install over an installation.
+Function StopWhenInstalled
+  !insertmacro PrivateKestrum
   System::Call '"$PLUGINSDIR\Kestrum.dll"::IsInstalled(p $HWNDPARENT, i 0, i 0) i .r0 ? u'
   ${If} $0 == 0
     !insertmacro Report "Scrivanto is already installed; uninstall it first."
@@ -604,11 +957,14 @@ Section "Scrivanto"
   !insertmacro ClaimFile "Uninstall.exe"
   FileClose $InstalledList
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+  Call RecordIdentities
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Scrivanto"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Tavrol"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "2.0"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  ; Also how a later setup knows the leftovers of an uninstall here for its own.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
 
   ; Kestrum shows its own message for every failure (silent: writes it to
   ; the log); 0 means installed.
@@ -617,6 +973,7 @@ Section "Scrivanto"
     !insertmacro Report "The printer could not be installed (Kestrum returned $0); the setup takes its files back."
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     Call RemoveInstalledFiles
+    Call RestoreFolderDacl
     SetErrorLevel 1
     Abort "The printer could not be installed."
   ${EndIf}
@@ -624,9 +981,18 @@ Section "Scrivanto"
 SectionEnd
 
 Section "Uninstall"
-  System::Call '"$INSTDIR\Kestrum.dll"::RemovePrinter(p $HWNDPARENT, i 0, i 0) i .r0 ? u'
+  !insertmacro PrivateKestrum
+  System::Call '"$PLUGINSDIR\Kestrum.dll"::RemovePrinter(p $HWNDPARENT, i 0, i 0) i .r0 ? u'
   ${If} $0 != 0
     !insertmacro Report "The printer could not be removed (Kestrum returned $0); the files stay."
+    SetErrorLevel 1
+    Abort "The printer could not be removed."
+  ${EndIf}
+  ; A removal that reports success while the printer stays would leave a
+  ; printer whose program is gone.
+  System::Call '"$PLUGINSDIR\Kestrum.dll"::IsInstalled(p $HWNDPARENT, i 0, i 0) i .r0 ? u'
+  ${If} $0 == 0
+    !insertmacro Report "The printer Scrivanto is still installed after its removal; the files stay."
     SetErrorLevel 1
     Abort "The printer could not be removed."
   ${EndIf}
@@ -634,6 +1000,12 @@ Section "Uninstall"
     Call un.DeleteWineDriverFiles
   ${EndIf}
   Call un.RemoveInstalledFiles
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
-  !insertmacro Report "Scrivanto is removed from $INSTDIR."
+  ${If} $FilesLeft > 0
+    !insertmacro Report "The printer is removed, but $FilesLeft files of Scrivanto in $INSTDIR are in use and stay (each is named above), with the uninstaller and its entry. Close the programs that use them and run the uninstaller again, or a new setup into this folder takes them back."
+    MessageBox MB_ICONEXCLAMATION|MB_OK "The printer is removed, but $FilesLeft files of Scrivanto in $INSTDIR are in use and stay (%TEMP%\Scrivanto-setup.log names them). Close the programs that use them and run the uninstaller again." /SD IDOK
+    SetErrorLevel ${EXIT_FILES_LEFT}
+  ${Else}
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    !insertmacro Report "Scrivanto is removed from $INSTDIR."
+  ${EndIf}
 SectionEnd

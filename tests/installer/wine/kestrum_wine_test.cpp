@@ -213,29 +213,34 @@ public:
 };
 
 // A silent setup must never wait for a click: its failure goes to the end of
-// its log, after what the setup wrote there, and a log that cannot be
-// written still shows no box.
+// its log, after what the setup wrote there, in the log's UTF-16 (a log
+// Kestrum starts gets the byte-order mark), and a log that cannot be written
+// still shows no box.
 TEST(KestrumOnWine, SilentSetupGetsTheFailureInItsLogNotInABox) {
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     const std::wstring folder =
         std::wstring(temp) + L"Jos\u00e9 \u041e\u0442\u0447\u0451\u0442\u044b 2026";
     CreateDirectoryW(folder.c_str(), nullptr);
-    const std::wstring log = folder + L"\\setup.log";
-    WriteText(log, "setup: started\r\n");
+    const std::wstring started = folder + L"\\setup.log";
+    const std::wstring fresh = folder + L"\\new.log";
+    WriteUtf16Text(started, "setup: Jos\xc3\xa9 started\r\n");
+    DeleteFileW(fresh.c_str());
     const LayoutKestrum kestrum("missing-file");
     ASSERT_TRUE(kestrum.Loaded());
 
-    for (const std::wstring& path : {log, folder + L"\\missing folder\\setup.log"}) {
+    for (const std::wstring& path : {started, fresh, folder + L"\\missing folder\\setup.log"}) {
         const SilentSetupLog silent(path);
         const MessageBoxWatcher watcher;
         EXPECT_EQ(kestrum.InstallPrinter(nullptr, 0, 0), 1);
         EXPECT_EQ(BoxTexts(watcher.Boxes()), "");
         EXPECT_EQ(kestrum.RemovePrinter(nullptr, 0, 0), 0);
     }
-    EXPECT_EQ(ReadText(log),
-              "setup: started\r\nInstalling printer: Printer installation error 2 -1202 (2)\r\n");
-    DeleteFileW(log.c_str());
+    const std::string failure = "Installing printer: Printer installation error 2 -1202 (2)\r\n";
+    EXPECT_EQ(ReadUtf16Text(started), "setup: Jos\xc3\xa9 started\r\n" + failure);
+    EXPECT_EQ(ReadUtf16Text(fresh), failure);
+    DeleteFileW(started.c_str());
+    DeleteFileW(fresh.c_str());
     RemoveDirectoryW(folder.c_str());
 }
 

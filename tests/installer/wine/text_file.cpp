@@ -24,4 +24,32 @@ void WriteText(const std::wstring& path, const std::string& text) {
     CloseHandle(file);
 }
 
+namespace {
+
+constexpr char kUtf16Mark[] = "\xFF\xFE";
+
+}  // namespace
+
+std::string ReadUtf16Text(const std::wstring& path) {
+    const std::string bytes = ReadText(path);
+    if (!bytes.starts_with(kUtf16Mark) || bytes.size() % 2 != 0) return "";
+    std::wstring wide((bytes.size() - 2) / 2, L'\0');
+    bytes.copy(reinterpret_cast<char*>(wide.data()), bytes.size() - 2, 2);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+    return text;
+}
+
+void WriteUtf16Text(const std::wstring& path, const std::string& text) {
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    WriteText(path, kUtf16Mark + std::string(reinterpret_cast<const char*>(wide.data()),
+                                             wide.size() * sizeof(wchar_t)));
+}
+
 }  // namespace kestrum::testing

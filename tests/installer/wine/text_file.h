@@ -9,5 +9,10 @@ namespace kestrum::testing {
 std::string ReadText(const std::wstring& path);
 // Replaces the file's content with text.
 void WriteText(const std::wstring& path, const std::string& text);
+// The UTF-8 of a file in UTF-16 (little-endian) that starts with its
+// byte-order mark, as the setup's log is kept; "" for any other file.
+std::string ReadUtf16Text(const std::wstring& path);
+// Replaces the file's content with UTF-8 text in that form.
+void WriteUtf16Text(const std::wstring& path, const std::string& text);
 
 }  // namespace kestrum::testing

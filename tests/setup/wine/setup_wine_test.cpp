@@ -55,19 +55,6 @@ std::string DriverFolder() {
     return std::string(folder) + "\\3\\";
 }
 
-ProgramRun RunSilentSetup(const std::string& options = "") {
-    return RunToEnd(L"\"" + SetupProgram() + L"\" /S" + Wide(options));
-}
-
-// /D must come last and unquoted.
-ProgramRun RunSilentSetupInto(const std::string& folder) {
-    return RunSilentSetup(" /D=" + folder);
-}
-
-std::string SetupLog() {
-    return Expanded("%TEMP%\\Scrivanto-setup.log");
-}
-
 std::string PortCommand() {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kPortKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
@@ -121,7 +108,7 @@ TEST(SetupWithFailingKestrumStep, EndsSilentlyWithTheStepInTheLog) {
     ASSERT_TRUE(run.finished) << run.boxes;
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.boxes, "");
-    const std::string log = ReadText(Wide(SetupLog()));
+    const std::string log = SetupLogText();
     EXPECT_NE(log.find("Installing printer: "), std::string::npos) << log;
     EXPECT_NE(log.find(" -2002 ("), std::string::npos) << log;
     EXPECT_FALSE(PrinterListed());
@@ -138,10 +125,9 @@ TEST(SetupIntoSystemFolder, IsRefusedAndChangesNothing) {
         const ProgramRun run = RunSilentSetupInto(folder);
 
         ASSERT_TRUE(run.finished) << folder << run.boxes;
-        EXPECT_EQ(run.exitCode, 2u) << folder << ReadText(Wide(SetupLog()));
+        EXPECT_EQ(run.exitCode, 2u) << folder << SetupLogText();
         EXPECT_EQ(run.boxes, "") << folder;
-        EXPECT_NE(ReadText(Wide(SetupLog())).find("cannot be installed in"), std::string::npos)
-            << folder;
+        EXPECT_NE(SetupLogText().find("cannot be installed in"), std::string::npos) << folder;
         for (const char* file : {"\\Scrivanto.exe", "\\Kestrum.dll", "\\Scrivanto-installed.txt",
                                  "\\Uninstall.exe", "\\DriverFiles"}) {
             EXPECT_FALSE(FileExists(folder + file)) << folder << file;
@@ -352,19 +338,23 @@ TEST(UninstallerOnWine, SilentUninstallLeavesNothingBehind) {
 
 // A program of the user's where ours would go is neither replaced nor
 // registered for the port to start: the setup stops and takes back what it
-// placed.
+// placed and the folder's permissions it changed.
 TEST(SetupIntoFolderWithUserFiles, StopsAtANameOfOursTakenByTheUser) {
     const std::string folder = "C:\\Werkzeuge\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::wstring program = Wide(folder) + L"Scrivanto.exe";
     WriteText(program, "the user's program");
+    const std::string dacl = DaclText(Wide(folder));
 
     const ProgramRun run = RunSilentSetupInto(folder.substr(0, folder.size() - 1));
 
     ASSERT_TRUE(run.finished) << run.boxes;
-    EXPECT_EQ(run.exitCode, 2u) << ReadText(Wide(SetupLog()));
+    EXPECT_EQ(run.exitCode, 2u) << SetupLogText();
     EXPECT_EQ(run.boxes, "");
     EXPECT_EQ(ReadText(program), "the user's program");
+    // The folder's protection, given before the setup placed anything, is
+    // taken back with the rest.
+    EXPECT_EQ(DaclText(Wide(folder)), dacl);
     for (const char* name : {"Kestrum.dll", "Scrivanto-installed.txt", "DriverFiles"}) {
         EXPECT_FALSE(FileExists(folder + name)) << name;
     }
@@ -390,7 +380,7 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
 
     const ProgramRun install = RunSilentSetupInto(folder.substr(0, folder.size() - 1));
     ASSERT_TRUE(install.finished) << install.boxes;
-    ASSERT_EQ(install.exitCode, 0u) << install.boxes << ReadText(Wide(SetupLog()));
+    ASSERT_EQ(install.exitCode, 0u) << install.boxes << SetupLogText();
     EXPECT_TRUE(PrinterListed());
     EXPECT_EQ(PortCommand(), folder + "Scrivanto.exe");
     // Whoever can write in the folder can add to the list; what it names
@@ -403,7 +393,7 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
     const ProgramRun uninstall = RunSilentUninstallerOf(Wide(folder));
 
     ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
-    EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << ReadText(Wide(SetupLog()));
+    EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << SetupLogText();
     EXPECT_EQ(uninstall.boxes, "");
     EXPECT_FALSE(PrinterListed());
     for (const std::wstring& name : userFiles) {
@@ -417,55 +407,6 @@ TEST(SetupIntoFolderWithUserFiles, UninstallKeepsTheUserFiles) {
     }
     EXPECT_FALSE(KeyExists(kUninstallKey));
     EXPECT_EQ(ReadText(outside), "not in the folder");
-}
-
-bool IsReparsePoint(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES &&
-           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-// Puts a symbolic link to the folder `target` at `link`, as a user who can
-// write in the folder may. Wine makes no link of CreateSymbolicLinkW and no
-// junction, but shows a link of its host's file system as a reparse point,
-// so there the host's own `ln` makes it.
-bool PlantLink(const std::wstring& link, const std::wstring& target) {
-    if (CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY) &&
-        IsReparsePoint(link))
-        return true;
-    using HostName = char*(CDECL*)(const wchar_t*);
-    // Through the generic function pointer type, as GetProcAddress's result is.
-    const auto hostName = reinterpret_cast<HostName>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (hostName == nullptr) return false;
-    char* hostLink = hostName(link.c_str());
-    char* hostTarget = hostName(target.c_str());
-    if (hostLink == nullptr || hostTarget == nullptr) return false;
-    // Wine names the host's files in UTF-8.
-    const std::wstring command = L"Z:\\bin\\ln -s \"" + Wide(hostTarget, CP_UTF8) + L"\" \"" +
-                                 Wide(hostLink, CP_UTF8) + L"\"";
-    HeapFree(GetProcessHeap(), 0, hostLink);
-    HeapFree(GetProcessHeap(), 0, hostTarget);
-    RunToEnd(command);
-    // The host's program may end after Wine reports it ended.
-    for (int tries = 0; tries < 200 && !IsReparsePoint(link); ++tries) Sleep(50);
-    return IsReparsePoint(link);
-}
-
-// The names the setup recorded under `folder` ("DriverFiles\\"), without it.
-std::vector<std::string> RecordedFilesUnder(const std::string& listPath,
-                                            const std::string& folder) {
-    std::vector<std::string> names;
-    const std::string list = ReadText(Wide(listPath));
-    for (std::size_t start = 0; start < list.size();) {
-        std::size_t end = list.find('\n', start);
-        if (end == std::string::npos) end = list.size();
-        std::string line = list.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.starts_with("F " + folder)) names.push_back(line.substr(2 + folder.size()));
-        start = end + 1;
-    }
-    return names;
 }
 
 // A user who can write in the install folder swaps one of its recorded
@@ -485,11 +426,11 @@ TEST(UninstallerOnWine, LeavesAPlantedLinkAndWhatItLeadsTo) {
         const std::string folder = "C:\\Outils " + index + "\\";
         const ProgramRun install = RunSilentSetupInto(folder.substr(0, folder.size() - 1));
         ASSERT_TRUE(install.finished) << install.boxes;
-        ASSERT_EQ(install.exitCode, 0u) << install.boxes << ReadText(Wide(SetupLog()));
+        ASSERT_EQ(install.exitCode, 0u) << install.boxes << SetupLogText();
 
         const std::wstring victim = L"C:\\Fichiers de Jos\u00e9 " + Wide(index) + L"\\";
         const std::vector<std::string> names =
-            RecordedFilesUnder(folder + "Scrivanto-installed.txt", recorded);
+            RecordedFilesUnder(Wide(folder + "Scrivanto-installed.txt"), recorded);
         ASSERT_FALSE(names.empty());
         CreateDirectoryW(victim.c_str(), nullptr);
         for (const std::string& name : names) {
@@ -500,22 +441,23 @@ TEST(UninstallerOnWine, LeavesAPlantedLinkAndWhatItLeadsTo) {
         }
         const std::wstring link = Wide(folder + recorded.substr(0, recorded.size() - 1));
         ASSERT_TRUE(MoveFileW(link.c_str(), (link + L" (moved)").c_str()));
-        ASSERT_TRUE(PlantLink(link, victim.substr(0, victim.size() - 1)));
+        ASSERT_TRUE(
+            PlantLink(link, victim.substr(0, victim.size() - 1), SYMBOLIC_LINK_FLAG_DIRECTORY));
+        ASSERT_TRUE(IsReparsePoint(link));
 
         const ProgramRun uninstall = RunSilentUninstallerOf(Wide(folder));
         ASSERT_TRUE(uninstall.finished) << uninstall.boxes;
-        EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << ReadText(Wide(SetupLog()));
+        EXPECT_EQ(uninstall.exitCode, 0u) << uninstall.boxes << SetupLogText();
         EXPECT_FALSE(PrinterListed());
         for (const std::string& name : names)
             EXPECT_EQ(ReadText(victim + Wide(name)), "the administrator's " + name) << name;
         EXPECT_TRUE(IsReparsePoint(link));
         EXPECT_FALSE(FileExists(folder + "Scrivanto.exe"));
-        EXPECT_NE(
-            ReadText(Wide(SetupLog()))
-                .find(folder + recorded + names.front() + " is left as it is: " + folder +
+        EXPECT_NE(SetupLogText().find(
+                      folder + recorded + names.front() + " is left as it is: " + folder +
                       recorded.substr(0, recorded.size() - 1) + " is a junction or symbolic link"),
-            std::string::npos)
-            << ReadText(Wide(SetupLog()));
+                  std::string::npos)
+            << SetupLogText();
         EXPECT_FALSE(KeyExists(kUninstallKey));
     }
 }
