@@ -29,7 +29,8 @@ bool SaveState(pappl_system_t* system, void* path) {
 }
 
 std::optional<std::string> OwnerOf(pappl_system_t* system, int jobId) {
-    pappl_printer_t* printer = papplSystemFindPrinter(system, nullptr, 0, nullptr);
+    pappl_printer_t* printer =
+        papplSystemFindPrinter(system, nullptr, papplSystemGetDefaultPrinterID(system), nullptr);
     pappl_job_t* job =
         printer != nullptr && jobId > 0 ? papplPrinterFindJob(printer, jobId) : nullptr;
     const char* owner = job != nullptr ? papplJobGetUsername(job) : nullptr;
@@ -91,9 +92,11 @@ int RunPrinterService(const ServiceSettings& settings) {
                                  &delivery);
     papplSystemAddMIMEFilter(system, "application/postscript", "application/pdf", DeliverPostScript,
                              &delivery);
-    pappl_printer_t* printer = papplSystemLoadState(system, stateFile.c_str())
-                                   ? papplSystemFindPrinter(system, nullptr, 0, nullptr)
-                                   : CreatePrinter(system);
+    pappl_printer_t* printer =
+        papplSystemLoadState(system, stateFile.c_str())
+            ? papplSystemFindPrinter(system, nullptr, papplSystemGetDefaultPrinterID(system),
+                                     nullptr)
+            : CreatePrinter(system);
     if (printer == nullptr) {
         std::fputs("scrivanto-printer-app: cannot create the printer.\n", stderr);
         papplSystemDelete(system);

@@ -118,9 +118,10 @@ Verdict CheckRequest(const RequestGuard& guard, ipp_t* request, std::optional<ui
     if (proof.refusal != UserProof::Refusal::None)
         return Refused(StatusOf(proof.refusal), proof.reason);
     if (kind == Kind::OwnJob) {
-        // A job that is not there is PAPPL's to report.
+        // Whose a job is must be known before anything is done with it.
         const auto owner = guard.ownerOf(NamedJobId(request));
-        if (owner && *owner != proof.name)
+        if (!owner) return Refused(IPP_STATUS_ERROR_NOT_FOUND, "There is no such job.");
+        if (*owner != proof.name)
             return Refused(IPP_STATUS_ERROR_NOT_AUTHORIZED, "This job belongs to another user.");
     }
     const bool ownJobs = kind == Kind::OwnJobs;
@@ -130,8 +131,8 @@ Verdict CheckRequest(const RequestGuard& guard, ipp_t* request, std::optional<ui
 
 ipp_t* RequestFor(ipp_t* request, const Verdict& verdict) {
     ipp_t* copy = ippNew();
-    int major = 0;
-    const int minor = ippGetVersion(request, &major);
+    int minor = 0;
+    const int major = ippGetVersion(request, &minor);
     ippSetVersion(copy, major, minor);
     ippSetOperation(copy, ippGetOperation(request));
     ippSetRequestId(copy, ippGetRequestId(request));
