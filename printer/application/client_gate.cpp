@@ -189,11 +189,12 @@ void ClientGate::Serve(http_t* connection) {
             AnswerHttp(connection, HTTP_STATUS_BAD_REQUEST);
             return;
         }
-        // A refused request's document is dropped unread by anyone, so
-        // that the client hears why; then the connection ends.
+        // A refused request's document, if any, is dropped unread by anyone,
+        // so that the client hears why; then the connection ends.
         const Verdict verdict = CheckRequest(m_guard, request.get(), peer);
         if (verdict.refusal) {
-            httpFlush(connection);
+            if (httpGetRemaining(connection) > 0 || httpIsChunked(connection))
+                httpFlush(connection);
             Answer(connection, Refused(request.get(), *verdict.refusal).get());
             return;
         }
