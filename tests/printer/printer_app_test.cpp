@@ -261,6 +261,12 @@ TEST_F(PrinterAppTest, AUserCannotListOrCancelAnothersJobs) {
 // CUPS's own driverless queue for the application: no driver of its own,
 // PDF all the way, and PostScript, PDF and text become PDFs of their user.
 TEST_F(PrinterAppTest, ACupsEverywhereQueuePrintsThroughIt) {
+    // PAPPL alone would name Apple raster here.
+    const Ran described =
+        Shell("ipptool -tv " + Quote(app->Uri()) + " get-printer-attributes.test");
+    EXPECT_NE(described.output.find("document-format-preferred (mimeMediaType) = application/pdf"),
+              std::string::npos)
+        << described.output;
     PrivateCups cups(PrivateCups::Backend::Missing);
     ASSERT_TRUE(cups.Running());
     const Ran added = Shell(cups.Client() + "lpadmin -p Scrivanto -E -v " + Quote(app->Uri()) +
