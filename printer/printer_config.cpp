@@ -38,5 +38,6 @@ PrinterConfig ReadPrinterConfig(const std::string& path, const std::string& defa
     ApplyLimit(config.timeLimitSeconds, value("time-limit"));
     ApplyLimit(config.memoryLimitMiB, value("memory-limit"));
     config.parallelConversion = value("parallel-conversion") != "no";
+    config.listenOnNetwork = value("network") == "yes";
     return config;
 }

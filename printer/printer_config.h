@@ -23,6 +23,10 @@ struct PrinterConfig {
     // instances at once, as the user's settings allow. "no": always one,
     // for a server whose processors are for others too.
     bool parallelConversion = true;
+    // "no" (default): the printer application listens only on this
+    // computer (its socket and the loopback port). "yes": on the network
+    // too, and it announces the printer by DNS-SD.
+    bool listenOnNetwork = false;
 };
 
 // The file named by the variable SCRIVANTO_PRINTER_CONF (which CUPS passes

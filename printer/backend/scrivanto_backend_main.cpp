@@ -11,12 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/job_starter.h"
 #include "platform/program_options.h"
+#include "printer/backend/act_as_user.h"
 #include "printer/backend/crash_guard.h"
 #include "printer/backend/job_delivery.h"
 #include "printer/backend/proven_user.h"
-#include "printer/printer_config.h"
 
 namespace {
 
@@ -59,27 +58,10 @@ int Deliver(int argc, char** argv) {
             {"ERROR: The job's user could not be proven: " + *why + ". The job was not delivered.",
              CUPS_BACKEND_CANCEL});
     }
-    const auto user = FindLocalUser(argv[2]);
-    if (!user) {
-        return Report(
-            Failure("The job's user has no account on this computer; the job was not delivered."));
-    }
-    if (auto problem = WhyNotARegularUser(*user, ReadLoginDefs())) {
-        return Report(Failure("The job's user " + *problem +
-                              "; Scrivanto makes PDFs for regular users only, so the job was "
-                              "not delivered."));
-    }
-    if (auto problem = BecomeUser(*user)) {
-        return Report(Failure("Cannot act as the job's user: " + *problem + "."));
-    }
-    // The change of identity dropped the tie to the guarding parent; should
-    // it be gone, the job is cut short.
-    if (!EndWithStarter()) return Report(CutShort());
-    // The scheduler's environment names the settings; the user's replaces it.
-    const std::string configPath = PrinterConfigPath();
-    UseEnvironmentOf(*user);
-    JobInput input(std::move(file));
-    return Report(DeliverJob(*user, argv[3], argv[1], input, configPath));
+    return Report(DeliverAsUser(argv[2], [&](const JobUser& user, const std::string& configPath) {
+        JobInput input(std::move(file));
+        return DeliverJob(user, argv[3], argv[1], input, configPath);
+    }));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ const std::vector<Program> kPrograms = {
     {SCRIVANTO_AGENT, "scrivanto-agent"},
     {SCRIVANTO_BACKEND, "scrivanto (CUPS backend)"},
     {KESTRUM_BINARY, "kestrum"},
+    {SCRIVANTO_PRINTER_APP, "scrivanto-printer-app"},
+    {SCRIVANTO_DELIVER, "scrivanto-deliver"},
 };
 
 struct Ran {
@@ -90,6 +92,12 @@ TEST_F(ProgramOptionsTest, AWrongCommandLineSaysWhatIsWrong) {
         {KESTRUM_BINARY, "status --server", "kestrum: --server goes with install only"},
         {KESTRUM_BINARY, "install --ppd", "kestrum: --ppd needs the PPD file"},
         {KESTRUM_BINARY, "install --frob", "kestrum: unknown option --frob"},
+        {SCRIVANTO_PRINTER_APP, "--port 0",
+         "scrivanto-printer-app: --port needs a number from 1 to 65535"},
+        {SCRIVANTO_PRINTER_APP, "--socket", "scrivanto-printer-app: --socket needs a value"},
+        {SCRIVANTO_PRINTER_APP, "--state var",
+         "scrivanto-printer-app: --state needs an absolute path"},
+        {SCRIVANTO_DELIVER, "José Отчёты", "scrivanto-deliver: it takes three arguments"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.arguments);

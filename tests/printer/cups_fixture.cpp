@@ -27,19 +27,6 @@ int ExitCodeOf(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// A port nobody listens on now; the scheduler takes it a moment later.
-int FreePort() {
-    UniqueFd probe(::socket(AF_INET, SOCK_STREAM, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (::bind(probe.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        throw std::runtime_error("no free port");
-    return ntohs(address.sin_port);
-}
-
 // The configuration templates the benchmark uses too, filled in.
 std::string FromTemplate(const std::string& name, const std::string& root, int port) {
     std::string text = ReadTextFile(std::string(PRIVATE_CUPS_TEMPLATES) + "/" + name + ".in");
@@ -52,6 +39,19 @@ std::string FromTemplate(const std::string& name, const std::string& root, int p
 }
 
 }  // namespace
+
+// A port nobody listens on now; the scheduler takes it a moment later.
+int FreePort() {
+    UniqueFd probe(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(probe.Get(), reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::getsockname(probe.Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        throw std::runtime_error("no free port");
+    return ntohs(address.sin_port);
+}
 
 Ran Shell(const std::string& command) {
     Ran ran{-1, {}};
@@ -91,6 +91,9 @@ PrivateCups::PrivateCups(Backend backend, Policies policies) {
     for (const char* folder : {"filter", "daemon", "cgi-bin", "monitor", "notifier", "driver"})
         fs::create_directory_symlink(std::string("/usr/lib/cups/") + folder,
                                      m_root + "/lib/" + folder);
+    // CUPS's own backend, for the driverless queues of the printer
+    // application.
+    fs::create_symlink("/usr/lib/cups/backend/ipp", m_root + "/lib/backend/ipp");
     if (backend == Backend::Installed) {
         const std::string installed = m_root + "/lib/backend/scrivanto";
         fs::copy_file(SCRIVANTO_BACKEND, installed);

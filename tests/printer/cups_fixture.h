@@ -22,6 +22,10 @@ Ran Shell(const std::string& command);
 // The text as one word for the shell.
 std::string Quote(const std::string& text);
 
+// A port of 127.0.0.1 nobody listens on now, for a server started a moment
+// later.
+int FreePort();
+
 // Polls until `done` holds; false when `seconds` passed first.
 bool WaitFor(const std::function<bool()>& done, int seconds = 30);
 

@@ -17,6 +17,7 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         unsigned seconds = 600;
         unsigned mebibytes = 2048;
         bool parallel = true;
+        bool network = false;
     } cases[] = {
         {"missing file", nullptr},
         {"server setting", "without-agent = convert\nprogram = /opt/s/scrivanto\n", true,
@@ -38,6 +39,9 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         {"anything but no stays parallel", "parallel-conversion = No way\nparallel-conversion=0\n"},
         {"the first parallel line wins", "parallel-conversion = no\nparallel-conversion = yes\n",
          false, kDefault, 600, 2048, false},
+        {"the network", "network = yes\n", false, kDefault, 600, 2048, true, true},
+        {"only yes opens the network", "network = Yes\nnetwork = on\n"},
+        {"the first network line wins", "network = no\nnetwork = yes\n"},
     };
     for (const Case& c : cases) {
         const std::string path = folder.file(c.name);
@@ -48,6 +52,7 @@ TEST(PrinterConfig, ReadsTheDocumentedKeysAndNothingElse) {
         EXPECT_EQ(config.timeLimitSeconds, c.seconds) << c.name;
         EXPECT_EQ(config.memoryLimitMiB, c.mebibytes) << c.name;
         EXPECT_EQ(config.parallelConversion, c.parallel) << c.name;
+        EXPECT_EQ(config.listenOnNetwork, c.network) << c.name;
     }
 }
 
