@@ -111,7 +111,7 @@ JobProcess::JobProcess(UniqueFile pipe, UniqueKernelHandle process, DWORD stallM
 std::unique_ptr<JobProcess> JobProcess::Start(const PortSettings& settings,
                                               const std::wstring& documentName, DWORD& error,
                                               std::wstring& message) {
-    if (IsBatchFile(U16(settings.command))) {
+    if (IsBatchFile(U16FromWide(settings.command))) {
         error = ERROR_BAD_EXE_FORMAT;
         message = L"Cannot start " + settings.command +
                   L": the port's Command is a batch file, where cmd.exe would run parts of "

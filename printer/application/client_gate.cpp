@@ -79,6 +79,14 @@ void PreferPdf(ipp_t* answer) {
     if (preferred != nullptr) ippSetString(answer, &preferred, 0, "application/pdf");
 }
 
+// PAPPL counts whole seconds since the start, so a printer asked within its
+// first second says 0, which IPP does not allow (1:MAX) and clients that
+// check refuse.
+void UpTimeFromOne(ipp_t* answer) {
+    ipp_attribute_t* upTime = ippFindAttribute(answer, "printer-up-time", IPP_TAG_INTEGER);
+    if (upTime != nullptr && ippGetInteger(upTime, 0) < 1) ippSetInteger(answer, &upTime, 0, 1);
+}
+
 bool Answer(http_t* client, ipp_t* answer) {
     httpClearFields(client);
     httpSetField(client, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
@@ -204,8 +212,10 @@ void ClientGate::Serve(http_t* connection) {
         }
         Ipp passed(RequestFor(request.get(), verdict), ippDelete);
         Ipp answer = Forward(pappl, m_papplSocket, connection, passed.get(), resource);
-        if (ippGetOperation(request.get()) == IPP_OP_GET_PRINTER_ATTRIBUTES)
+        if (ippGetOperation(request.get()) == IPP_OP_GET_PRINTER_ATTRIBUTES) {
             PreferPdf(answer.get());
+            UpTimeFromOne(answer.get());
+        }
         if (!Answer(connection, answer.get())) return;
     }
 }
