@@ -248,6 +248,16 @@ ThrowawayUser::ThrowawayUser(const std::string& homeParent, const std::string& t
     if (added.exitCode != 0) throw std::runtime_error("useradd: " + added.output);
     fs::create_directories(m_home);
     Shell("chown " + m_name + ":users " + Quote(m_home) + " && chmod 700 " + Quote(m_home));
+    // The tests run the build's programs as this user. A clone under a
+    // folder only root may enter (Debian's /root is 0700) would fail every
+    // test far from its cause.
+    if (Shell(As() + "test -x " + Quote(SCRIVANTO_BINARY)).exitCode != 0) {
+        Shell("userdel -f " + m_name);
+        throw std::runtime_error(std::string("an account other than root cannot run ") +
+                                 SCRIVANTO_BINARY +
+                                 ": put the clone where every account may enter its folders "
+                                 "(not under /root)");
+    }
 }
 
 ThrowawayUser::~ThrowawayUser() {
